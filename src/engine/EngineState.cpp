@@ -1,0 +1,12 @@
+#include "engine/EngineState.h"
+
+namespace {
+EngineState& Instance() {
+    static EngineState state;
+    return state;
+}
+} // namespace
+
+EngineState& Engine() { return Instance(); }
+
+void ResetEngineState() { Instance() = EngineState{}; }

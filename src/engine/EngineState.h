@@ -1,0 +1,60 @@
+#pragma once
+// The engine's module-level state, gathered in one struct with one instance.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/DirState.h"
+#include "engine/FileTable.h"
+#include "engine/Options.h"
+#include "engine/WindowServices.h"
+
+struct EngineState {
+    // The file table: FileData[pane - 1].
+    std::array<FilePane, 2> FileData;
+
+    // Per-pane file state, indexed by pane 1 and 2.
+    std::array<Flag, 3> FileLoaded{};
+    std::array<Flag, 3> FileEdited{};
+    std::array<int64_t, 3> LastLineIndex{0, -1, -1};
+    std::array<int64_t, 3> MaxLineLength{};
+    std::array<std::string, 3> DirPath;
+
+    // Page flags of the file and the directory page.
+    Flag FilesCompareCurrent = 1;
+    Flag FilesCompared = 0;
+    Flag DirsCompareCurrent = 1;
+    Flag DirsCompared = 0;
+    Flag DirPageActive = 0;
+
+    // First row of each pane at which the last comparison reported a difference (0 = none).
+    std::array<int64_t, 3> FirstDiffRow{};
+
+    // Colours to which the current-row highlight of each grid returns (GridId order).
+    std::array<TColor, 4> GridTextColor{};
+    std::array<TColor, 4> GridBackColor{};
+
+    // Synchronised scrolling: the saved setting while the engine moves grids, and the echo guard.
+    Flag SavedAutoscroll = 1;
+    Flag ScrollSyncBusy = 0;
+
+    Options Opt;
+
+    // The directory of the program file with a final "/", where "KV.INI" lives.
+    std::string ProgramDir;
+
+    // The messages of a batch file comparison.
+    std::vector<std::string> FileMessages;
+
+    DirState Dir;
+
+    // The main window while the interactive program runs; null in a batch run.
+    WindowServices* Window = nullptr;
+    bool BatchMode() const { return Window == nullptr; }
+};
+
+// The one instance.
+EngineState& Engine();
+// Puts every variable back to its value at process start (tests call this between cases).
+void ResetEngineState();

@@ -1,0 +1,89 @@
+#pragma once
+// The comparison engine. Its routines keep no instance data: all state is in EngineState, so they
+// behave the same whether or not an engine object exists (a batch run has none).
+// Texts are Windows-1252 byte strings; positions count from 1; flags are 1 or 0.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/EngineState.h"
+
+class TFunctionBox {
+public:
+    // ---- file table and common routines ------------------------------------------------------------
+    static void ResetFileState();
+    static void InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane, int autoIns);
+    static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel);
+    static int FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
+                       int wholeWord);
+    static void SubStr(std::string_view s, char mode, int64_t start, int64_t count, int& error,
+                       std::string& result);
+    static int64_t Max(int64_t a, int64_t b) { return a < b ? b : a; }
+    static int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
+    // 0 the file exists and can be opened, 1 it does not exist (or is no file), 2 it cannot be opened.
+    static int CheckFileAccess(const std::string& fileName);
+    static bool IsDirectoryParam(const std::string& path, int pane);
+    static bool DeleteToRecycleBin(const std::string& fileName);
+    static void OpenWithShell(const std::string& target);
+
+    // ---- line comparison ------------------------------------------------------------------------------
+    static void CompareFiles();
+    static void ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholders);
+    static void CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
+                             int64_t fromPos2, int64_t toPos1, int64_t toPos2);
+    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2);
+    static bool IsSkippedHeaderLine(int64_t line1, int64_t line2);
+    static void StripLeadingTabs(std::string_view s, std::string& result);
+    static void StripTrailingTabs(std::string_view s, std::string& result);
+
+    // ---- line re-alignment ----------------------------------------------------------------------------
+    static void ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2, int64_t& to1,
+                            int64_t& to2);
+    static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index);
+
+    // ---- batch run, reading of text files, file-difference report -------------------------------------
+    static void RunBatch(const std::string& path1, const std::string& path2, const std::string& reportFile);
+    static void InitBatchSession();
+    static bool LoadFileBatch(const std::string& fileName, int pane);
+    static void CompareFilesBatch(const std::string& path1, const std::string& path2,
+                                  const std::string& reportFile);
+    // 0 text, 1 not text, 2 unreadable (with its message).
+    static int DetectFileKind(const std::string& fileName);
+    static void ExpandTabs(std::string_view s, std::string& result);
+    static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf, int64_t bufLen);
+    static void WriteFileReport(const std::string& header, const std::string& fileName,
+                                const std::vector<std::string>& messages);
+    static int64_t ExtractLineNumber(std::string_view message, int which);
+    static void MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker);
+    static void AddDefaultExtension(const std::string& fileName, int filterIndex, std::string& result);
+
+    // Splits file bytes into lines by the reading rules and puts them into a pane of the table,
+    // sizing and flagging it as a load does. Returns the number of lines.
+    static int64_t StoreFileText(std::string bytes, int pane);
+
+    // ---- settings -------------------------------------------------------------------------------------
+    static void SetGeneralDefaults();
+    static void SetColourDefaults();
+    static void SetFileCompareDefaults();
+    static void SetDirCompareDefaults();
+    static void LoadSettings(const std::string& programDir);
+    static void SaveSettings(const std::string& iniPath);
+    static void WriteDefaultIni(const std::string& iniPath);
+    static std::string IniPath(); // ProgramDir + "KV.INI"
+
+    // ---- directory walk, table and comparison ---------------------------------------------------------
+};
+
+// The instance of the interactive program; null in a batch run.
+extern TFunctionBox* FunctionBox;
+
+// Fixed texts shared by several routines.
+namespace kvtext {
+inline constexpr const char* Caption = "Korvane Programm-Meldung";
+inline constexpr const char* NotAvailable = "ist zur Zeit nicht verf\xC3\xBC"
+                                            "gbar"; // UTF-8
+inline constexpr const char* NoDifferences =
+    "Keine Differenzen gefunden basierend auf den eingegebenen Vergleichs-Kriterien";
+inline constexpr char PlaceholderMark = '\xA7';
+} // namespace kvtext

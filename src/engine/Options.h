@@ -1,0 +1,73 @@
+#pragma once
+// Every option of the program with its default. Per-pane options are indexed by pane 1 and 2
+// (index 0 is unused); colours by colour kind 0..6.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/WindowServices.h"
+
+using Flag = uint8_t;
+
+constexpr TColor clWindow = static_cast<TColor>(0x80000005u); // -2147483643
+constexpr TColor clNone = 0x1FFFFFFF;
+
+enum ColourKind : int {
+    kTable1 = 0,     // "Datei-/Verzeichnis Tabelle 1"
+    kTable2 = 1,     // "Datei-/Verzeichnis Tabelle 2"
+    kMessages = 2,   // "Meldungen"
+    kUnequal = 3,    // "Ungleiche Zeilen"
+    kNotCompared = 4, // "Nicht verglichene Zeilen"
+    kCurrentRow = 5, // "Aktuelle Zeile"
+    kDirectories = 6, // "Verzeichnisse"
+    kColourKinds = 7,
+};
+
+struct Options {
+    // [Settings]
+    Flag Toolbar = 1;
+    Flag Autoscroll = 1;
+    Flag Stack = 1;
+    int16_t ActiveTag = 0;
+    int16_t FileAction = 4;
+    Flag CompTrigger = 0;
+    std::array<std::string, 3> DirMask{"", "*.*", "*.*"};
+    std::array<Flag, 3> IncludeSubfolders{0, 1, 1};
+    std::array<Flag, 3> IncludeReadOnly{0, 1, 1};
+    std::array<Flag, 3> IncludeHidden{0, 1, 1};
+    std::array<Flag, 3> IncludeSystem{0, 1, 1};
+
+    // [Colors], [Backcolors]
+    std::array<TColor, kColourKinds> CurTextColors{};
+    std::array<TColor, kColourKinds> CurBackColors{};
+    std::array<TColor, kColourKinds> DefTextColors{};
+    std::array<TColor, kColourKinds> DefBackColors{};
+
+    // [FileCompareSettings]
+    Flag AllLines = 1;
+    int32_t FromLine1 = 0, ToLin1 = 0, FromLine2 = 0, ToLin2 = 0;
+    Flag AllPositions = 1;
+    int32_t FromPos1 = 0, ToPos1 = 0, FromPos2 = 0, ToPos2 = 0;
+    int32_t RepHeadLines = 0, HeadStart = 0, HeadEnd = 0;
+    int16_t ReferFile = 1;
+    Flag SkipBoth = 1;
+    std::string CommentCharacters;
+    Flag IgnoreAllBlanks = 0;
+    Flag IgnoreLeadBlanks = 0;
+    Flag IgnoreTrailBlanks = 1;
+    Flag MatchCase = 0;
+    Flag AutoInsertLines = 1;
+    Flag SaveFileSettings = 0;
+
+    // [DirCompareSettings]
+    Flag DirFileAttributes = 1;
+    Flag DirFileModified = 1;
+    Flag DirFileName = 1;
+    Flag DirFileSize = 1;
+    Flag SaveDirSettings = 0;
+};
+
+// The default colours of the seven colour kinds.
+constexpr std::array<TColor, kColourKinds> kDefaultTextColors = {0, 0, 0, 8388863, 65280, 33023, 4194368};
+constexpr std::array<TColor, kColourKinds> kDefaultBackColors = {clWindow, clWindow, clWindow, 12632256,
+                                                                 12320767, clWindow, 12632256};

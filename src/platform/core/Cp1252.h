@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252, the single-byte character set of the compared files.
+// Upper-casing follows the Windows ANSI mapping: a-z and the accented letters fold, the sharp s stays.
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+
+unsigned char ToUpper(unsigned char c);
+std::string UpperCase(std::string_view s);
+void UpperCaseInPlace(std::string& s);
+
+// Decoding for display. The five bytes that Windows-1252 leaves undefined map to the C1 control
+// code points of the same value, so that every byte survives a round trip.
+char32_t ToUnicode(unsigned char c);
+// Encoding of typed text; false when Windows-1252 cannot hold the character.
+bool FromUnicode(char32_t u, unsigned char& out);
+
+std::string ToUtf8(std::string_view bytes);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string FromUtf8(std::string_view utf8);
+
+} // namespace cp1252
