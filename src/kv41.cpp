@@ -13,9 +13,10 @@ int RunBatchComparison(char** argv) {
     // never stand for a file elsewhere.
     const std::string cwd = fileaccess::CurrentDirectory();
     Engine().ProgramDir = fileaccess::ProgramDirectory();
-    TFunctionBox::RunBatch(fileaccess::MakeAbsolute(argv[1], cwd), fileaccess::MakeAbsolute(argv[2], cwd),
-                           fileaccess::MakeAbsolute(argv[3], cwd));
-    return 0;
+    const bool written =
+        TFunctionBox::RunBatch(fileaccess::MakeAbsolute(argv[1], cwd), fileaccess::MakeAbsolute(argv[2], cwd),
+                               fileaccess::MakeAbsolute(argv[3], cwd));
+    return written ? 0 : 1;
 }
 
 } // namespace

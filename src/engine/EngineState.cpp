@@ -7,6 +7,10 @@ EngineState& Instance() {
 }
 } // namespace
 
-EngineState& Engine() { return Instance(); }
+EngineState& Engine() {
+    return Instance();
+}
 
-void ResetEngineState() { Instance() = EngineState{}; }
+void ResetEngineState() {
+    Instance() = EngineState{};
+}

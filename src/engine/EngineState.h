@@ -7,6 +7,7 @@
 
 #include "engine/DirState.h"
 #include "engine/FileTable.h"
+#include "engine/NullWindow.h"
 #include "engine/Options.h"
 #include "engine/WindowServices.h"
 
@@ -52,6 +53,9 @@ struct EngineState {
     // The main window while the interactive program runs; null in a batch run.
     WindowServices* Window = nullptr;
     bool BatchMode() const { return Window == nullptr; }
+    // The main window, or the window-less stand-in of a batch run.
+    WindowServices& Win() { return Window ? *Window : NullWindow; }
+    NullWindowServices NullWindow;
 };
 
 // The one instance.

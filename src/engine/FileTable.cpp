@@ -43,14 +43,17 @@ void FilePane::SetNorm(int64_t i, std::string_view norm) {
 }
 
 void FilePane::ClearAllNorms() {
-    for (LineRec& r : lines_) r.flags &= ~kNormMask;
+    for (LineRec& r : lines_)
+        r.flags &= ~kNormMask;
     normArena_.clear();
 }
 
 void FilePane::SetPlaceholder(int64_t i, bool on) {
     LineRec& r = lines_[static_cast<size_t>(i)];
-    if (on) r.flags |= kPlaceholder;
-    else r.flags &= ~kPlaceholder;
+    if (on)
+        r.flags |= kPlaceholder;
+    else
+        r.flags &= ~kPlaceholder;
 }
 
 void FilePane::Assign(std::string buffer, const std::vector<Range>& lines) {
@@ -77,7 +80,9 @@ void FilePane::Clear() {
     lines_.shrink_to_fit();
 }
 
-void FilePane::Resize(int64_t count) { lines_.resize(static_cast<size_t>(std::max<int64_t>(count, 0))); }
+void FilePane::Resize(int64_t count) {
+    lines_.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+}
 
 void FilePane::InsertEmpty(int64_t at, int64_t count, bool placeholder) {
     if (count <= 0) return;
@@ -88,7 +93,8 @@ void FilePane::InsertEmpty(int64_t at, int64_t count, bool placeholder) {
 
 void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
     int64_t added = 0;
-    for (const Run& r : runs) added += r.count;
+    for (const Run& r : runs)
+        added += r.count;
     if (added == 0) return;
     LineRec fresh;
     fresh.flags = placeholder ? kPlaceholder : 0;
@@ -99,8 +105,10 @@ void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
     size_t dst = lines_.size();
     for (size_t k = runs.size(); k-- > 0;) {
         size_t at = static_cast<size_t>(std::clamp<int64_t>(runs[k].at, 0, static_cast<int64_t>(oldSize)));
-        while (src > at) lines_[--dst] = lines_[--src];
-        for (int64_t c = 0; c < runs[k].count; ++c) lines_[--dst] = fresh;
+        while (src > at)
+            lines_[--dst] = lines_[--src];
+        for (int64_t c = 0; c < runs[k].count; ++c)
+            lines_[--dst] = fresh;
     }
 }
 

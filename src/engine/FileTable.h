@@ -60,9 +60,9 @@ public:
 private:
     enum : uint8_t {
         kPlaceholder = 1,
-        kInArena = 2,     // text lies in arena_, not in buffer_
-        kNormSlice = 4,   // normalised text is a part of the text
-        kNormArena = 8,   // normalised text lies in normArena_
+        kInArena = 2,   // text lies in arena_, not in buffer_
+        kNormSlice = 4, // normalised text is a part of the text
+        kNormArena = 8, // normalised text lies in normArena_
         kNormMask = kNormSlice | kNormArena,
     };
     struct LineRec {

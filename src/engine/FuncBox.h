@@ -13,7 +13,8 @@ class TFunctionBox {
 public:
     // ---- file table and common routines ------------------------------------------------------------
     static void ResetFileState();
-    static void InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane, int autoIns);
+    static void InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane,
+                            int autoIns);
     static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel);
     static int FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
                        int wholeWord);
@@ -38,12 +39,13 @@ public:
     static void StripTrailingTabs(std::string_view s, std::string& result);
 
     // ---- line re-alignment ----------------------------------------------------------------------------
-    static void ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2, int64_t& to1,
-                            int64_t& to2);
+    static void ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
+                            int64_t& to1, int64_t& to2);
     static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index);
 
     // ---- batch run, reading of text files, file-difference report -------------------------------------
-    static void RunBatch(const std::string& path1, const std::string& path2, const std::string& reportFile);
+    // True when a report was written; false when the run left the report alone or empty.
+    static bool RunBatch(const std::string& path1, const std::string& path2, const std::string& reportFile);
     static void InitBatchSession();
     static bool LoadFileBatch(const std::string& fileName, int pane);
     static void CompareFilesBatch(const std::string& path1, const std::string& path2,
@@ -51,7 +53,8 @@ public:
     // 0 text, 1 not text, 2 unreadable (with its message).
     static int DetectFileKind(const std::string& fileName);
     static void ExpandTabs(std::string_view s, std::string& result);
-    static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf, int64_t bufLen);
+    static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
+                             int64_t bufLen);
     static void WriteFileReport(const std::string& header, const std::string& fileName,
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);

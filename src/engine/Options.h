@@ -13,12 +13,12 @@ constexpr TColor clWindow = static_cast<TColor>(0x80000005u); // -2147483643
 constexpr TColor clNone = 0x1FFFFFFF;
 
 enum ColourKind : int {
-    kTable1 = 0,     // "Datei-/Verzeichnis Tabelle 1"
-    kTable2 = 1,     // "Datei-/Verzeichnis Tabelle 2"
-    kMessages = 2,   // "Meldungen"
-    kUnequal = 3,    // "Ungleiche Zeilen"
+    kTable1 = 0,      // "Datei-/Verzeichnis Tabelle 1"
+    kTable2 = 1,      // "Datei-/Verzeichnis Tabelle 2"
+    kMessages = 2,    // "Meldungen"
+    kUnequal = 3,     // "Ungleiche Zeilen"
     kNotCompared = 4, // "Nicht verglichene Zeilen"
-    kCurrentRow = 5, // "Aktuelle Zeile"
+    kCurrentRow = 5,  // "Aktuelle Zeile"
     kDirectories = 6, // "Verzeichnisse"
     kColourKinds = 7,
 };

@@ -10,8 +10,12 @@ enum class StatusState : int { Busy = 0, Ready = 1, Waiting = 2 };
 
 // The four grids, numbered as the per-grid colour variables index them.
 enum class GridId : int { File1 = 0, File2 = 1, Dir1 = 2, Dir2 = 3 };
-inline GridId FileGrid(int pane) { return pane == 1 ? GridId::File1 : GridId::File2; }
-inline GridId DirGrid(int pane) { return pane == 1 ? GridId::Dir1 : GridId::Dir2; }
+inline GridId FileGrid(int pane) {
+    return pane == 1 ? GridId::File1 : GridId::File2;
+}
+inline GridId DirGrid(int pane) {
+    return pane == 1 ? GridId::Dir1 : GridId::Dir2;
+}
 
 enum class MessageList : int { Files = 0, Dirs = 1 };
 

@@ -5,15 +5,17 @@
 namespace cp1252 {
 namespace {
 
-constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr std::array<unsigned char, 256> MakeUpper() {
     std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-    for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 32);
+    for (int i = 0; i < 256; ++i)
+        t[i] = static_cast<unsigned char>(i);
+    for (int i = 'a'; i <= 'z'; ++i)
+        t[i] = static_cast<unsigned char>(i - 32);
     for (int i = 0xE0; i <= 0xFE; ++i)
         if (i != 0xF7) t[i] = static_cast<unsigned char>(i - 32);
     t[0x9A] = 0x8A; // s caron
@@ -45,7 +47,9 @@ void AppendUtf8(std::string& out, char32_t u) {
 
 } // namespace
 
-unsigned char ToUpper(unsigned char c) { return kUpper[c]; }
+unsigned char ToUpper(unsigned char c) {
+    return kUpper[c];
+}
 
 std::string UpperCase(std::string_view s) {
     std::string r(s);
@@ -54,7 +58,8 @@ std::string UpperCase(std::string_view s) {
 }
 
 void UpperCaseInPlace(std::string& s) {
-    for (char& c : s) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+    for (char& c : s)
+        c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
 }
 
 char32_t ToUnicode(unsigned char c) {
@@ -79,7 +84,8 @@ bool FromUnicode(char32_t u, unsigned char& out) {
 std::string ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -8,15 +8,19 @@ enum class PathKind { Missing, Regular, Directory, Other };
 
 // What the path points to (symbolic links followed); Missing also when it cannot be examined.
 PathKind Kind(const std::string& path);
-inline bool IsRegularFile(const std::string& path) { return Kind(path) == PathKind::Regular; }
-inline bool IsDirectory(const std::string& path) { return Kind(path) == PathKind::Directory; }
+inline bool IsRegularFile(const std::string& path) {
+    return Kind(path) == PathKind::Regular;
+}
+inline bool IsDirectory(const std::string& path) {
+    return Kind(path) == PathKind::Directory;
+}
 
 // Opens the file for reading and closes it again; never blocks on a FIFO.
 bool CanOpenForReading(const std::string& path);
 
 // Reads a regular file whole. False for anything that is no regular file or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
-// Creates or truncates the file and writes the bytes.
+// Creates or truncates the file and writes the bytes; never blocks on a FIFO without a reader.
 bool WriteWholeFile(const std::string& path, const std::string& content);
 
 // The directory of the running program file, with a final "/".

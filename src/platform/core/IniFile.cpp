@@ -5,11 +5,15 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -34,7 +38,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos) end = content.size();
         lines_.push_back(Parse(content.substr(start, end - start)));
-        if (end < content.size() && content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n')
+        if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
+            content[end + 1] == '\n')
             start = end + 2;
         else
             start = end + 1;
@@ -73,8 +78,10 @@ std::string_view IniFile::Value(const Line& l) {
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
     bool inSection = false;
     for (const Line& l : lines_) {
-        if (l.isSection) inSection = SameName(l.section, section);
-        else if (inSection && l.isKey && SameName(l.key, key)) return std::string(Value(l));
+        if (l.isSection)
+            inSection = SameName(l.section, section);
+        else if (inSection && l.isKey && SameName(l.key, key))
+            return std::string(Value(l));
     }
     return std::nullopt;
 }

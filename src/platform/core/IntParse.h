@@ -9,6 +9,8 @@
 namespace intparse {
 
 std::optional<int32_t> ToInt(std::string_view s);
-inline int32_t ToIntDef(std::string_view s, int32_t fallback) { return ToInt(s).value_or(fallback); }
+inline int32_t ToIntDef(std::string_view s, int32_t fallback) {
+    return ToInt(s).value_or(fallback);
+}
 
 } // namespace intparse

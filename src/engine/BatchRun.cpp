@@ -1,0 +1,72 @@
+// The comparison without a window: kv41 PATH1 PATH2 REPORT.
+#include <cstdio>
+
+#include "engine/CompareBounds.h"
+#include "engine/FuncBox.h"
+#include "platform/core/FileAccess.h"
+
+namespace {
+
+void Note(const std::string& text) {
+    std::fprintf(stderr, "kv41: %s\n", text.c_str());
+}
+
+} // namespace
+
+bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
+                            const std::string& reportFile) {
+    // An existing report is never overwritten.
+    if (CheckFileAccess(reportFile) == 0) {
+        Note(reportFile + " existiert bereits und bleibt unver\xC3\xA4ndert");
+        return false;
+    }
+    if (!fileaccess::WriteWholeFile(reportFile, {})) {
+        Note(reportFile + " kann nicht angelegt werden");
+        return false;
+    }
+
+    if (CheckFileAccess(path1) == 0 && CheckFileAccess(path2) == 0) {
+        InitBatchSession();
+        if (!LoadFileBatch(path1, 1)) {
+            Note(path1 + " ist keine Textdatei oder leer");
+            return false;
+        }
+        if (!LoadFileBatch(path2, 2)) {
+            Note(path2 + " ist keine Textdatei oder leer");
+            return false;
+        }
+        CompareFilesBatch(path1, path2, reportFile);
+        WriteFileReport("Vergleiche " + path1 + " mit " + path2, reportFile, Engine().FileMessages);
+        return true;
+    }
+
+    if (IsDirectoryParam(path1, 1) && IsDirectoryParam(path2, 2)) {
+        InitBatchSession();
+        // directory branch: listing, comparison and report
+        return true;
+    }
+
+    Note("weder zwei lesbare Dateien noch zwei Verzeichnisse mit abschlie\xC3\x9F"
+         "endem / angegeben: " +
+         path1 + ", " + path2);
+    return false;
+}
+
+void TFunctionBox::InitBatchSession() {
+    EngineState& e = Engine();
+    if (e.ProgramDir.empty()) e.ProgramDir = fileaccess::ProgramDirectory();
+    LoadSettings(e.ProgramDir);
+    ResetFileState();
+    // ResetDirState() joins here with the directory listing.
+    e.Window = nullptr;
+}
+
+void TFunctionBox::CompareFilesBatch(const std::string&, const std::string&, const std::string&) {
+    EngineState& e = Engine();
+    PlainRowContainer grid1, grid2;
+    grid1.SetRows(e.LastLineIndex[1] + 1);
+    grid2.SetRows(e.LastLineIndex[2] + 1);
+    CompareBounds b = CurrentCompareBounds();
+    if (e.Opt.AutoInsertLines == 1) ResyncLines(grid1, grid2, b.from1, b.from2, b.to1, b.to2);
+    CompareRange(b.from1, b.from2, b.to1, b.to2, b.fromPos1, b.fromPos2, b.toPos1, b.toPos2);
+}

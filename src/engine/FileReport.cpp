@@ -1,0 +1,96 @@
+// The file-difference report and the parser that reads line numbers back out of the messages.
+#include <algorithm>
+
+#include "engine/FuncBox.h"
+#include "platform/core/FileAccess.h"
+
+namespace {
+
+std::string_view LineOf(const EngineState& e, int pane, int64_t number) {
+    if (number < 1 || number - 1 > e.LastLineIndex[pane] || number > e.FileData[pane - 1].Count()) return {};
+    return e.FileData[pane - 1].Text(number - 1);
+}
+
+} // namespace
+
+void TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+                                   const std::vector<std::string>& messages) {
+    EngineState& e = Engine();
+    std::string out;
+    auto line = [&out](std::string_view s) {
+        out.append(s);
+        out.append("\r\n");
+    };
+    line("Korvane for Windows V4.1");
+    line(header);
+    line(" ");
+    std::string marker;
+    for (const std::string& m : messages) {
+        const int64_t num1 = ExtractLineNumber(m, 1);
+        const int64_t num2 = ExtractLineNumber(m, 2);
+        if (num1 > 0 && num2 > 0) {
+            std::string title = "Vergleiche Zeile " + std::to_string(num1);
+            if (num1 != num2)
+                title +=
+                    std::string(" von Datei 1") + " mit " + "Zeile " + std::to_string(num2) + " von Datei 2";
+            const std::string_view t1 = LineOf(e, 1, num1);
+            const std::string_view t2 = LineOf(e, 2, num2);
+            MarkDifferences(t1, t2, marker);
+            line(title);
+            line(t1);
+            line(t2);
+            line(marker);
+            line(" ");
+        } else {
+            line(m);
+            line(" ");
+        }
+    }
+    if (fileaccess::WriteWholeFile(fileName, out)) return;
+    if (e.BatchMode()) return;
+    e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
+    e.Win().ShowStatus(StatusState::Ready, 0);
+}
+
+int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
+    if (FindPos("ausserhalb der eingegebenen Suchbereiches", message, 0, 1, 0) > 0 ||
+        FindPos("existiert nicht", message, 0, 1, 0) > 0)
+        return 0;
+    size_t start; // 1-based
+    if (message.substr(0, 6) == "Zeile ") {
+        start = 7;
+    } else if (which == 1) {
+        start = 8;
+    } else {
+        const size_t slash = message.find('/');
+        start = slash == std::string_view::npos ? 2 : slash + 1 + 2;
+    }
+    // The longest run from the start that still reads as a whole integer.
+    int64_t value = 0;
+    for (size_t i = start - 1; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c < '0' || c > '9') break;
+        const int64_t next = value * 10 + (c - '0');
+        if (next > INT32_MAX) break;
+        value = next;
+    }
+    return value;
+}
+
+void TFunctionBox::MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker) {
+    const size_t n = std::max(s1.size(), s2.size());
+    marker.assign(n, '*');
+    const size_t common = std::min(s1.size(), s2.size());
+    for (size_t i = 0; i < common; ++i)
+        if (s1[i] == s2[i]) marker[i] = ' ';
+}
+
+void TFunctionBox::AddDefaultExtension(const std::string& fileName, int filterIndex, std::string& result) {
+    result = fileName;
+    const size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos) return;
+    const size_t dot = fileName.rfind('.');
+    if (dot != std::string::npos && dot > slash) return;
+    static const char* const kExtensions[] = {".txt", ".ini", ".csv", ".html", ".bat"};
+    if (filterIndex >= 1 && filterIndex <= 5) result += kExtensions[filterIndex - 1];
+}

@@ -1,0 +1,89 @@
+// The file table's line commands and the small file-system and shell routines.
+#include <algorithm>
+
+#include "engine/FuncBox.h"
+#include "platform/core/FileAccess.h"
+
+TFunctionBox* FunctionBox = nullptr;
+
+namespace {
+bool ValidPane(int pane) {
+    return pane == 1 || pane == 2;
+}
+} // namespace
+
+void TFunctionBox::ResetFileState() {
+    EngineState& e = Engine();
+    for (int p = 1; p <= 2; ++p) {
+        e.FileLoaded[p] = 0;
+        e.FileEdited[p] = 0;
+        e.LastLineIndex[p] = -1;
+        e.MaxLineLength[p] = 0;
+    }
+    e.FilesCompareCurrent = 1;
+}
+
+void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane,
+                               int autoIns) {
+    EngineState& e = Engine();
+    const int64_t k = before == 1 ? atLine - 1 : atLine;
+    // A request outside the table changes nothing.
+    if (!ValidPane(pane) || count < 1 || k < 0) return;
+
+    FilePane& fp = e.FileData[pane - 1];
+    const int64_t old = e.LastLineIndex[pane];
+    e.LastLineIndex[pane] = old + count;
+    grid.SetRows(grid.Rows() + count);
+    if (autoIns == 0) e.FileEdited[pane] = 1;
+    fp.Resize(old + 1);
+    // Past the end of the pane the new lines are appended.
+    fp.InsertEmpty(std::min(k, old + 1), count, autoIns == 1);
+}
+
+void TFunctionBox::DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel) {
+    EngineState& e = Engine();
+    if (!ValidPane(pane) || count < 1) return;
+    const int64_t last = e.LastLineIndex[pane];
+    const int64_t k = fromLine - 1;
+    if (k < 0 || k > last) return;
+
+    const int64_t n = Min(count, last - k + 1);
+    FilePane& fp = e.FileData[pane - 1];
+    fp.Resize(last + 1);
+    fp.Erase(k, n);
+    const int64_t m = last - n + 1;
+    if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
+    grid.SetRows(m);
+    e.LastLineIndex[pane] = m - 1;
+    if (autoDel == 0) e.FileEdited[pane] = 1;
+}
+
+int TFunctionBox::CheckFileAccess(const std::string& fileName) {
+    // The name is taken literally: '*' and '?' are ordinary characters of a Linux file name.
+    const size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos || slash + 1 == fileName.size()) return 1;
+    // Only a regular file counts: a directory, a FIFO or a device is no file to compare.
+    if (fileaccess::Kind(fileName) != fileaccess::PathKind::Regular) return 1;
+    return fileaccess::CanOpenForReading(fileName) ? 0 : 2;
+}
+
+bool TFunctionBox::IsDirectoryParam(const std::string& path, int pane) {
+    const size_t slash = path.rfind('/');
+    // p <= 1 in 1-based counting: no separator, or only the one at the very start
+    if (slash == std::string::npos || slash == 0) return false;
+    const std::string dir = path.substr(0, slash);
+    if (!fileaccess::IsDirectory(dir)) return false;
+    if (ValidPane(pane)) Engine().DirPath[pane] = dir;
+    return slash + 1 == path.size();
+}
+
+bool TFunctionBox::DeleteToRecycleBin(const std::string& fileName) {
+    // Without a desktop there is no trash, and a file is never deleted for good instead.
+    return Engine().Win().MoveToTrash(fileName);
+}
+
+void TFunctionBox::OpenWithShell(const std::string& target) {
+    WindowServices& w = Engine().Win();
+    if (!w.OpenTarget(target))
+        w.ShowMessage("Verbindung zu " + target + " konnte nicht erstellt werden", MessageIcon::Exclamation);
+}

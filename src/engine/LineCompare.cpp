@@ -1,0 +1,311 @@
+// The line-by-line comparison of the two loaded files.
+#include <algorithm>
+
+#include "engine/CompareBounds.h"
+#include "engine/FuncBox.h"
+#include "platform/core/Cp1252.h"
+
+namespace {
+
+constexpr const char* kUnequalEnd =
+    " ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.";
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// The comparison's text of one row: the column window applied, or empty when it does not fit.
+std::string_view ColumnWindow(std::string_view text, int64_t fromPos, int64_t toPos) {
+    const int64_t len = static_cast<int64_t>(text.size());
+    const int64_t last = std::min(len, toPos);
+    if (fromPos < 1 || last < fromPos) return {};
+    return text.substr(static_cast<size_t>(fromPos - 1), static_cast<size_t>(last - fromPos + 1));
+}
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
+            cp1252::ToUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string MissingText(int64_t row, int file) {
+    return "Zeile " + std::to_string(row) + " in Datei " + std::to_string(file) + " " + " existiert nicht";
+}
+
+std::string OutsideText(int64_t row, int file) {
+    return "Zeile " + std::to_string(row) + " in Datei " + std::to_string(file) + " " +
+           " ausserhalb der eingegebenen Suchbereiches";
+}
+
+std::string UnequalText(int64_t row1, int64_t row2) {
+    if (row1 == row2) return "Zeile " + std::to_string(row1) + kUnequalEnd;
+    return "Zeilen " + std::to_string(row1) + " / " + std::to_string(row2) + kUnequalEnd;
+}
+
+// Moves both grids so that each shows its first difference, without the scroll coupling.
+void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
+    e.SavedAutoscroll = e.Opt.Autoscroll;
+    e.Opt.Autoscroll = 0;
+    if (e.FirstDiffRow[1] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[1]);
+    if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
+    e.Opt.Autoscroll = e.SavedAutoscroll;
+}
+
+} // namespace
+
+CompareBounds CurrentCompareBounds() {
+    const EngineState& e = Engine();
+    const Options& o = e.Opt;
+    CompareBounds b;
+    if (o.AllLines == 1) {
+        b.to1 = e.LastLineIndex[1] + 1;
+        b.to2 = e.LastLineIndex[2] + 1;
+    } else {
+        b.from1 = o.FromLine1;
+        b.from2 = o.FromLine2;
+        b.to1 = o.ToLin1;
+        b.to2 = o.ToLin2;
+    }
+    if (o.AllPositions == 1) {
+        b.toPos1 = e.MaxLineLength[1];
+        b.toPos2 = e.MaxLineLength[2];
+    } else {
+        b.fromPos1 = o.FromPos1;
+        b.fromPos2 = o.FromPos2;
+        b.toPos1 = o.ToPos1;
+        b.toPos2 = o.ToPos2;
+    }
+    return b;
+}
+
+void TFunctionBox::CompareFiles() {
+    EngineState& e = Engine();
+    CompareBounds b = CurrentCompareBounds();
+    ClearMarks(b.to1, b.to2, e.Opt.AllLines == 1);
+    if (e.Opt.AutoInsertLines == 1) {
+        e.Win().ShowStatus(StatusState::Busy, 35);
+        ResyncLines(e.Win().Grid(GridId::File1), e.Win().Grid(GridId::File2), b.from1, b.from2, b.to1, b.to2);
+    }
+    CompareRange(b.from1, b.from2, b.to1, b.to2, b.fromPos1, b.fromPos2, b.toPos1, b.toPos2);
+    e.FilesCompareCurrent = 1;
+    e.FilesCompared = 1;
+    e.Win().ShowStatus(StatusState::Ready, 0);
+}
+
+void TFunctionBox::ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholders) {
+    EngineState& e = Engine();
+    WindowServices& w = e.Win();
+    w.ShowStatus(StatusState::Busy, 28);
+    if (e.DirPageActive == 0) {
+        w.ResetGridStyles(GridId::File1);
+        w.ResetGridStyles(GridId::File2);
+        w.ClearMessages(MessageList::Files);
+        e.FilesCompareCurrent = 1;
+        for (int k = 0; k < 2; ++k) {
+            e.GridTextColor[k] = e.Opt.CurTextColors[k];
+            e.GridBackColor[k] = e.Opt.CurBackColors[k];
+        }
+        if (removePlaceholders) {
+            for (int pane = 1; pane <= 2; ++pane) {
+                FilePane& fp = e.FileData[pane - 1];
+                fp.Resize(e.LastLineIndex[pane] + 1);
+                fp.ClearAllNorms();
+                // Placeholders into which the user typed text stay. One pass removes them all, with the
+                // same end state as deleting them one by one.
+                const int64_t removed =
+                    fp.RemoveIf([&fp](int64_t i) { return fp.Placeholder(i) && fp.Length(i) == 0; });
+                if (removed == 0) continue;
+                RowContainer& grid = w.Grid(FileGrid(pane));
+                const int64_t m = fp.Count();
+                if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
+                grid.SetRows(m);
+                e.LastLineIndex[pane] = m - 1;
+                (pane == 1 ? to1 : to2) -= removed;
+            }
+        }
+        w.EnableCommand(DiffCommand::PrintFileDiffs, false);
+        w.EnableCommand(DiffCommand::SaveFileDiffs, false);
+        e.FilesCompared = 0;
+        w.SizeGrid(GridId::File1, true);
+        w.RepaintGrid(GridId::File1);
+        w.SizeGrid(GridId::File2, true);
+        w.RepaintGrid(GridId::File2);
+    } else {
+        w.ResetGridStyles(GridId::Dir1);
+        w.ResetGridStyles(GridId::Dir2);
+        w.ClearMessages(MessageList::Dirs);
+        e.DirsCompareCurrent = 1;
+        e.GridTextColor[2] = e.Opt.CurTextColors[0];
+        e.GridTextColor[3] = e.Opt.CurTextColors[1];
+        e.GridBackColor[2] = e.Opt.CurBackColors[0];
+        e.GridBackColor[3] = e.Opt.CurBackColors[1];
+        w.EnableCommand(DiffCommand::PrintDirDiffs, false);
+        w.EnableCommand(DiffCommand::SaveDirDiffs, false);
+        e.DirsCompared = 0;
+    }
+    w.ShowStatus(StatusState::Ready, 0);
+}
+
+void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
+                                int64_t fromPos2, int64_t toPos1, int64_t toPos2) {
+    EngineState& e = Engine();
+    Options& o = e.Opt;
+    WindowServices& w = e.Win();
+    const bool batch = e.BatchMode();
+    if (!batch) w.ShowStatus(StatusState::Busy, 31);
+
+    // Rows and columns below 1 do not exist; a range that starts there starts at 1.
+    from1 = std::max<int64_t>(from1, 1);
+    from2 = std::max<int64_t>(from2, 1);
+    fromPos1 = std::max<int64_t>(fromPos1, 1);
+    fromPos2 = std::max<int64_t>(fromPos2, 1);
+
+    int64_t row1 = from1, row2 = from2;
+    int64_t head1 = from1, head2 = from2;
+    bool mark1 = false, mark2 = false;
+    e.FirstDiffRow[1] = 0;
+    e.FirstDiffRow[2] = 0;
+    if (batch) e.FileMessages.clear();
+
+    if (o.MatchCase == 0) cp1252::UpperCaseInPlace(o.CommentCharacters);
+
+    RowContainer& grid1 = w.Grid(GridId::File1);
+    RowContainer& grid2 = w.Grid(GridId::File2);
+    const FilePane& f1 = e.FileData[0];
+    const FilePane& f2 = e.FileData[1];
+    const int refer = o.ReferFile == 1 ? 1 : 2;
+
+    while (row1 <= to1 || row2 <= to2) {
+        const bool has1 = row1 - 1 <= e.LastLineIndex[1];
+        const bool has2 = row2 - 1 <= e.LastLineIndex[2];
+        std::string_view text1, text2;
+        // A row that does not exist is no placeholder, so the header counter moves on past the end.
+        mark1 = has1 && f1.Placeholder(row1 - 1);
+        mark2 = has2 && f2.Placeholder(row2 - 1);
+        if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), fromPos1, toPos1);
+        if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), fromPos2, toPos2);
+
+        const bool skip = IsSkippedHeaderLine(head1, head2);
+        if (!skip) {
+            int code = 0;
+            if (has1 || has2) { // rows missing in both files are no difference
+                int state1 = !has1 ? 10 : (row1 > to1 ? 11 : 0);
+                int state2 = !has2 ? 20 : (row2 > to2 ? 21 : 0);
+                if (state1 != 0 || state2 != 0)
+                    code = o.SkipBoth == 1 ? (state2 != 0 ? state2 : state1) : 0;
+                else
+                    code = CompareLines(text1, text2, row1 - 1, row2 - 1);
+            }
+            if (code > 0) {
+                std::string msg;
+                switch (code) {
+                case 1:
+                    msg = UnequalText(row1, row2);
+                    break;
+                case 10:
+                    msg = MissingText(row1, 1);
+                    break;
+                case 11:
+                    msg = OutsideText(row1, 1);
+                    break;
+                case 20:
+                    msg = MissingText(row2, 2);
+                    break;
+                default:
+                    msg = OutsideText(row2, 2);
+                    break;
+                }
+                if (batch) {
+                    e.FileMessages.push_back(std::move(msg));
+                } else {
+                    if ((code == 1 || code >= 20) && grid1.Rows() >= row1)
+                        w.SetGridColour(GridId::File1, 3, row1, 2, kUnequal);
+                    if ((code == 1 || code == 10 || code == 11) && grid2.Rows() >= row2)
+                        w.SetGridColour(GridId::File2, 3, row2, 2, kUnequal);
+                    w.AppendMessage(MessageList::Files, msg);
+                    if (e.FirstDiffRow[1] == 0 && grid1.Rows() >= row1) e.FirstDiffRow[1] = row1;
+                    if (e.FirstDiffRow[2] == 0 && grid2.Rows() >= row2) e.FirstDiffRow[2] = row2;
+                }
+            }
+        }
+
+        if (skip && o.SkipBoth == 1) {
+            if (!batch) {
+                if (grid1.Rows() >= row1) w.SetGridColour(GridId::File1, 3, row1, 2, kNotCompared);
+                if (grid2.Rows() >= row2) w.SetGridColour(GridId::File2, 3, row2, 2, kNotCompared);
+            }
+        } else if (skip) {
+            // Only the reference file moves: its header lines meet no partner.
+            if (refer == 1) {
+                if (!batch && grid1.Rows() >= row1) w.SetGridColour(GridId::File1, 3, row1, 2, kNotCompared);
+                ++row1;
+                if (!mark1) ++head1;
+            } else {
+                if (!batch && grid2.Rows() >= row2) w.SetGridColour(GridId::File2, 3, row2, 2, kNotCompared);
+                ++row2;
+                if (!mark2) ++head2;
+            }
+            continue;
+        }
+        ++row1;
+        ++row2;
+        if (!mark1) ++head1;
+        if (!mark2) ++head2;
+    }
+
+    if (batch) {
+        if (e.FileMessages.empty()) e.FileMessages.push_back(kvtext::NoDifferences);
+        return;
+    }
+    if (e.FirstDiffRow[1] == 0 && e.FirstDiffRow[2] == 0) {
+        w.AppendMessage(MessageList::Files, kvtext::NoDifferences);
+        return;
+    }
+    w.EnableCommand(DiffCommand::PrintFileDiffs, true);
+    w.EnableCommand(DiffCommand::SaveFileDiffs, true);
+    ShowFirstDifference(e, GridId::File1, GridId::File2);
+}
+
+int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1,
+                               int64_t index2) {
+    EngineState& e = Engine();
+    const Options& o = e.Opt;
+    const bool fold = o.MatchCase == 0;
+    std::string_view s[2] = {line1, line2};
+    std::string squeezed[2];
+    const bool hasMarker = !o.CommentCharacters.empty();
+    for (int k = 0; k < 2; ++k) {
+        std::string_view& t = s[k];
+        if (hasMarker) {
+            int p = FindPos(o.CommentCharacters, t, 0, fold ? 1 : 0, 0);
+            if (p >= 1) t = t.substr(0, static_cast<size_t>(p - 1));
+        }
+        if (o.IgnoreLeadBlanks == 1)
+            while (!t.empty() && IsBlankOrControl(t.front()))
+                t.remove_prefix(1);
+        if (o.IgnoreTrailBlanks == 1)
+            while (!t.empty() && IsBlankOrControl(t.back()))
+                t.remove_suffix(1);
+        if (o.IgnoreAllBlanks == 1 && t.find_first_of(" \t") != std::string_view::npos) {
+            squeezed[k].reserve(t.size());
+            for (char c : t)
+                if (c != ' ' && c != '\t') squeezed[k] += c;
+            t = squeezed[k];
+        }
+    }
+    if (index1 >= 0 && index1 < e.FileData[0].Count()) e.FileData[0].SetNorm(index1, s[0]);
+    if (index2 >= 0 && index2 < e.FileData[1].Count()) e.FileData[1].SetNorm(index2, s[1]);
+    const bool equal = fold ? EqualFolded(s[0], s[1]) : s[0] == s[1];
+    return equal ? 0 : 1;
+}
+
+bool TFunctionBox::IsSkippedHeaderLine(int64_t line1, int64_t line2) {
+    const Options& o = Engine().Opt;
+    if (o.HeadStart < 1 || o.HeadEnd < 1 || o.RepHeadLines < 1) return false;
+    const int64_t l = o.ReferFile == 1 ? line1 : line2;
+    const int64_t r = l % o.RepHeadLines;
+    return o.HeadStart <= r && r <= o.HeadEnd && r != 0;
+}

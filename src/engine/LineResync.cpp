@@ -1,0 +1,144 @@
+// Re-alignment of the two files with placeholder lines before the comparison walk.
+//
+// The walk only moves forward and never looks at a row it has passed, and every placeholder goes in
+// just before the current row. So the insertions can be collected and applied in one pass at the
+// end: until then a row of the re-aligned file is the original line shifted by the number of
+// placeholders inserted so far. That keeps the whole re-alignment linear in the number of lines.
+#include <algorithm>
+
+#include "engine/FuncBox.h"
+
+namespace {
+
+constexpr int kLookAheadRows = 20;
+constexpr int kSimilarMinLength = 20;
+
+bool Similar(std::string_view text, std::string_view s) {
+    if (s == text) return true;
+    if (s.size() < kSimilarMinLength || text.size() < kSimilarMinLength) return false;
+    const size_t a = text.size() * 80 / 100;
+    const size_t b = s.size() * 80 / 100;
+    const size_t m = std::min(a, b);
+    if (text.substr(0, m) == s.substr(0, m)) return true;
+    return text.substr(text.size() - m) == s.substr(s.size() - m);
+}
+
+// One file as the re-alignment sees it: the table plus the placeholders inserted so far.
+struct ShiftedPane {
+    const FilePane& pane;
+    int64_t lastIndex; // of the re-aligned file
+    int64_t shift = 0; // placeholders inserted so far, all in front of the rows still to be read
+    std::vector<FilePane::Run> runs;
+
+    std::string_view Text(int64_t entry) const {
+        if (entry < 0 || entry > lastIndex) return {};
+        return pane.Text(entry - shift);
+    }
+    void Insert(int64_t beforeEntry, int64_t count) {
+        runs.push_back({beforeEntry - shift, count});
+        shift += count;
+        lastIndex += count;
+    }
+};
+
+// Distance (1..19) to the row of `searched` that matches text, searching from entry index on;
+// 0 when none lies within 20 rows, when the start row itself matches, or when a skipped header line
+// comes first.
+int Search(const ShiftedPane& searched, int pane, std::string_view text, int64_t otherIndex, int64_t index) {
+    bool found = false;
+    int distance = 0;
+    int count = 0;
+    int64_t headSearched = index + 1;
+    int64_t headOther = otherIndex + 1;
+    while (searched.lastIndex >= index && !found && count < kLookAheadRows) {
+        const int64_t h1 = pane == 1 ? headSearched : headOther;
+        const int64_t h2 = pane == 1 ? headOther : headSearched;
+        if (TFunctionBox::IsSkippedHeaderLine(h1, h2)) return 0;
+        found = Similar(text, searched.Text(index));
+        if (!found) {
+            ++distance;
+            ++index;
+            ++headSearched;
+            ++headOther;
+        }
+        ++count;
+    }
+    return found ? distance : 0;
+}
+
+} // namespace
+
+int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index) {
+    EngineState& e = Engine();
+    if (pane != 1 && pane != 2) return 0;
+    ShiftedPane view{e.FileData[pane - 1], e.LastLineIndex[pane], 0, {}};
+    return Search(view, pane, text, otherIndex, index);
+}
+
+void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
+                               int64_t& to1, int64_t& to2) {
+    EngineState& e = Engine();
+    // Rows below 1 do not exist; a range that starts there starts at 1.
+    from1 = std::max<int64_t>(from1, 1);
+    from2 = std::max<int64_t>(from2, 1);
+    e.FileData[0].Resize(e.LastLineIndex[1] + 1);
+    e.FileData[1].Resize(e.LastLineIndex[2] + 1);
+    ShiftedPane f1{e.FileData[0], e.LastLineIndex[1], 0, {}};
+    ShiftedPane f2{e.FileData[1], e.LastLineIndex[2], 0, {}};
+
+    int64_t row1 = from1, row2 = from2;
+    int64_t end1 = to1, end2 = to2;
+    while (row1 <= end1 && row2 <= end2) {
+        const std::string_view l1 = f1.Text(row1 - 1);
+        const std::string_view l2 = f2.Text(row2 - 1);
+        int d1 = 0, d2 = 0;
+        int64_t added1 = 0, added2 = 0;
+        if (l1 != l2 && !IsSkippedHeaderLine(row1, row2)) {
+            if (!l1.empty()) d2 = Search(f2, 2, l1, row1 - 1, row2 - 1);
+            if (!l2.empty()) d1 = Search(f1, 1, l2, row2 - 1, row1 - 1);
+            if (d2 > 0 && d1 > 0 && d2 < d1) {
+                f1.Insert(row1 - 1, d2);
+                added1 = d2;
+                d1 = 0;
+            } else if (d2 > 0 && d1 > 0) { // a tie goes to file 2
+                f2.Insert(row2 - 1, d1);
+                added2 = d1;
+                d2 = 0;
+            } else if (d2 > 0) {
+                f1.Insert(row1 - 1, d2);
+                added1 = d2;
+            } else if (d1 > 0) {
+                f2.Insert(row2 - 1, d1);
+                added2 = d1;
+            }
+        }
+        const int64_t step = std::max(d1, d2);
+        row1 += step + 1;
+        row2 += step + 1;
+        end1 += added1;
+        end2 += added2;
+    }
+
+    // The same end state as inserting each run as it was found.
+    const int64_t m = std::max(end1 - from1, end2 - from2);
+    int pane = 1;
+    for (ShiftedPane* f : {&f1, &f2}) {
+        if (f->shift > 0) {
+            e.FileData[pane - 1].InsertRuns(f->runs, true);
+            e.LastLineIndex[pane] += f->shift;
+            RowContainer& grid = pane == 1 ? grid1 : grid2;
+            grid.SetRows(grid.Rows() + f->shift);
+        }
+        ++pane;
+    }
+    to1 = std::min(from1 + m, e.LastLineIndex[1] + 1);
+    to2 = std::min(from2 + m, e.LastLineIndex[2] + 1);
+
+    WindowServices& w = e.Win();
+    if (!e.BatchMode()) {
+        w.SizeGrid(GridId::File1, true);
+        w.RepaintGrid(GridId::File1);
+        w.SizeGrid(GridId::File2, true);
+        w.RepaintGrid(GridId::File2);
+    }
+}
