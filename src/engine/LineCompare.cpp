@@ -181,6 +181,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     while (row1 <= to1 || row2 <= to2) {
         const bool has1 = row1 - 1 <= e.LastLineIndex[1];
         const bool has2 = row2 - 1 <= e.LastLineIndex[2];
+        // Past the end of both files and both grids no step can report or colour anything any more,
+        // however far a range from the settings file reaches.
+        if (!has1 && !has2 && row1 > grid1.Rows() && row2 > grid2.Rows()) break;
         std::string_view text1, text2;
         // A row that does not exist is no placeholder, so the header counter moves on past the end.
         mark1 = has1 && f1.Placeholder(row1 - 1);

@@ -75,25 +75,23 @@ int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int f
 
 void TFunctionBox::SubStr(std::string_view s, char mode, int64_t start, int64_t count, int& error,
                           std::string& result) {
+    // first and last as the mode gives them; the tests below are arranged so that nothing overflows
     const int64_t len = static_cast<int64_t>(s.size());
-    int64_t first;
-    int64_t last;
+    int64_t first = 1;
+    bool ok = count >= 1 && count <= len;
     switch (cp1252::ToUpper(static_cast<unsigned char>(mode))) {
     case 'L':
-        first = 1;
-        last = count;
         break;
     case 'R':
         first = len - count + 1;
-        last = len;
         break;
     default:
         first = start;
-        last = start + count - 1;
+        ok = ok && start >= 1 && start <= len && count <= len - start + 1;
         break;
     }
-    if (last <= len && first >= 1 && count >= 1 && first <= last) {
-        result = std::string(s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+    if (ok) {
+        result = std::string(s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(count)));
         error = 0;
     } else {
         result = std::string(s);

@@ -1,0 +1,197 @@
+// The batch comparison of two text files, run as users run it: kv41 FILE1 FILE2 REPORT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNoDiff =
+    "Keine Differenzen gefunden basierend auf den eingegebenen Vergleichs-Kriterien\r\n \r\n";
+
+// A program directory of its own (so that its KV.INI is the test's) and a work directory.
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(tmp_.Path().c_str(), 0755);
+        prog_ = tmp_.MakeDir("prog");
+        work_ = tmp_.MakeDir("work");
+        ::chmod(work_.c_str(), 0777);
+        exe_ = prog_ + "/kv41";
+        fs::copy_file(KV41_BIN, exe_);
+    }
+    void Ini(const std::string& content) { tmp_.Write("prog/KV.INI", content); }
+    std::string Work(const std::string& rel, const std::string& bytes) {
+        return tmp_.Write("work/" + rel, bytes);
+    }
+    ProcessResult Run(const std::string& a, const std::string& b, const std::string& report,
+                      int asUser = -1) {
+        return RunProcess({exe_, a, b, report}, work_, 120, asUser);
+    }
+    static std::string Head(const std::string& a, const std::string& b) {
+        return "Korvane for Windows V4.1\r\nVergleiche " + a + " mit " + b + "\r\n \r\n";
+    }
+    std::string Report() const { return TempDir::Read(work_ + "/report.txt"); }
+    std::string ReportPath() const { return work_ + "/report.txt"; }
+
+    TempDir tmp_;
+    std::string prog_, work_, exe_;
+};
+
+struct ReportCase {
+    const char* what;
+    const char* ini;
+    std::string file1, file2;
+    std::string body;
+};
+
+TEST_F(Batch, Reports) {
+    const std::string fileOpts = "[FileCompareSettings]\r\n";
+    const ReportCase cases[] = {
+        {"equal files", "", "a\r\nb\r\n", "a\r\nb\r\n", kNoDiff},
+        {"one-number form", "", "a\r\nb\r\nc\r\n", "a\r\nX\r\nc\r\n",
+         "Vergleiche Zeile 2\r\nb\r\nX\r\n*\r\n \r\n"},
+        {"two-number form after skipped header lines",
+         "[FileCompareSettings]\nRepHeadLines=10\nHeadStart=1\nHeadEnd=1\nSkipBoth=0\nAutoInsert Lines=0\n",
+         "H\r\na\r\nb\r\n", "a\r\nc\r\n",
+         "Vergleiche Zeile 3 von Datei 1 mit Zeile 2 von Datei 2\r\nb\r\nc\r\n*\r\n \r\n"},
+        {"missing line", "", "a\r\n", "a\r\nb\r\n", "Zeile 2 in Datei 1  existiert nicht\r\n \r\n"},
+        {"outside the range",
+         "[FileCompareSettings]\nAllLines=0\nFromLine1=1\nToLin1=1\nFromLine2=1\nToLin2=2\nAutoInsert "
+         "Lines=0\n",
+         "a\r\nb\r\n", "a\r\nb\r\n",
+         "Zeile 2 in Datei 1  ausserhalb der eingegebenen Suchbereiches\r\n \r\n"},
+        {"placeholder into file 1", "", "A\r\nB\r\nC\r\n", "A\r\nX\r\nB\r\nC\r\n",
+         "Vergleiche Zeile 2\r\n\r\nX\r\n*\r\n \r\n"},
+        {"placeholder into file 2", "", "A\r\nX\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n",
+         "Vergleiche Zeile 2\r\nX\r\n\r\n*\r\n \r\n"},
+        {"header lines skipped in both files",
+         "[FileCompareSettings]\nRepHeadLines=10\nHeadStart=1\nHeadEnd=1\n", "H1\r\na\r\nb\r\n",
+         "H2\r\na\r\nc\r\n", "Vergleiche Zeile 3\r\nb\r\nc\r\n*\r\n \r\n"},
+        {"comment marker", "[FileCompareSettings]\nCommentCharacters=;\n", "x=1 ;a\r\n", "x=1 ;b\r\n",
+         kNoDiff},
+        {"case folding of umlauts, the sharp s stays", "",
+         "M\xFCller\r\nStra\xDF"
+         "e\r\n",
+         "M\xDCLLER\r\nSTRASSE\r\n",
+         "Vergleiche Zeile 2\r\nStra\xDF"
+         "e\r\nSTRASSE\r\n ******\r\n \r\n"},
+        {"case counts with MatchCase", "[FileCompareSettings]\nMatchCase=1\nAutoInsert Lines=0\n", "abc\r\n",
+         "ABC\r\n", "Vergleiche Zeile 1\r\nabc\r\nABC\r\n***\r\n \r\n"},
+        {"blanks options", "[FileCompareSettings]\nIgnoreAllBlanks=1\nIgnoreLeadBlanks=1\n", "a b\r\n  x\r\n",
+         "ab\r\nx\r\n", kNoDiff},
+        {"trailing blanks count when switched off", "[FileCompareSettings]\nIgnoreTrailBlanks=0\n", "a\r\n",
+         "a \r\n", "Vergleiche Zeile 1\r\na\r\na \r\n *\r\n \r\n"},
+        {"column windows",
+         "[FileCompareSettings]\nAllPositions=0\nFromPos1=3\nToPos1=5\nFromPos2=3\nToPos2=5\nAutoInsert "
+         "Lines=0\n",
+         "abcdef\r\nabQdef\r\n", "xxcdeZ\r\nabcdef\r\n",
+         "Vergleiche Zeile 2\r\nabQdef\r\nabcdef\r\n  *   \r\n \r\n"},
+        {"CR-only and mixed line ends", "", "a\rb\rc", "a\r\nb\nc\r", kNoDiff},
+        {"a NUL byte is part of its line", "", std::string("a\r\nb\0x\r\nc\r\n", 11),
+         std::string("a\r\nb\0y\r\nc\r\n", 11),
+         std::string("Vergleiche Zeile 2\r\nb\0x\r\nb\0y\r\n  *\r\n \r\n", 38)},
+        {"a bad colour ends the reading of KV.INI",
+         "[Colors]\nColor0=red\n[FileCompareSettings]\nMatchCase=1\n", "abc\r\n", "ABC\r\n", kNoDiff},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ini(c.ini);
+        const std::string a = Work("a.txt", c.file1), b = Work("b.txt", c.file2);
+        fs::remove(ReportPath());
+        ProcessResult r = Run(a, b, ReportPath());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Report(), Head(a, b) + c.body);
+    }
+}
+
+TEST_F(Batch, RelativeParametersAreTakenInTheWorkingDirectory) {
+    Work("a.txt", "x\r\n");
+    Work("b.txt", "x\r\n");
+    ProcessResult r = Run("a.txt", "./b.txt", "report.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Report(), Head(work_ + "/a.txt", work_ + "/./b.txt") + kNoDiff);
+
+    // An existing report named without a directory is left exactly as it was.
+    const std::string before = Report();
+    struct stat st1 {};
+    ::stat(ReportPath().c_str(), &st1);
+    Work("b.txt", "y\r\n");
+    r = Run("a.txt", "b.txt", "report.txt");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(Report(), before);
+    struct stat st2 {};
+    ::stat(ReportPath().c_str(), &st2);
+    EXPECT_EQ(st1.st_mtim.tv_sec, st2.st_mtim.tv_sec);
+    EXPECT_EQ(st1.st_mtim.tv_nsec, st2.st_mtim.tv_nsec);
+}
+
+TEST_F(Batch, UnusableInputLeavesAnEmptyReport) {
+    const std::string text = Work("text.txt", "a\r\n");
+    const std::string fifo = work_ + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string dir = tmp_.MakeDir("work/dir");
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing file", work_ + "/missing.txt"},
+        {"directory without a final /", dir},
+        {"directory with a final / beside a file", dir + "/"},
+        {"FIFO", fifo},
+        {"device", "/dev/zero"},
+        {"binary file", Work("bin.dat", std::string("\x7f"
+                                                    "ELF\0\0\1\2",
+                                                    8))},
+        {"empty file", Work("empty.txt", "")},
+    };
+    for (const auto& [what, path] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove(ReportPath());
+        for (bool second : {false, true}) {
+            fs::remove(ReportPath());
+            ProcessResult r = second ? Run(text, path, ReportPath()) : Run(path, text, ReportPath());
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(TempDir::Exists(ReportPath()));
+            EXPECT_EQ(Report(), "");
+        }
+    }
+    fs::remove(ReportPath());
+    const std::string d2 = tmp_.MakeDir("work/dir2");
+    ProcessResult r = Run(dir, d2, ReportPath()); // directories need their final "/"
+    EXPECT_EQ(Report(), "");
+}
+
+TEST_F(Batch, UnreadableFile) {
+    const int uid = UnprivilegedUid();
+    const std::string secret = Work("secret.txt", "a\r\n");
+    const std::string text = Work("text.txt", "a\r\n");
+    ::chmod(secret.c_str(), 0);
+    if (uid < 0 && ::access(secret.c_str(), R_OK) == 0) GTEST_SKIP() << "cannot make a file unreadable here";
+    ::chmod(prog_.c_str(), 0755);
+    ::chmod(exe_.c_str(), 0755);
+    ProcessResult r = Run(secret, text, ReportPath(), uid);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(TempDir::Exists(ReportPath()));
+    EXPECT_EQ(Report(), "");
+}
+
+TEST_F(Batch, ReportInAMissingFolderIsNotCreated) {
+    const std::string a = Work("a.txt", "a\r\n");
+    ProcessResult r = Run(a, a, work_ + "/nowhere/report.txt");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(TempDir::Exists(work_ + "/nowhere"));
+}
+
+TEST_F(Batch, ALineOfFiftyMegabytes) {
+    std::string line(50 * 1024 * 1024, 'x');
+    const std::string a = Work("a.txt", line + "\r\n"), b = Work("b.txt", line);
+    ProcessResult r = Run(a, b, ReportPath());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Report(), Head(a, b) + kNoDiff);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class FileReport : public EngineTest {};
+
+constexpr const char* kEnd = " ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.";
+
+TEST_F(FileReport, ExtractLineNumber) {
+    struct Case {
+        std::string message;
+        int64_t file1, file2;
+    };
+    const Case cases[] = {
+        {std::string("Zeile 12") + kEnd, 12, 12},
+        {std::string("Zeilen 12 / 15") + kEnd, 12, 15},
+        {std::string("Zeilen 123456 / 7") + kEnd, 123456, 7},
+        {"Zeile 7 in Datei 1  existiert nicht", 0, 0},
+        {"Zeile 7 in Datei 2  ausserhalb der eingegebenen Suchbereiches", 0, 0},
+        {kvtext::NoDifferences, 0, 0},
+        {"", 0, 0},
+        {"ZEILE 5 x", 0, 0},
+        {"Zeile 99999999999", 999999999, 999999999}, // the longest run that still reads as an integer
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TFunctionBox::ExtractLineNumber(c.message, 1), c.file1) << c.message;
+        EXPECT_EQ(TFunctionBox::ExtractLineNumber(c.message, 2), c.file2) << c.message;
+    }
+}
+
+TEST_F(FileReport, MarkDifferences) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"abc", "abd", "  *"}, {"abc", "ab", "  *"}, {"", "xy", "**"}, {"", "", ""}, {"same", "same", "    "},
+    };
+    for (const auto& [a, b, m] : cases) {
+        std::string marker = "stale";
+        TFunctionBox::MarkDifferences(a, b, marker);
+        EXPECT_EQ(marker, m) << a << " / " << b;
+    }
+    // Lines longer than 32767 characters are marked whole.
+    std::string a(40000, 'x'), b = a;
+    b[39999] = 'y';
+    std::string marker;
+    TFunctionBox::MarkDifferences(a, b, marker);
+    ASSERT_EQ(marker.size(), 40000u);
+    EXPECT_EQ(marker.find('*'), 39999u);
+}
+
+TEST_F(FileReport, AddDefaultExtension) {
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"/out/report", 1, "/out/report.txt"},       {"/out/report", 2, "/out/report.ini"},
+        {"/out/report", 3, "/out/report.csv"},       {"/out/report", 4, "/out/report.html"},
+        {"/out/report", 5, "/out/report.bat"},       {"/out/report", 6, "/out/report"},
+        {"/out/report", 0, "/out/report"},           {"/out/report.log", 1, "/out/report.log"},
+        {"/my.dir/report", 3, "/my.dir/report.csv"}, {"report", 1, "report"},
+    };
+    for (const auto& [name, index, expected] : cases) {
+        std::string r;
+        TFunctionBox::AddDefaultExtension(name, index, r);
+        EXPECT_EQ(r, expected) << name << " " << index;
+    }
+}
+
+TEST_F(FileReport, BlocksForEveryMessageForm) {
+    TempDir t;
+    Load(1, {"a", "abc", "k", "same"});
+    Load(2, {"a", "abd", "k", "x", "yy"});
+    const std::string report = t.File("r.txt");
+    TFunctionBox::WriteFileReport("Vergleiche /t/a mit /t/b", report,
+                                  {std::string("Zeile 2") + kEnd, std::string("Zeilen 4 / 5") + kEnd,
+                                   "Zeile 5 in Datei 1  existiert nicht",
+                                   std::string("Zeilen 9 / 1") + kEnd});
+    EXPECT_EQ(TempDir::Read(report),
+              "Korvane for Windows V4.1\r\n"
+              "Vergleiche /t/a mit /t/b\r\n"
+              " \r\n"
+              "Vergleiche Zeile 2\r\nabc\r\nabd\r\n  *\r\n \r\n"
+              "Vergleiche Zeile 4 von Datei 1 mit Zeile 5 von Datei 2\r\nsame\r\nyy\r\n****\r\n \r\n"
+              "Zeile 5 in Datei 1  existiert nicht\r\n \r\n"
+              "Vergleiche Zeile 9 von Datei 1 mit Zeile 1 von Datei 2\r\n\r\na\r\n*\r\n \r\n");
+}
+
+TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
+    TempDir t;
+    const std::string report = t.File("missing/r.txt");
+    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences}); // batch: silent, no crash
+    Attach();
+    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences});
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0], report + " ist zur Zeit nicht verf\xC3\xBC"
+                                        "gbar");
+    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/FuncBox.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class FileTable : public EngineTest {};
+
+TEST_F(FileTable, InsertBeforeFirstLineRenumbersAndMarksPlaceholders) {
+    Load(1, {"a", "b", "c"});
+    Load(2, {"x"});
+    PlainRowContainer grid;
+    grid.SetRows(3);
+    TFunctionBox::InsertLines(grid, 1, 1, 2, 1, 1);
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"\xA7", "\xA7", "a", "b", "c"}));
+    const FilePane& fp = Engine().FileData[0];
+    EXPECT_EQ(fp.NumberText(4), "5");
+    EXPECT_EQ(fp.LengthText(0), "0");
+    EXPECT_EQ(Engine().LastLineIndex[1], 4);
+    EXPECT_EQ(grid.Rows(), 5);
+    EXPECT_EQ(Engine().FileEdited[1], 0); // automatic insertions are no edit
+    EXPECT_EQ(Lines(2), (std::vector<std::string>{"x"}));
+
+    TFunctionBox::InsertLines(grid, 2, 1, 1, 1, 0);
+    EXPECT_EQ(Engine().FileEdited[1], 1);
+    EXPECT_EQ(Lines(1)[1], "");
+}
+
+TEST_F(FileTable, InsertPastTheEndAppends) {
+    struct Case {
+        int64_t at;
+        int before;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {3, 0, {"a", "b", "c", ""}},
+        {10, 1, {"a", "b", "c", ""}},
+        {0, 0, {"", "a", "b", "c"}},
+        {2, 0, {"a", "b", "", "c"}},
+    };
+    for (const Case& c : cases) {
+        Load(1, {"a", "b", "c"});
+        PlainRowContainer grid;
+        TFunctionBox::InsertLines(grid, c.at, c.before, 1, 1, 0);
+        EXPECT_EQ(Lines(1), c.expected) << "at " << c.at << " before " << c.before;
+    }
+}
+
+TEST_F(FileTable, DeleteClampsTheCountAndTheCurrentRow) {
+    Load(1, {"1", "2", "3", "4", "5"});
+    PlainRowContainer grid;
+    grid.SetRows(5);
+    grid.SetCurrentDataRow(4);
+    TFunctionBox::DeleteLines(grid, 2, 10, 1, 0);
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.CurrentDataRow(), 1);
+    EXPECT_EQ(Engine().FileEdited[1], 1);
+
+    TFunctionBox::DeleteLines(grid, 1, 1, 1, 0);
+    EXPECT_EQ(Engine().LastLineIndex[1], -1);
+    EXPECT_EQ(grid.Rows(), 0);
+    EXPECT_EQ(grid.CurrentDataRow(), 0);
+}
+
+TEST_F(FileTable, DeletedLinesTakeTheirValuesAlong) {
+    Load(1, {"a", "b", "c"});
+    Engine().FileData[0].SetNorm(2, "C");
+    Engine().FileData[0].SetPlaceholder(2, true);
+    PlainRowContainer grid;
+    TFunctionBox::DeleteLines(grid, 1, 1, 1, 1);
+    EXPECT_EQ(Engine().FileData[0].Norm(1), "C");
+    EXPECT_TRUE(Engine().FileData[0].Placeholder(1));
+    EXPECT_EQ(Engine().FileData[0].NumberText(1), "2");
+    EXPECT_EQ(Engine().FileEdited[1], 0);
+}
+
+TEST_F(FileTable, OutOfRangeRequestsChangeNothing) {
+    Load(1, {"a", "b"});
+    PlainRowContainer grid;
+    grid.SetRows(2);
+    grid.SetCurrentDataRow(2);
+    struct Op {
+        const char* what;
+        void (*run)(RowContainer&);
+    };
+    const Op ops[] = {
+        {"insert before row 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 0, 1, 1, 1, 0); }},
+        {"insert count 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, 0, 1, 0); }},
+        {"insert count -3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, -3, 1, 0); }},
+        {"insert after row -1", [](RowContainer& g) { TFunctionBox::InsertLines(g, -1, 0, 1, 1, 0); }},
+        {"insert into pane 3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, 1, 3, 0); }},
+        {"delete from row 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 0, 1, 1, 0); }},
+        {"delete past the end", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 4, 1, 1, 0); }},
+        {"delete count 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 1, 0, 1, 0); }},
+    };
+    for (const Op& op : ops) {
+        op.run(grid);
+        EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", "b"})) << op.what;
+        EXPECT_EQ(Engine().LastLineIndex[1], 1) << op.what;
+        EXPECT_EQ(grid.Rows(), 2) << op.what;
+        EXPECT_EQ(grid.CurrentDataRow(), 2) << op.what;
+        EXPECT_EQ(Engine().FileEdited[1], 0) << op.what;
+    }
+}
+
+TEST_F(FileTable, ResetFileStateKeepsTheTableAndTheComparedFlag) {
+    Load(1, {"a"});
+    Engine().FilesCompared = 1;
+    Engine().FilesCompareCurrent = 0;
+    TFunctionBox::ResetFileState();
+    EXPECT_EQ(Engine().LastLineIndex[1], -1);
+    EXPECT_EQ(Engine().FileLoaded[1], 0);
+    EXPECT_EQ(Engine().MaxLineLength[1], 0);
+    EXPECT_EQ(Engine().FilesCompareCurrent, 1);
+    EXPECT_EQ(Engine().FilesCompared, 1);
+}
+
+TEST(CheckFileAccess, TellsFilesFromEverythingElse) {
+    TempDir t;
+    const std::string file = t.Write("data/x.txt", "abc");
+    const std::string readOnly = t.Write("data/ro.txt", "abc");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string star = t.Write("data/a*b?.txt", "abc");
+    const std::string fifo = t.File("data/fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere", t.File("data/dangling").c_str()), 0);
+    t.Write("data/aXbY.txt", "abc");
+
+    const std::pair<std::string, int> cases[] = {
+        {"report.txt", 1},
+        {t.File("data/"), 1},
+        {t.File("data"), 1},
+        {file, 0},
+        {readOnly, 0},
+        {star, 0},
+        {t.File("data/a*b?.tx?"), 1}, // no wildcard expansion: this name does not exist
+        {t.File("data/*"), 1},
+        {fifo, 1},
+        {t.File("data/dangling"), 1},
+        {"/dev/zero", 1},
+        {t.File("missing/x.txt"), 1},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(TFunctionBox::CheckFileAccess(path), expected) << path;
+}
+
+TEST(CheckFileAccess, UnreadableFileIsTwo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root can open any file";
+    TempDir t;
+    const std::string file = t.Write("secret.txt", "abc");
+    ::chmod(file.c_str(), 0);
+    EXPECT_EQ(TFunctionBox::CheckFileAccess(file), 2);
+}
+
+TEST(IsDirectoryParam, SetsTheDirectoryEvenWhenANameFollows) {
+    ResetEngineState();
+    TempDir t;
+    const std::string dir = t.MakeDir("data");
+    EXPECT_TRUE(TFunctionBox::IsDirectoryParam(dir + "/", 1));
+    EXPECT_EQ(Engine().DirPath[1], dir);
+    EXPECT_FALSE(TFunctionBox::IsDirectoryParam(dir + "/x.txt", 2));
+    EXPECT_EQ(Engine().DirPath[2], dir);
+    Engine().DirPath[1] = "unchanged";
+    EXPECT_FALSE(TFunctionBox::IsDirectoryParam(t.File("missing/"), 1));
+    EXPECT_FALSE(TFunctionBox::IsDirectoryParam(dir, 1)); // no final "/"
+    EXPECT_FALSE(TFunctionBox::IsDirectoryParam("/", 1));
+    EXPECT_EQ(Engine().DirPath[1], t.Path()); // "dir" without "/" named the temp dir as its directory
+    ResetEngineState();
+}
+
+TEST(Shell, TrashAndOpenGoThroughTheWindow) {
+    ResetEngineState();
+    EXPECT_FALSE(TFunctionBox::DeleteToRecycleBin("/tmp/x")); // no desktop, no trash, nothing deleted
+    FakeWindow w;
+    Engine().Window = &w;
+    w.trashResult = false;
+    EXPECT_FALSE(TFunctionBox::DeleteToRecycleBin("/tmp/x"));
+    w.trashResult = true;
+    EXPECT_TRUE(TFunctionBox::DeleteToRecycleBin("/tmp/x"));
+    w.openResult = false;
+    TFunctionBox::OpenWithShell("https://www.example.com");
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0], "Verbindung zu https://www.example.com konnte nicht erstellt werden");
+    ResetEngineState();
+}
+
+} // namespace

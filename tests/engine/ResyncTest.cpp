@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/EngineFixture.h"
+
+namespace {
+
+class Resync : public EngineTest {
+protected:
+    // Re-aligns all lines of both panes; returns the new range ends.
+    std::pair<int64_t, int64_t> Run() {
+        PlainRowContainer g1, g2;
+        g1.SetRows(Engine().LastLineIndex[1] + 1);
+        g2.SetRows(Engine().LastLineIndex[2] + 1);
+        int64_t to1 = Engine().LastLineIndex[1] + 1, to2 = Engine().LastLineIndex[2] + 1;
+        TFunctionBox::ResyncLines(g1, g2, 1, 1, to1, to2);
+        EXPECT_EQ(g1.Rows(), Engine().LastLineIndex[1] + 1);
+        EXPECT_EQ(g2.Rows(), Engine().LastLineIndex[2] + 1);
+        return {to1, to2};
+    }
+    static std::vector<std::string> Letters(const char* s) {
+        std::vector<std::string> r;
+        for (; *s; ++s)
+            r.emplace_back(1, *s);
+        return r;
+    }
+    static std::string Long(char c, char tail = 'z') { return std::string(32, c) + std::string(8, tail); }
+};
+
+TEST_F(Resync, OneExtraLineInFileTwo) {
+    Load(1, Letters("ABCD"));
+    Load(2, Letters("AXBCD"));
+    auto [to1, to2] = Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"A", "\xA7", "B", "C", "D"}));
+    EXPECT_EQ(to1, 5);
+    EXPECT_EQ(to2, 5);
+    TFunctionBox::CompareRange(1, 1, to1, to2, 1, 1, 10, 10);
+    EXPECT_EQ(Engine().FileMessages,
+              (std::vector<std::string>{
+                  "Zeile 2 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen."}));
+}
+
+TEST_F(Resync, LaterInsertionsAreReachedBecauseTheRangeGrows) {
+    Load(1, Letters("ABCDE"));
+    Load(2, Letters("AXBCDYE"));
+    Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"A", "\xA7", "B", "C", "D", "\xA7", "E"}));
+}
+
+TEST_F(Resync, TheShorterDistanceWinsAndATieGoesToFileTwo) {
+    // File 1's line 2 lies 3 rows further down in file 2; file 2's line 2 lies 5 rows down in file 1.
+    Load(1, {"a", "P", "k1", "k2", "k3", "k4", "Q"});
+    Load(2, {"a", "Q", "m1", "m2", "P"});
+    Run();
+    EXPECT_EQ(Lines(1),
+              (std::vector<std::string>{"a", "\xA7", "\xA7", "\xA7", "P", "k1", "k2", "k3", "k4", "Q"}));
+    EXPECT_EQ(Lines(2), (std::vector<std::string>{"a", "Q", "m1", "m2", "P"}));
+
+    Load(1, {"a", "P", "k1", "k2", "k3", "Q"});
+    Load(2, {"a", "Q", "m1", "m2", "m3", "P"});
+    Run();
+    EXPECT_EQ(Lines(2),
+              (std::vector<std::string>{"a", "\xA7", "\xA7", "\xA7", "\xA7", "Q", "m1", "m2", "m3", "P"}));
+}
+
+TEST_F(Resync, LookAheadStopsAfterTwentyRows) {
+    std::vector<std::string> f2 = {"a"};
+    for (int i = 0; i < 20; ++i)
+        f2.push_back("filler " + std::to_string(i));
+    f2.push_back("b");
+    Load(1, {"a", "b"});
+    Load(2, f2);
+    EXPECT_EQ(TFunctionBox::LookAhead(2, "b", 1, 1), 0); // b is 20 rows past the start row
+    f2.erase(f2.begin() + 1);
+    Load(2, f2);
+    EXPECT_EQ(TFunctionBox::LookAhead(2, "b", 1, 1), 19);
+}
+
+TEST_F(Resync, SimilarLongLines) {
+    // 40 characters, the last 8 changed: the first 32 agree, so they count as similar at distance 0.
+    Load(1, {"a", Long('x', 'p'), "b"});
+    Load(2, {"a", Long('x', 'q'), "b"});
+    Run();
+    EXPECT_EQ(Lines(1).size(), 3u);
+    EXPECT_EQ(Lines(2).size(), 3u);
+    // The same long line two rows further down, with a changed tail: two placeholders.
+    Load(1, {"a", Long('x', 'p'), "b"});
+    Load(2, {"a", "n1", "n2", Long('x', 'q'), "b"});
+    Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", "\xA7", "\xA7", Long('x', 'p'), "b"}));
+    // Lines of 19 characters are matched only exactly; from 20 on a common start is enough.
+    Load(2, {"q", std::string(18, 'y') + "2"});
+    EXPECT_EQ(TFunctionBox::LookAhead(2, std::string(18, 'y') + "1", 0, 0), 0);
+    Load(2, {"q", std::string(19, 'y') + "2"});
+    EXPECT_EQ(TFunctionBox::LookAhead(2, std::string(19, 'y') + "1", 0, 0), 1);
+}
+
+TEST_F(Resync, EmptyLinesAreNotSearchedFor) {
+    Load(1, {"a", "", "c"});
+    Load(2, {"a", "c", "", "c"});
+    Run();
+    // Only file 2's "c" is searched for in file 1, where it lies one row down.
+    EXPECT_EQ(Lines(2), (std::vector<std::string>{"a", "\xA7", "c", "", "c"}));
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", "", "c"}));
+}
+
+TEST_F(Resync, NoMatchAcrossAHeaderBlock) {
+    Options& o = Engine().Opt;
+    o.RepHeadLines = 10;
+    o.HeadStart = 5;
+    o.HeadEnd = 5;
+    Load(1, {"a", "B", "c", "d", "e", "f"});
+    Load(2, {"a", "x", "y", "z", "w", "B"});
+    // B lies 4 rows further down in file 2, but row 5 of the reference file is a header line.
+    EXPECT_EQ(TFunctionBox::LookAhead(2, "B", 1, 1), 0);
+    o.HeadStart = o.HeadEnd = 7;
+    EXPECT_EQ(TFunctionBox::LookAhead(2, "B", 1, 1), 4);
+}
+
+// The literal one-insertion-at-a-time algorithm, to check the one-pass version against.
+std::vector<std::string> ReferenceResync(std::vector<std::string> f1, std::vector<std::string> f2,
+                                         std::vector<std::string>& out2) {
+    std::vector<bool> p1(f1.size()), p2(f2.size());
+    auto text = [](const std::vector<std::string>& f, int64_t e) {
+        return e < static_cast<int64_t>(f.size()) ? f[e] : std::string();
+    };
+    auto similar = [](const std::string& t, const std::string& s) {
+        if (s == t) return true;
+        if (s.size() < 20 || t.size() < 20) return false;
+        size_t m = std::min(t.size() * 80 / 100, s.size() * 80 / 100);
+        return t.compare(0, m, s, 0, m) == 0 || t.compare(t.size() - m, m, s, s.size() - m, m) == 0;
+    };
+    auto look = [&](const std::vector<std::string>& f, const std::string& t, int64_t index) {
+        for (int count = 0, d = 0; index < static_cast<int64_t>(f.size()) && count < 20;
+             ++count, ++d, ++index)
+            if (similar(t, f[index])) return d;
+        return 0;
+    };
+    int64_t r1 = 1, r2 = 1, e1 = f1.size(), e2 = f2.size();
+    while (r1 <= e1 && r2 <= e2) {
+        std::string l1 = text(f1, r1 - 1), l2 = text(f2, r2 - 1);
+        int d1 = 0, d2 = 0, a1 = 0, a2 = 0;
+        if (l1 != l2) {
+            if (!l1.empty()) d2 = look(f2, l1, r2 - 1);
+            if (!l2.empty()) d1 = look(f1, l2, r1 - 1);
+            if (d2 > 0 && d1 > 0 && d2 < d1) {
+                a1 = d2;
+                d1 = 0;
+            } else if (d2 > 0 && d1 > 0) {
+                a2 = d1;
+                d2 = 0;
+            } else if (d2 > 0)
+                a1 = d2;
+            else if (d1 > 0)
+                a2 = d1;
+            f1.insert(f1.begin() + r1 - 1, a1, "\xA7");
+            f2.insert(f2.begin() + r2 - 1, a2, "\xA7");
+        }
+        int step = std::max(d1, d2);
+        r1 += step + 1;
+        r2 += step + 1;
+        e1 += a1;
+        e2 += a2;
+    }
+    out2 = f2;
+    return f1;
+}
+
+TEST_F(Resync, OnePassEqualsInsertingOneRunAtATime) {
+    std::mt19937 rng(42);
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "", "alpha", "0123456789012345678901234"};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> f1, f2;
+        int n1 = rng() % 40, n2 = rng() % 40;
+        for (int i = 0; i < n1; ++i)
+            f1.push_back(words[rng() % 7]);
+        for (int i = 0; i < n2; ++i)
+            f2.push_back(words[rng() % 7]);
+        SetUp();
+        Load(1, f1);
+        Load(2, f2);
+        if (f1.empty() || f2.empty()) continue;
+        Run();
+        std::vector<std::string> want2;
+        std::vector<std::string> want1 = ReferenceResync(f1, f2, want2);
+        ASSERT_EQ(Lines(1), want1) << "round " << round;
+        ASSERT_EQ(Lines(2), want2) << "round " << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/IniFile.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class Settings : public EngineTest {
+protected:
+    void LoadIni(const std::string& content) {
+        dir_.Write("KV.INI", content);
+        TFunctionBox::LoadSettings(dir_.Path() + "/");
+    }
+    Options& O() { return Engine().Opt; }
+    TempDir dir_;
+};
+
+TEST_F(Settings, MissingFileGivesTheDefaults) {
+    Engine().Opt.FileAction = 0;
+    Engine().ScrollSyncBusy = 1;
+    TFunctionBox::LoadSettings(dir_.Path() + "/");
+    EXPECT_EQ(O().FileAction, 4);
+    EXPECT_EQ(O().IgnoreTrailBlanks, 1);
+    EXPECT_EQ(O().AutoInsertLines, 1);
+    EXPECT_EQ(O().ReferFile, 1);
+    EXPECT_EQ(O().DirMask[2], "*.*");
+    EXPECT_EQ(O().CurTextColors[3], 8388863);
+    EXPECT_EQ(O().CurBackColors[0], -2147483643);
+    EXPECT_EQ(Engine().GridBackColor[3], clWindow);
+    EXPECT_EQ(Engine().ScrollSyncBusy, 0);
+    EXPECT_FALSE(TempDir::Exists(dir_.File("KV.INI"))); // reading creates nothing
+}
+
+TEST_F(Settings, ValuesAndTheirCorrections) {
+    struct Case {
+        const char* line; // in [Settings] unless it names its section
+        int16_t Options::*field16;
+        Flag Options::*flag;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ActiveTag=2", &Options::ActiveTag, nullptr, 0},
+        {"ActiveTag=65537", &Options::ActiveTag, nullptr, 1},
+        {"ActiveTag=abc", &Options::ActiveTag, nullptr, 0},
+        {"FileAction=-1", &Options::FileAction, nullptr, 4},
+        {"FileAction=5", &Options::FileAction, nullptr, 4},
+        {"FileAction=65536", &Options::FileAction, nullptr, 0},
+        {"FileAction=0x3", &Options::FileAction, nullptr, 3},
+        {"FileAction=$2", &Options::FileAction, nullptr, 2},
+        {"Toolbar=abc", nullptr, &Options::Toolbar, 1},
+        {"Toolbar=2", nullptr, &Options::Toolbar, 1},
+        {"Toolbar=  0", nullptr, &Options::Toolbar, 0},
+        {"Toolbar=99999999999", nullptr, &Options::Toolbar, 1},
+        {"Autoscroll=0", nullptr, &Options::Autoscroll, 0},
+        {"autoscroll = 0 ", nullptr, &Options::Autoscroll, 0},
+    };
+    for (const Case& c : cases) {
+        LoadIni(std::string("[Settings]\r\n") + c.line + "\r\n");
+        int got = c.flag ? O().*c.flag : O().*c.field16;
+        EXPECT_EQ(got, c.expected) << c.line;
+    }
+}
+
+TEST_F(Settings, FileCompareValuesStayAsRead) {
+    LoadIni("[FileCompareSettings]\nReferFile=3\nFromLine1=-5\nCommentCharacters=   \nAutoInsert Lines=0\n"
+            "MatchCase=1\n[Settings]\nSearchpath=\nHidden=0\n");
+    EXPECT_EQ(O().ReferFile, 3);
+    EXPECT_EQ(O().FromLine1, -5);
+    EXPECT_EQ(O().CommentCharacters, "");
+    EXPECT_EQ(O().AutoInsertLines, 0);
+    EXPECT_EQ(O().MatchCase, 1);
+    EXPECT_EQ(O().DirMask[1], "");
+    EXPECT_EQ(O().DirMask[2], "");
+    EXPECT_EQ(O().IncludeHidden[2], 0);
+}
+
+TEST_F(Settings, ColoursByPosition) {
+    LoadIni("[Colors]\nColor0=0x0000FF\nColor2=\nColor3=1\nColor4=2\nColor5=3\nColor6=4\nX=5\nY=6\nZ=7\n"
+            "[Backcolors]\nBackcolor5=-2147483643\nBackcolor0=7\n");
+    EXPECT_EQ(O().CurTextColors, (std::array<TColor, 7>{255, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(O().CurBackColors[0], -2147483643);
+    EXPECT_EQ(O().CurBackColors[1], 7);
+    EXPECT_EQ(O().CurBackColors[2], clWindow);
+}
+
+TEST_F(Settings, AColourThatIsNoNumberEndsTheReading) {
+    LoadIni("[Colors]\nColor0=5\nColor1=red\nColor2=6\n[Backcolors]\nBackcolor0=9\n"
+            "[FileCompareSettings]\nMatchCase=1\n[DirCompareSettings]\nFileSize=0\n");
+    EXPECT_EQ(O().CurTextColors[0], 5);
+    EXPECT_EQ(O().CurTextColors[1], 0);
+    EXPECT_EQ(O().CurTextColors[2], 0);
+    EXPECT_EQ(O().CurBackColors[0], clWindow);
+    EXPECT_EQ(O().MatchCase, 0);
+    EXPECT_EQ(O().DirFileSize, 1);
+}
+
+TEST_F(Settings, SaveAndLoadRoundTrip) {
+    Options& o = O();
+    o.Toolbar = 0;
+    o.ActiveTag = 1;
+    o.FileAction = 2;
+    o.DirMask[1] = "*.cpp";
+    o.DirMask[2] = "*.h"; // only pane 1's mask is stored
+    o.IncludeSystem[1] = 0;
+    o.CurTextColors[6] = 123456;
+    o.CurBackColors[3] = clWindow;
+    o.FromLine1 = -5;
+    o.CommentCharacters = "//";
+    o.AutoInsertLines = 0;
+    o.DirFileName = 0;
+    const Options saved = o;
+    TFunctionBox::SaveSettings(dir_.File("KV.INI"));
+    SetUp();
+    TFunctionBox::LoadSettings(dir_.Path() + "/");
+    EXPECT_EQ(o.Toolbar, 0);
+    EXPECT_EQ(o.ActiveTag, 1);
+    EXPECT_EQ(o.FileAction, 2);
+    EXPECT_EQ(o.DirMask[2], "*.cpp");
+    EXPECT_EQ(o.IncludeSystem[2], 0);
+    EXPECT_EQ(o.CurTextColors, saved.CurTextColors);
+    EXPECT_EQ(o.CurBackColors, saved.CurBackColors);
+    EXPECT_EQ(o.FromLine1, -5);
+    EXPECT_EQ(o.CommentCharacters, "//");
+    EXPECT_EQ(o.AutoInsertLines, 0);
+    EXPECT_EQ(o.DirFileName, 0);
+    const std::string text = TempDir::Read(dir_.File("KV.INI"));
+    EXPECT_NE(text.find("[Settings]\r\nToolbar=0\r\nAutoscroll=1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Color0=0\r\nColor1=0"), std::string::npos);
+    EXPECT_NE(text.find("Backcolor0=-2147483643\r\n"), std::string::npos);
+    EXPECT_NE(text.find("AutoInsert Lines=0\r\n"), std::string::npos);
+}
+
+TEST_F(Settings, DefaultsFileLeavesTheListingKeysOut) {
+    O().MatchCase = 1;
+    O().CurTextColors[0] = 99;
+    TFunctionBox::WriteDefaultIni(dir_.File("KV.INI"));
+    const IniFile ini(dir_.File("KV.INI"));
+    for (const char* key : {"Searchpath", "Subfolders", "Read-only", "Hidden", "System"})
+        EXPECT_FALSE(ini.Find("Settings", key)) << key;
+    EXPECT_FALSE(ini.Find("FileCompareSettings", "AutoInsert Lines"));
+    EXPECT_EQ(ini.ReadInteger("FileCompareSettings", "MatchCase", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("Colors", "Color0", -1), 0);
+    EXPECT_EQ(ini.ReadString("FileCompareSettings", "CommentCharacters", "x"), "");
+    SetUp();
+    TFunctionBox::LoadSettings(dir_.Path() + "/");
+    EXPECT_EQ(O().AutoInsertLines, 1);
+    EXPECT_EQ(O().DirMask[1], "*.*");
+}
+
+TEST_F(Settings, WritingKeepsForeignLinesAndReplacesInPlace) {
+    dir_.Write("KV.INI", "; my notes\n[Settings]\nToolbar=1\nMine=keep\n\n[Other]\nx=1\n");
+    O().Toolbar = 0;
+    TFunctionBox::SaveSettings(dir_.File("KV.INI"));
+    const std::string text = TempDir::Read(dir_.File("KV.INI"));
+    EXPECT_EQ(text.rfind("; my notes\r\n[Settings]\r\nToolbar=0\r\nMine=keep\r\nAutoscroll=1\r\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("[Other]\r\nx=1\r\n"), std::string::npos);
+}
+
+TEST_F(Settings, AnUnwritableFileIsSilent) {
+    TFunctionBox::SaveSettings(dir_.File("missing/KV.INI"));
+    TFunctionBox::WriteDefaultIni(dir_.File("missing/KV.INI"));
+    EXPECT_FALSE(TempDir::Exists(dir_.File("missing")));
+}
+
+} // namespace
