@@ -1,0 +1,38 @@
+#pragma once
+// Reading one directory whole, with what each entry points to.
+//
+// A directory is opened, every entry but "." and ".." is described, and the directory is closed
+// again before the caller does anything else with it, so a walk never holds more than one
+// directory open. An entry is described by what it points to (stat); a link that points nowhere by
+// the link itself (lstat). Nothing here opens a file, so a FIFO cannot block a reader.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dirreader {
+
+enum class EntryType : uint8_t { Regular, Directory, Other };
+
+struct EntryInfo {
+    EntryType type = EntryType::Other;
+    bool isLink = false; // the entry itself is a symbolic link
+    int64_t size = 0;    // bytes; 0 for a directory
+    int64_t mtime = 0;   // seconds since the epoch
+    uint32_t mode = 0;   // st_mode of what was described
+};
+
+struct Entry {
+    std::string name; // raw bytes
+    EntryInfo info;
+};
+
+// Appends the entries of dir (with or without a final "/") to out, in no particular order. With
+// noFollow the directory itself must not be a symbolic link: a walk that never descends links asks
+// for this, so that a directory swapped for a link meanwhile is not entered. An entry that vanishes
+// while it is read is left out. False, with nothing appended, when the directory cannot be read.
+bool ReadDirectory(const std::string& dir, bool noFollow, std::vector<Entry>& out);
+
+// Describes the entry at path as ReadDirectory would. False when it does not exist at all.
+bool Describe(const std::string& path, EntryInfo& out);
+
+} // namespace dirreader
