@@ -3,70 +3,121 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/Memory.h"
+
 std::string_view FilePane::Text(int64_t i) const {
     const LineRec& r = lines_[static_cast<size_t>(i)];
-    const std::string& src = (r.flags & kInArena) ? arena_ : buffer_;
-    return std::string_view(src.data() + r.off, r.len);
+    const std::string& src = (Flags(i) & kInArena) ? arena_ : buffer_;
+    return std::string_view(src.data() + Off(r), r.len);
 }
 
 std::string_view FilePane::Norm(int64_t i) const {
     const LineRec& r = lines_[static_cast<size_t>(i)];
-    if (r.flags & kNormSlice) return Text(i).substr(r.normOff, r.normLen);
-    if (r.flags & kNormArena) return std::string_view(normArena_.data() + r.normOff, r.normLen);
-    return {};
+    switch (NormKind(r)) {
+    case kNormSame:
+        return Text(i);
+    case kNormSlice:
+        return Text(i).substr(spans_[r.norm].off, spans_[r.norm].len);
+    case kNormArena:
+        return std::string_view(normArena_.data() + spans_[r.norm].off, spans_[r.norm].len);
+    default:
+        return {};
+    }
 }
 
 void FilePane::SetText(int64_t i, std::string_view text) {
     LineRec& r = lines_[static_cast<size_t>(i)];
-    r.off = arena_.size();
-    r.len = static_cast<uint32_t>(text.size());
+    const uint64_t off = arena_.size();
     arena_.append(text);
-    r.flags = static_cast<uint8_t>((r.flags | kInArena) & ~kNormMask);
+    r.offFlags = (r.offFlags & ~kOffMask) | off;
+    r.len = static_cast<uint32_t>(text.size());
+    SetFlag(r, kInArena, true);
+    SetNormKind(r, kNormNone);
+}
+
+uint32_t FilePane::AddSpan(uint64_t off, uint32_t len) {
+    // Spans of earlier comparisons that no line uses any more are dropped now and then, so that
+    // comparing again and again does not grow the table.
+    if (spans_.size() > 2 * lines_.size() + 1024) {
+        std::vector<Span> live;
+        std::string liveArena;
+        for (LineRec& l : lines_) {
+            const int kind = NormKind(l);
+            if (kind != kNormSlice && kind != kNormArena) continue;
+            Span s = spans_[l.norm];
+            if (kind == kNormArena) {
+                const uint64_t at = liveArena.size();
+                liveArena.append(normArena_, s.off, s.len);
+                s.off = at;
+            }
+            l.norm = static_cast<uint32_t>(live.size());
+            live.push_back(s);
+        }
+        spans_ = std::move(live);
+        normArena_ = std::move(liveArena);
+    }
+    spans_.push_back({off, len});
+    return static_cast<uint32_t>(spans_.size() - 1);
 }
 
 void FilePane::SetNorm(int64_t i, std::string_view norm) {
     LineRec& r = lines_[static_cast<size_t>(i)];
-    r.flags &= ~kNormMask;
-    if (norm.empty()) return;
-    // Most normalised texts are a part of the line itself (a cut comment, trimmed blanks).
-    std::string_view text = Text(i);
-    if (norm.data() >= text.data() && norm.data() + norm.size() <= text.data() + text.size()) {
-        r.normOff = static_cast<uint32_t>(norm.data() - text.data());
-        r.normLen = static_cast<uint32_t>(norm.size());
-        r.flags |= kNormSlice;
+    if (norm.empty()) {
+        SetNormKind(r, kNormNone);
         return;
     }
-    r.normOff = static_cast<uint32_t>(normArena_.size());
-    r.normLen = static_cast<uint32_t>(norm.size());
-    normArena_.append(norm);
-    r.flags |= kNormArena;
+    const std::string_view text = Text(i);
+    // Most normalised texts are the line itself or a part of it (a cut comment, trimmed blanks).
+    if (norm.data() == text.data() && norm.size() == text.size()) {
+        SetNormKind(r, kNormSame);
+        return;
+    }
+    if (norm.data() >= text.data() && norm.data() + norm.size() <= text.data() + text.size()) {
+        const uint32_t ref =
+            AddSpan(static_cast<uint64_t>(norm.data() - text.data()), static_cast<uint32_t>(norm.size()));
+        LineRec& again = lines_[static_cast<size_t>(i)];
+        again.norm = ref;
+        SetNormKind(again, kNormSlice);
+        return;
+    }
+    if (norm == text) {
+        SetNormKind(r, kNormSame);
+        return;
+    }
+    std::string copy(norm); // norm may point into normArena_, which AddSpan can move
+    const uint32_t ref = AddSpan(normArena_.size(), static_cast<uint32_t>(copy.size()));
+    normArena_.append(copy);
+    LineRec& again = lines_[static_cast<size_t>(i)];
+    again.norm = ref;
+    SetNormKind(again, kNormArena);
 }
 
 void FilePane::ClearAllNorms() {
     for (LineRec& r : lines_)
-        r.flags &= ~kNormMask;
+        SetNormKind(r, kNormNone);
     normArena_.clear();
+    spans_.clear();
 }
 
 void FilePane::SetPlaceholder(int64_t i, bool on) {
-    LineRec& r = lines_[static_cast<size_t>(i)];
-    if (on)
-        r.flags |= kPlaceholder;
-    else
-        r.flags &= ~kPlaceholder;
+    SetFlag(lines_[static_cast<size_t>(i)], kPlaceholder, on);
 }
 
 void FilePane::Assign(std::string buffer, const std::vector<Range>& lines) {
+    AssignBuffer(std::move(buffer), lines.size());
+    for (const Range& r : lines)
+        AppendLine(r.off, r.len);
+}
+
+void FilePane::AssignBuffer(std::string buffer, size_t expectedLines) {
     buffer_ = std::move(buffer);
     arena_.clear();
     normArena_.clear();
+    spans_.clear();
     lines_.clear();
     lines_.shrink_to_fit();
-    lines_.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        lines_[i].off = lines[i].off;
-        lines_[i].len = lines[i].len;
-    }
+    lines_.reserve(expectedLines);
+    memory::AdviseHugePages(lines_.data(), expectedLines * sizeof(LineRec));
 }
 
 void FilePane::Clear() {
@@ -76,6 +127,8 @@ void FilePane::Clear() {
     arena_.shrink_to_fit();
     normArena_.clear();
     normArena_.shrink_to_fit();
+    spans_.clear();
+    spans_.shrink_to_fit();
     lines_.clear();
     lines_.shrink_to_fit();
 }
@@ -87,7 +140,7 @@ void FilePane::Resize(int64_t count) {
 void FilePane::InsertEmpty(int64_t at, int64_t count, bool placeholder) {
     if (count <= 0) return;
     LineRec fresh;
-    fresh.flags = placeholder ? kPlaceholder : 0;
+    SetFlag(fresh, kPlaceholder, placeholder);
     lines_.insert(lines_.begin() + at, static_cast<size_t>(count), fresh);
 }
 
@@ -97,14 +150,15 @@ void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
         added += r.count;
     if (added == 0) return;
     LineRec fresh;
-    fresh.flags = placeholder ? kPlaceholder : 0;
-    size_t oldSize = lines_.size();
+    SetFlag(fresh, kPlaceholder, placeholder);
+    const size_t oldSize = lines_.size();
     lines_.resize(oldSize + static_cast<size_t>(added));
     // Fill from the back so that every old line moves exactly once.
     size_t src = oldSize;
     size_t dst = lines_.size();
     for (size_t k = runs.size(); k-- > 0;) {
-        size_t at = static_cast<size_t>(std::clamp<int64_t>(runs[k].at, 0, static_cast<int64_t>(oldSize)));
+        const size_t at =
+            static_cast<size_t>(std::clamp<int64_t>(runs[k].at, 0, static_cast<int64_t>(oldSize)));
         while (src > at)
             lines_[--dst] = lines_[--src];
         for (int64_t c = 0; c < runs[k].count; ++c)
@@ -118,10 +172,10 @@ void FilePane::Erase(int64_t at, int64_t count) {
 }
 
 void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to) {
-    // Copy through a value first: src may be this pane.
-    std::string text(src.Text(from));
-    std::string norm(src.Norm(from));
-    bool mark = src.Placeholder(from);
+    // Copy through values first: src may be this pane.
+    const std::string text(src.Text(from));
+    const std::string norm(src.Norm(from));
+    const bool mark = src.Placeholder(from);
     SetText(to, text);
     SetNorm(to, norm);
     SetPlaceholder(to, mark);

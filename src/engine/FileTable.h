@@ -5,7 +5,7 @@
 // the placeholder mark of a line inserted by the re-alignment, and its length, which is always the
 // length of the text. The line number is the index + 1 and is produced when asked for.
 // Loaded text stays in the file buffer; texts written later go to an arena, so a load of a million
-// lines costs one allocation for the bytes and one for the records.
+// lines costs one allocation for the bytes and one for the 16-byte records.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ public:
     std::string_view Text(int64_t i) const;
     int64_t Length(int64_t i) const { return lines_[static_cast<size_t>(i)].len; }
     std::string_view Norm(int64_t i) const;
-    bool Placeholder(int64_t i) const { return lines_[static_cast<size_t>(i)].flags & kPlaceholder; }
+    bool Placeholder(int64_t i) const { return Flags(i) & kPlaceholder; }
 
     // Column texts as the grids, the printout and the reports show them.
     static std::string NumberText(int64_t i) { return std::to_string(i + 1); }
@@ -27,7 +27,7 @@ public:
 
     void SetText(int64_t i, std::string_view text);
     void SetNorm(int64_t i, std::string_view norm);
-    void ClearNorm(int64_t i) { lines_[static_cast<size_t>(i)].flags &= ~kNormMask; }
+    void ClearNorm(int64_t i) { SetNormKind(lines_[static_cast<size_t>(i)], kNormNone); }
     void ClearAllNorms();
     void SetPlaceholder(int64_t i, bool on);
 
@@ -37,14 +37,18 @@ public:
         uint32_t len;
     };
     void Assign(std::string buffer, const std::vector<Range>& lines);
+    // The same in two steps, for a loader that finds the lines one by one.
+    void AssignBuffer(std::string buffer, size_t expectedLines);
+    void AppendLine(uint64_t off, uint32_t len) { lines_.push_back({off, len, 0}); }
+    const std::string& Buffer() const { return buffer_; }
     void Clear();
     // New lines have empty texts; existing lines keep their values.
     void Resize(int64_t count);
 
     // Inserts count empty lines before index at (0 <= at <= Count()).
     void InsertEmpty(int64_t at, int64_t count, bool placeholder);
-    // Inserts many runs of empty placeholder lines in one pass. Each run is (index in the table as it
-    // was before any of these insertions, count); runs must be sorted by index.
+    // Inserts many runs of empty lines in one pass. Each run is (index in the table as it was before
+    // any of these insertions, count); runs must be sorted by index.
     struct Run {
         int64_t at;
         int64_t count;
@@ -54,27 +58,55 @@ public:
     // Copies text, normalised text and mark of line from of src into line to of this pane.
     void CopyLineFrom(const FilePane& src, int64_t from, int64_t to);
 
-    // Removes in one pass every line for which keep() is false; returns how many went.
+    // Removes in one pass every line for which remove() is true; returns how many went.
     template <class Pred> int64_t RemoveIf(Pred remove);
 
 private:
-    enum : uint8_t {
+    // The upper 16 bits of a record's first word hold its flags, the lower 48 its text offset.
+    static constexpr int kFlagShift = 48;
+    static constexpr uint64_t kOffMask = (uint64_t{1} << kFlagShift) - 1;
+    enum : uint16_t {
         kPlaceholder = 1,
-        kInArena = 2,   // text lies in arena_, not in buffer_
-        kNormSlice = 4, // normalised text is a part of the text
-        kNormArena = 8, // normalised text lies in normArena_
-        kNormMask = kNormSlice | kNormArena,
+        kInArena = 2, // text lies in arena_, not in buffer_
+        kNormShift = 2,
+        kNormNone = 0,  // normalised text empty
+        kNormSame = 1,  // normalised text equals the text
+        kNormSlice = 2, // a part of the text: spans_[norm] holds offset from the text's start and length
+        kNormArena = 3, // in normArena_: spans_[norm] holds its offset there and length
+        kNormBits = 3 << kNormShift,
     };
     struct LineRec {
-        uint64_t off = 0;
+        uint64_t offFlags = 0;
         uint32_t len = 0;
-        uint32_t normOff = 0; // slice: offset from the start of the text; arena: offset in normArena_
-        uint32_t normLen = 0;
-        uint8_t flags = 0;
+        uint32_t norm = 0;
     };
+    struct Span {
+        uint64_t off;
+        uint32_t len;
+    };
+    uint16_t Flags(int64_t i) const {
+        return static_cast<uint16_t>(lines_[static_cast<size_t>(i)].offFlags >> kFlagShift);
+    }
+    static uint64_t Off(const LineRec& r) { return r.offFlags & kOffMask; }
+    static int NormKind(const LineRec& r) {
+        return static_cast<int>((r.offFlags >> (kFlagShift + kNormShift)) & 3);
+    }
+    static void SetNormKind(LineRec& r, int kind) {
+        r.offFlags = (r.offFlags & ~(uint64_t{kNormBits} << kFlagShift)) |
+                     (static_cast<uint64_t>(kind) << (kFlagShift + kNormShift));
+    }
+    static void SetFlag(LineRec& r, uint16_t flag, bool on) {
+        if (on)
+            r.offFlags |= uint64_t{flag} << kFlagShift;
+        else
+            r.offFlags &= ~(uint64_t{flag} << kFlagShift);
+    }
+    uint32_t AddSpan(uint64_t off, uint32_t len);
+
     std::string buffer_;
     std::string arena_;
     std::string normArena_;
+    std::vector<Span> spans_;
     std::vector<LineRec> lines_;
 };
 

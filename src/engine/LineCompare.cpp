@@ -24,6 +24,7 @@ std::string_view ColumnWindow(std::string_view text, int64_t fromPos, int64_t to
 
 bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i)
         if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
             cp1252::ToUpper(static_cast<unsigned char>(b[i])))

@@ -68,8 +68,10 @@ int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int f
         size_t at = text.find(p);
         return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
     }
+    const unsigned char first = cp1252::ToUpper(static_cast<unsigned char>(p[0]));
     for (size_t i = 0; i + L <= n; ++i)
-        if (MatchAt(text, i, p, fold)) return static_cast<int>(i) + 1;
+        if (cp1252::ToUpper(static_cast<unsigned char>(text[i])) == first && MatchAt(text, i, p, fold))
+            return static_cast<int>(i) + 1;
     return 0;
 }
 

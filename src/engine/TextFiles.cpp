@@ -33,6 +33,78 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
+// Bytes that make a line undisplayable (and a block of a file "not text so far").
+bool IsForbiddenControl(unsigned char c) {
+    return c < 32 && c != 3 && c != 9 && c != 10 && c != 12 && c != 13;
+}
+
+// The verdict on a file from its blocks of 128 bytes, fed in order. The first block that holds a NUL
+// pair or CR LF decides; otherwise the last block holding bytes does, by its control characters.
+class TextVerdict {
+public:
+    // False once the verdict is final.
+    bool Feed(const unsigned char* block, int64_t n) {
+        // One pass over the block; text bytes take the quick path.
+        bool nulPair = false, crLf = false, forbidden = false;
+        for (int64_t i = 0; i < n; ++i) {
+            const unsigned char c = block[i];
+            if (c >= 32) continue;
+            const unsigned char next = i + 1 < n ? block[i + 1] : 0xFF;
+            if (c == 0 && next == 0)
+                nulPair = true;
+            else if (c == 13 && next == 10)
+                crLf = true;
+            if (IsForbiddenControl(c)) forbidden = true;
+        }
+        if (nulPair || crLf) {
+            text_ = !nulPair;
+            return false;
+        }
+        text_ = !forbidden;
+        return n == kBlockSize;
+    }
+    bool Text() const { return text_; }
+
+private:
+    bool text_ = true; // a file without any bytes counts as text
+};
+
+// The same verdict over a file already in memory. Only a block that holds a NUL or a CR can decide
+// early, so the search jumps from one such byte to the next; without a deciding block the last block
+// gives the verdict.
+bool IsTextBuffer(const std::string& bytes) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size == 0) return true;
+    auto blockOf = [&](size_t at, TextVerdict& v) {
+        const size_t start = at / kBlockSize * kBlockSize;
+        v.Feed(p + start, static_cast<int64_t>(std::min<size_t>(kBlockSize, size - start)));
+        return v.Text();
+    };
+    auto nextOf = [&](unsigned char c, size_t from) {
+        const void* f = std::memchr(p + from, c, size - from);
+        return f ? static_cast<size_t>(static_cast<const unsigned char*>(f) - p) : size;
+    };
+    size_t nulAt = nextOf(0, 0), crAt = nextOf(13, 0);
+    for (;;) {
+        const size_t at = std::min(nulAt, crAt);
+        if (at >= size) break;
+        const size_t blockEnd = std::min(at / kBlockSize * kBlockSize + kBlockSize, size);
+        const bool pair =
+            at + 1 < blockEnd && ((p[at] == 0 && p[at + 1] == 0) || (p[at] == 13 && p[at + 1] == 10));
+        if (pair) {
+            TextVerdict v;
+            return blockOf(at, v);
+        }
+        if (at == nulAt)
+            nulAt = nextOf(0, at + 1);
+        else
+            crAt = nextOf(13, at + 1);
+    }
+    TextVerdict v;
+    return blockOf(size - 1, v);
+}
+
 } // namespace
 
 int TFunctionBox::DetectFileKind(const std::string& fileName) {
@@ -48,37 +120,28 @@ int TFunctionBox::DetectFileKind(const std::string& fileName) {
         ReportUnavailable(fileName);
         return 2;
     }
-    static const unsigned char kNulPair[2] = {0, 0};
-    static const unsigned char kCrLf[2] = {13, 10};
-    unsigned char block[kBlockSize];
-    bool text = true;
+    // Read in large pieces, judged block by block as the verdict asks.
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<unsigned char> chunk(kChunk);
+    TextVerdict verdict;
     bool failed = false;
-    for (;;) {
-        ssize_t n = ReadBlock(fd, block, kBlockSize);
+    for (bool more = true; more;) {
+        ssize_t n = ReadBlock(fd, chunk.data(), kChunk);
         if (n < 0) {
             failed = true;
             break;
         }
         if (n == 0) break;
-        if (FindBytes(kNulPair, 2, block, n) > 0) {
-            text = false;
-            break;
-        }
-        if (FindBytes(kCrLf, 2, block, n) > 0) {
-            text = true;
-            break;
-        }
-        std::string expanded;
-        ExpandTabs(std::string_view(reinterpret_cast<const char*>(block), static_cast<size_t>(n)), expanded);
-        text = !expanded.empty();
-        if (n < kBlockSize) break;
+        for (ssize_t off = 0; off < n && more; off += kBlockSize)
+            more = verdict.Feed(chunk.data() + off, std::min<ssize_t>(kBlockSize, n - off));
+        if (n < static_cast<ssize_t>(kChunk)) break;
     }
     if (::close(fd) != 0) failed = true;
     if (failed) {
         ReportUnavailable(fileName);
         return 2;
     }
-    return text ? 0 : 1;
+    return verdict.Text() ? 0 : 1;
 }
 
 void TFunctionBox::ExpandTabs(std::string_view s, std::string& result) {
@@ -88,7 +151,7 @@ void TFunctionBox::ExpandTabs(std::string_view s, std::string& result) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (c == 9) {
             result.append(3, ' ');
-        } else if (c == 3 || c == 10 || c == 12 || c == 13 || c >= 32) {
+        } else if (!IsForbiddenControl(c)) {
             result += ch;
         } else {
             result.clear();
@@ -107,15 +170,30 @@ int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, co
 
 int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
     EngineState& e = Engine();
+    if (pane != 1 && pane != 2) return 0;
     // A line ends at CR LF, a lone CR or a lone LF; LF CR is two line ends. A NUL byte is an ordinary
     // byte of its line, so nothing after it is lost.
-    std::vector<FilePane::Range> lines;
     const char* base = bytes.data();
     const char* end = base + bytes.size();
+    auto count = [&](char c) {
+        size_t n = 0;
+        for (const char* q = base;
+             (q = static_cast<const char*>(std::memchr(q, c, static_cast<size_t>(end - q)))); ++q)
+            ++n;
+        return n;
+    };
+    size_t expected = count('\n');
+    if (expected == 0) expected = count('\r');
+    FilePane& fp = e.FileData[pane - 1];
+    fp.AssignBuffer(std::move(bytes), expected + 1);
+    base = fp.Buffer().data();
+    end = base + fp.Buffer().size();
+
     const char* p = base;
     const char* nextLf = nullptr; // cached search results keep a file of lone CRs linear
     const char* nextCr = nullptr;
     int64_t longest = 0;
+    int64_t n = 0;
     while (p < end) {
         if (nextLf == nullptr || (nextLf != end && nextLf < p)) {
             const void* f = std::memchr(p, '\n', static_cast<size_t>(end - p));
@@ -127,22 +205,23 @@ int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
         }
         const char* stop = std::min(nextLf, nextCr);
         const uint64_t len = static_cast<uint64_t>(stop - p);
-        if (len > std::numeric_limits<uint32_t>::max()) return -1;
-        lines.push_back({static_cast<uint64_t>(p - base), static_cast<uint32_t>(len)});
+        if (len > std::numeric_limits<uint32_t>::max()) {
+            n = 0; // a line of 4 GiB or more cannot be shown or compared
+            break;
+        }
+        fp.AppendLine(static_cast<uint64_t>(p - base), static_cast<uint32_t>(len));
+        ++n;
         longest = std::max<int64_t>(longest, static_cast<int64_t>(len));
         if (stop == end) break;
         p = stop + 1;
         if (*stop == '\r' && p < end && *p == '\n') ++p;
     }
-    const int64_t n = static_cast<int64_t>(lines.size());
-    FilePane& fp = e.FileData[pane - 1];
     if (n == 0) {
         fp.Clear();
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
         return 0;
     }
-    fp.Assign(std::move(bytes), lines);
     e.LastLineIndex[pane] = n - 1;
     e.FileLoaded[pane] = 1;
     e.MaxLineLength[pane] = longest;
@@ -151,11 +230,12 @@ int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
 
 bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
     if (pane != 1 && pane != 2) return false;
-    if (DetectFileKind(fileName) != 0) return false;
+    // One read serves both the classification and the lines.
     std::string bytes;
     if (!fileaccess::ReadWholeFile(fileName, bytes)) {
         ReportUnavailable(fileName);
         return false;
     }
+    if (!IsTextBuffer(bytes)) return false;
     return StoreFileText(std::move(bytes), pane) > 0;
 }

@@ -191,3 +191,25 @@ TEST(Shell, TrashAndOpenGoThroughTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilePaneNorms, EveryKindReadsBackAndSurvivesManyComparisons) {
+    FilePane fp;
+    fp.Assign("  abc  \nxyz\n", {{0, 7}, {8, 3}});
+    for (int round = 0; round < 3000; ++round) {
+        std::string_view t0 = fp.Text(0);
+        fp.SetNorm(0, t0.substr(2, 3));             // a part of the text
+        fp.SetNorm(1, fp.Text(1));                  // the text itself
+        fp.SetNorm(1, "X" + std::to_string(round)); // a text of its own
+    }
+    EXPECT_EQ(fp.Norm(0), "abc");
+    EXPECT_EQ(fp.Norm(1), "X2999");
+    fp.SetText(0, "new");
+    EXPECT_EQ(fp.Norm(0), ""); // a new text has no normalised text yet
+    fp.ClearAllNorms();
+    EXPECT_EQ(fp.Norm(1), "");
+    EXPECT_EQ(fp.Text(1), "xyz");
+}
+
+} // namespace
