@@ -46,6 +46,8 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         return true;
     }
 
+    for (const std::string* p : {&path1, &path2})
+        if (CheckFileAccess(*p) == 2) Note(*p + " " + kvtext::NotAvailable);
     Note("weder zwei lesbare Dateien noch zwei Verzeichnisse mit abschlie\xC3\x9F"
          "endem / angegeben: " +
          path1 + ", " + path2);

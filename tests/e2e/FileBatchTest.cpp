@@ -177,6 +177,8 @@ TEST_F(Batch, UnreadableFile) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(TempDir::Exists(ReportPath()));
     EXPECT_EQ(Report(), "");
+    // No window in a batch run: the message goes to standard error.
+    EXPECT_NE(r.err.find(secret + " ist zur Zeit nicht verf\xC3\xBC" "gbar"), std::string::npos) << r.err;
 }
 
 TEST_F(Batch, ReportInAMissingFolderIsNotCreated) {
