@@ -1,3 +1,35 @@
 #pragma once
 // State of the directory panes, the directory table and the directory comparison.
-struct DirState {};
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/DirTable.h"
+#include "engine/KpFlMstr.h"
+#include "engine/Options.h"
+
+struct DirectoryState {
+    DirTable DirData;
+
+    // Per pane, indexed by pane 1 and 2: the pane holds a listing; the index of its total row.
+    std::array<Flag, 3> DirLoaded{};
+    std::array<int64_t, 3> LastDirRowIndex{0, -1, -1};
+
+    // The comparison in progress. DirRow is the 1-based row being examined in each listing (its
+    // table index is DirRow - 1); NewDir: the row last fetched ended the group (a directory or the
+    // total row); DirEnd: the total row was reached; DirState: the state of the comparison, 1..9.
+    std::array<int64_t, 3> DirRow{};
+    std::array<Flag, 3> NewDir{};
+    std::array<Flag, 3> DirEnd{};
+    int DirState = 0;
+    // The listings were found out of step: the run must not end by claiming there were no differences.
+    bool DirOutOfStep = false;
+
+    // The windowless lister of the batch run and its message list, which the batch comparison fills
+    // and the batch report is written from.
+    TKpFileMaster fcBatchHandler;
+    std::vector<std::string> fcFinalList;
+};
+
+using DirState = DirectoryState;

@@ -76,6 +76,35 @@ public:
     static std::string IniPath(); // ProgramDir + "KV.INI"
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
+    static void ResetDirState();
+    // The date text of the directory path (without final "/"), or empty when it is not a directory
+    // without any other attribute.
+    static void GetDirDate(const std::string& path, std::string& text);
+    // Lists path (ending with "/") into the table for pane without any window; always true.
+    static bool ListDirectoryBatch(const std::string& path, int pane);
+    // Sets a walk up for listing path into pane: attributes, mask and sub-directories of the pane.
+    static void ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, int pane);
+    // Adds a found entry to a listing unless the include flags of filterPane drop it.
+    static bool AddListingEntry(ListingList& list, const TKpFileInfoPack& fip, int filterPane);
+    // Orders the entries, fills the table for pane with listed path (ending with "/"); returns the
+    // number of entry rows, header rows included.
+    static int64_t BuildDirData(ListingList& lines, int pane, const std::string& listedPath);
+    // The batch lister's handlers, each given the list of the listing that runs.
+    static void fcBatchHandlerBeforeList(TKpFileMaster& sender, ListingList& list);
+    static void fcBatchHandlerFileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& list);
+
+    // Compares the two listed panes; refuses (changing nothing) unless both hold a listing.
+    static void CompareDirectories(const DirMessageList& msgList);
+    static void CompareDirByName(const DirMessageList& msgList);
+    static void CompareDirByPosition(const DirMessageList& msgList);
+    static void NextDirState();
+    static void FetchDirEntry(std::string& name, int pane);
+    // 0 equal, 1..7 which of size, date and attributes differ, 9 a file could not be examined.
+    static int CompareFileAttributes(const std::string& name1, const std::string& name2);
+    // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
+    static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
+    static void WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
+                               const std::vector<std::string>& list);
 };
 
 // The instance of the interactive program; null in a batch run.

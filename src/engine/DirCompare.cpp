@@ -1,0 +1,342 @@
+// The comparison of the two directory listings: directory groups paired in list order, the files of
+// each pair by name or by position, size, date and attributes read from the disk.
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/DirCompareSteps.h"
+#include "engine/FuncBox.h"
+#include "platform/core/DirReader.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/FileDates.h"
+#include "platform/core/NameOrder.h"
+
+void DirMessageList::Append(const std::string& text) const {
+    if (plain_ != nullptr)
+        plain_->push_back(text);
+    else
+        Engine().Win().AppendMessage(window_, text);
+}
+
+namespace {
+
+// A pane holds a listing the comparison can walk: a head row, and a total row that ends it.
+bool PaneListed(const DirState& d, int pane) {
+    const int64_t last = d.LastDirRowIndex[pane];
+    if (last < 1 || last >= d.DirData.Rows()) return false;
+    return d.DirData.Kind(pane - 1, 0) == kDirRowDirectory && d.DirData.Kind(pane - 1, last) == kDirRowTotal;
+}
+
+void MarkDirRow(int pane, int64_t row) {
+    EngineState& e = Engine();
+    if (e.FirstDiffRow[pane] == 0) e.FirstDiffRow[pane] = row;
+    if (!e.BatchMode()) e.Win().SetGridColour(DirGrid(pane), 3, row, 2, kUnequal);
+}
+
+std::string EntryDirectory(int pane, int64_t row) {
+    std::string dir;
+    TFunctionBox::GetEntryDirectory(pane - 1, row - 1, dir);
+    return dir;
+}
+
+// Name + " existiert nur in Verzeichnis " + its directory, and the row marked.
+void ReportOnlyIn(const DirMessageList& msgList, int pane, const std::string& name) {
+    const int64_t row = Engine().Dir.DirRow[pane];
+    msgList.Append(name + dirtext::OnlyIn + EntryDirectory(pane, row));
+    MarkDirRow(pane, row);
+}
+
+void ReportNoPartner(const DirMessageList& msgList, int pane, int64_t row) {
+    msgList.Append(dirtext::NoPartner + EntryDirectory(pane, row));
+    MarkDirRow(pane, row);
+}
+
+// The rest of a listing whose partner has ended: its directories are reported, its files are not.
+void ReportUnpairedDirectories(const DirMessageList& msgList, int pane) {
+    DirState& d = Engine().Dir;
+    ReportNoPartner(msgList, pane, d.DirRow[pane]);
+    std::string unused;
+    do {
+        d.DirRow[pane] += 1;
+        TFunctionBox::FetchDirEntry(unused, pane);
+        if (d.DirEnd[pane] == 0 && d.NewDir[pane] == 1) ReportNoPartner(msgList, pane, d.DirRow[pane]);
+    } while (d.DirEnd[pane] != 1);
+}
+
+bool GroupEnded(const DirState& d, int pane) {
+    return d.DirEnd[pane] == 1 || d.NewDir[pane] == 1;
+}
+
+// What a compared file is, or why it cannot be compared.
+struct Probe {
+    bool exists = false;
+    bool readable = false;
+    dirreader::EntryInfo info;
+};
+
+Probe ProbeFile(const std::string& path) {
+    Probe p;
+    p.exists = dirreader::Describe(path, p.info);
+    // A link that points nowhere is there, but nothing can be read through it. Readability is asked
+    // of the system rather than tried, since opening a FIFO or a device could block or act.
+    p.readable =
+        p.exists && !S_ISLNK(p.info.mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+    return p;
+}
+
+} // namespace
+
+void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
+    EngineState& e = Engine();
+    DirState& d = e.Dir;
+    if (!PaneListed(d, 1) || !PaneListed(d, 2)) return;
+
+    if (!e.BatchMode()) {
+        // The marks to remove are the directory page's, whichever page the caller left shown.
+        const Flag shown = e.DirPageActive;
+        e.DirPageActive = 1;
+        int64_t unused1 = 0, unused2 = 0;
+        ClearMarks(unused1, unused2, false);
+        e.DirPageActive = shown;
+        e.Win().ShowStatus(StatusState::Busy, 131);
+    }
+
+    for (int pane = 1; pane <= 2; ++pane) {
+        d.DirEnd[pane] = 0;
+        d.NewDir[pane] = 0;
+        d.DirRow[pane] = 1;
+        e.FirstDiffRow[pane] = 0;
+    }
+    d.DirState = 4;
+    d.DirOutOfStep = false;
+
+    do {
+        dircompare::ActOnDirState(msgList);
+    } while (d.DirEnd[1] != 1 || d.DirEnd[2] != 1);
+    dircompare::FinishComparison(msgList);
+}
+
+void dircompare::ActOnDirState(const DirMessageList& msgList) {
+    EngineState& e = Engine();
+    DirState& d = e.Dir;
+    switch (d.DirState) {
+    case 4: {
+        const std::string d1(d.DirData.Name(0, d.DirRow[1] - 1));
+        const std::string d2(d.DirData.Name(1, d.DirRow[2] - 1));
+        if (d.DirRow[1] > 1) msgList.Append("");
+        msgList.Append(dirtext::Compare + d1 + dirtext::With + d2);
+        if (e.Opt.DirFileName == 1)
+            TFunctionBox::CompareDirByName(msgList);
+        else
+            TFunctionBox::CompareDirByPosition(msgList);
+        break;
+    }
+    case 6:
+        ReportUnpairedDirectories(msgList, 1);
+        break;
+    case 7:
+        ReportUnpairedDirectories(msgList, 2);
+        break;
+    case 9:
+        break;
+    default:
+        msgList.Append(dirtext::OutOfStep + std::to_string(d.DirRow[1]) + dirtext::With +
+                       std::to_string(d.DirRow[2]));
+        d.DirEnd[1] = d.DirEnd[2] = 1;
+        d.DirOutOfStep = true;
+        break;
+    }
+}
+
+void dircompare::FinishComparison(const DirMessageList& msgList) {
+    EngineState& e = Engine();
+    if (e.FirstDiffRow[1] == 0 && e.FirstDiffRow[2] == 0) {
+        // A run that lost its step found something wrong, even when it marked nothing.
+        if (!e.Dir.DirOutOfStep) msgList.Append(kvtext::NoDifferences);
+    } else if (!e.BatchMode()) {
+        WindowServices& w = e.Win();
+        w.EnableCommand(DiffCommand::PrintDirDiffs, true);
+        w.EnableCommand(DiffCommand::SaveDirDiffs, true);
+        e.SavedAutoscroll = e.Opt.Autoscroll;
+        e.Opt.Autoscroll = 0;
+        if (e.FirstDiffRow[1] > 0) w.SetTopRow(GridId::Dir1, e.FirstDiffRow[1]);
+        if (e.FirstDiffRow[2] > 0) w.SetTopRow(GridId::Dir2, e.FirstDiffRow[2]);
+        e.Opt.Autoscroll = e.SavedAutoscroll;
+    }
+    e.DirsCompareCurrent = 1;
+    e.DirsCompared = 1;
+    if (!e.BatchMode()) e.Win().ShowStatus(StatusState::Ready, 0);
+}
+
+void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
+    DirState& d = Engine().Dir;
+    std::string name1, name2;
+    d.DirRow[1] += 1;
+    d.NewDir[1] = d.NewDir[2] = 0;
+    FetchDirEntry(name1, 1);
+    while (!GroupEnded(d, 1)) {
+        int c = 1;
+        while (c > 0) {
+            d.DirRow[2] += 1;
+            FetchDirEntry(name2, 2);
+            if (GroupEnded(d, 2)) {
+                do {
+                    ReportOnlyIn(msgList, 1, name1);
+                    d.DirRow[1] += 1;
+                    FetchDirEntry(name1, 1);
+                } while (!GroupEnded(d, 1));
+                NextDirState();
+                return;
+            }
+            // The listing ordered each group with this same comparison, so the merge never loses step.
+            c = nameorder::CompareNames(name1, name2);
+            if (c == 0) {
+                const int code = CompareFileAttributes(name1, name2);
+                if (code > 0) {
+                    msgList.Append(dirtext::DifferenceText(code) + ": " + name1);
+                    MarkDirRow(1, d.DirRow[1]);
+                    MarkDirRow(2, d.DirRow[2]);
+                }
+            } else if (c > 0) {
+                ReportOnlyIn(msgList, 2, name2);
+            } else {
+                ReportOnlyIn(msgList, 1, name1);
+                d.DirRow[2] -= 1; // the same entry of listing 2 is read again
+            }
+        }
+        d.DirRow[1] += 1;
+        FetchDirEntry(name1, 1);
+    }
+    d.DirRow[2] += 1;
+    FetchDirEntry(name2, 2);
+    while (!GroupEnded(d, 2)) {
+        ReportOnlyIn(msgList, 2, name2);
+        d.DirRow[2] += 1;
+        FetchDirEntry(name2, 2);
+    }
+    NextDirState();
+}
+
+void TFunctionBox::CompareDirByPosition(const DirMessageList& msgList) {
+    DirState& d = Engine().Dir;
+    std::string name1, name2;
+    d.NewDir[1] = d.NewDir[2] = 0;
+    for (;;) {
+        d.DirRow[1] += 1;
+        d.DirRow[2] += 1;
+        FetchDirEntry(name1, 1);
+        FetchDirEntry(name2, 2);
+        if (GroupEnded(d, 1) || GroupEnded(d, 2)) break;
+        const int code = CompareFileAttributes(name1, name2);
+        if (code > 0) {
+            msgList.Append(dirtext::Row + std::to_string(d.DirRow[1]) + " " + name1 + dirtext::With + name2 +
+                           ":" + dirtext::DifferenceText(code));
+            MarkDirRow(1, d.DirRow[1]);
+            MarkDirRow(2, d.DirRow[2]);
+        }
+    }
+    for (int pane = 1; pane <= 2; ++pane) {
+        std::string& name = pane == 1 ? name1 : name2;
+        while (!GroupEnded(d, pane)) {
+            ReportOnlyIn(msgList, pane, name);
+            d.DirRow[pane] += 1;
+            FetchDirEntry(name, pane);
+        }
+    }
+    NextDirState();
+}
+
+void TFunctionBox::NextDirState() {
+    DirState& d = Engine().Dir;
+    const bool end1 = d.DirEnd[1] == 1, end2 = d.DirEnd[2] == 1;
+    const bool new1 = d.NewDir[1] == 1, new2 = d.NewDir[2] == 1;
+    if (end1 && end2)
+        d.DirState = 9;
+    else if (end1)
+        d.DirState = new2 ? 7 : 8;
+    else if (end2)
+        d.DirState = new1 ? 6 : 3;
+    else if (new1)
+        d.DirState = new2 ? 4 : 5;
+    else
+        d.DirState = new2 ? 2 : 1;
+}
+
+void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
+    DirState& d = Engine().Dir;
+    const int64_t index = d.DirRow[pane] - 1;
+    // A row outside the pane's listing reads as its end, so no walk of the table can leave it.
+    if (index < 0 || index > d.LastDirRowIndex[pane] || index >= d.DirData.Rows()) {
+        d.DirEnd[pane] = 1;
+        d.NewDir[pane] = 1;
+        return;
+    }
+    switch (d.DirData.Kind(pane - 1, index)) {
+    case kDirRowDirectory:
+        name.assign(d.DirData.Name(pane - 1, index));
+        d.NewDir[pane] = 1;
+        d.DirEnd[pane] = 0;
+        break;
+    case kDirRowFile:
+        name.assign(d.DirData.Name(pane - 1, index));
+        d.NewDir[pane] = 0;
+        d.DirEnd[pane] = 0;
+        break;
+    case kDirRowTotal:
+        d.DirEnd[pane] = 1;
+        d.NewDir[pane] = 1;
+        break;
+    }
+}
+
+int TFunctionBox::CompareFileAttributes(const std::string& name1, const std::string& name2) {
+    const EngineState& e = Engine();
+    const Options& o = e.Opt;
+    if (o.DirFileSize != 1 && o.DirFileModified != 1 && o.DirFileAttributes != 1) return 0;
+    const Probe p1 = ProbeFile(EntryDirectory(1, e.Dir.DirRow[1]) + name1);
+    const Probe p2 = ProbeFile(EntryDirectory(2, e.Dir.DirRow[2]) + name2);
+    bool sizeDiff = false, dateDiff = false, attrDiff = false;
+    if (o.DirFileSize == 1) {
+        if (!p1.readable || !p2.readable) return 9;
+        sizeDiff = p1.info.size != p2.info.size;
+    }
+    if (o.DirFileModified == 1) {
+        if (!p1.readable || !p2.readable) return 9;
+        dateDiff = filedates::LocalFileTime(p1.info.mtime) != filedates::LocalFileTime(p2.info.mtime);
+    }
+    if (o.DirFileAttributes == 1) {
+        if (!p1.exists || !p2.exists) return 9;
+        attrDiff = fileattr::FromMode(p1.info.mode, name1) != fileattr::FromMode(p2.info.mode, name2);
+    }
+    if (sizeDiff && dateDiff && attrDiff) return 7;
+    if (dateDiff && attrDiff) return 6;
+    if (sizeDiff && attrDiff) return 5;
+    if (sizeDiff && dateDiff) return 4;
+    if (attrDiff) return 3;
+    if (dateDiff) return 2;
+    if (sizeDiff) return 1;
+    return 0;
+}
+
+void TFunctionBox::GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir) {
+    const DirTable& t = Engine().Dir.DirData;
+    dir.clear();
+    if (t.Rows() == 0) return;
+    if (rowIndex >= t.Rows()) rowIndex = t.Rows() - 1;
+    std::string_view rel;
+    int64_t r = rowIndex;
+    bool found = false;
+    for (; r >= 0 && !found; --r) {
+        if (t.Kind(pane0, r) != kDirRowDirectory) continue;
+        rel = t.Name(pane0, r);
+        found = true;
+    }
+    const std::string_view head = t.Name(pane0, 0);
+    if (r < 0) {
+        dir.assign(head);
+        return;
+    }
+    dir.assign(head.substr(0, head.empty() ? 0 : head.size() - 1)).append(rel);
+    if (dir.empty() || dir.back() != '/') dir.push_back('/');
+}

@@ -1,0 +1,339 @@
+// The directory table, the listing of a directory tree into it, and the windowless batch lister.
+#include "engine/DirTable.h"
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+#include "engine/FuncBox.h"
+#include "platform/core/DirReader.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/FileDates.h"
+#include "platform/core/NameOrder.h"
+
+// ---- DirTable ----------------------------------------------------------------------------------------
+
+void DirTable::Resize(int64_t rows) {
+    if (rows < 0) rows = 0;
+    for (Pane& p : panes_) {
+        p.rows.resize(static_cast<size_t>(rows));
+        if (rows == 0) p.names.clear();
+    }
+    rows_ = rows;
+}
+
+void DirTable::ClearPane(int pane0) {
+    Pane& p = panes_[pane0];
+    std::fill(p.rows.begin(), p.rows.end(), RowRec{});
+    p.names.clear();
+}
+
+void DirTable::StoreName(Pane& p, RowRec& r, std::string_view name) {
+    r.nameOff = p.names.size();
+    r.nameLen = static_cast<uint32_t>(name.size());
+    p.names.append(name);
+}
+
+void DirTable::SetName(int pane0, int64_t row, std::string_view name) {
+    Pane& p = panes_[pane0];
+    StoreName(p, p.rows[static_cast<size_t>(row)], name);
+}
+
+void DirTable::SetRow(int pane0, int64_t row, RowStyle style, std::string_view name, int64_t kb,
+                      bool dateKnown, int64_t localTime, uint8_t attr) {
+    Pane& p = panes_[pane0];
+    RowRec& r = p.rows[static_cast<size_t>(row)];
+    r.style = style;
+    r.kind =
+        style == RowStyle::File ? kDirRowFile : (style == RowStyle::Total ? kDirRowTotal : kDirRowDirectory);
+    r.kb = kb;
+    r.dateKnown = dateKnown;
+    r.localTime = localTime;
+    r.attr = attr;
+    StoreName(p, r, name);
+}
+
+std::string_view DirTable::Name(int pane0, int64_t row) const {
+    const RowRec& r = Row(pane0, row);
+    return std::string_view(panes_[pane0].names).substr(r.nameOff, r.nameLen);
+}
+
+std::string DirTable::Cell(int pane0, int col, int64_t row) const {
+    const RowRec& r = Row(pane0, row);
+    if (r.style == RowStyle::Unused) return col == 3 ? "0" : "";
+    switch (col) {
+    case 0:
+        return std::to_string(row + 1);
+    case 1:
+        return std::to_string(r.kb);
+    case 2:
+        return std::string(Name(pane0, row));
+    case 3:
+        return std::to_string(static_cast<int>(r.kind));
+    case 4:
+        if (r.style == RowStyle::Head) return " ";
+        if (r.style == RowStyle::Total) return "KB";
+        return r.dateKnown ? filedates::DateText(r.localTime) : std::string();
+    case 5: {
+        if (r.style == RowStyle::Head || r.style == RowStyle::Total) return "";
+        std::string letters = fileattr::Letters(r.attr);
+        return letters.empty() ? " " : letters;
+    }
+    default:
+        return "";
+    }
+}
+
+// ---- ListingList --------------------------------------------------------------------------------------
+
+void ListingList::Clear() {
+    entries_.clear();
+    dirs_.clear();
+    names_.clear();
+    dirIndex_.clear();
+    haveLast_ = false;
+}
+
+uint32_t ListingList::DirIndex(std::string_view relPath) {
+    if (haveLast_ && dirs_[lastDir_] == relPath) return lastDir_;
+    std::string key(relPath);
+    auto it = dirIndex_.find(key);
+    uint32_t index;
+    if (it != dirIndex_.end()) {
+        index = it->second;
+    } else {
+        index = static_cast<uint32_t>(dirs_.size());
+        dirs_.push_back(key);
+        dirIndex_.emplace(std::move(key), index);
+    }
+    lastDir_ = index;
+    haveLast_ = true;
+    return index;
+}
+
+void ListingList::AddDirectory(std::string_view relPath, std::string_view name, int64_t localTime,
+                               uint8_t attr) {
+    std::string own(relPath);
+    own.append(name);
+    if (own.empty() || own.back() != '/') own.push_back('/');
+    Entry e;
+    e.dir = DirIndex(own);
+    e.ownLine = true;
+    e.localTime = localTime;
+    e.attr = attr;
+    entries_.push_back(e);
+}
+
+void ListingList::AddFile(std::string_view relPath, std::string_view name, int64_t size, int64_t localTime,
+                          uint8_t attr) {
+    Entry e;
+    e.dir = DirIndex(relPath);
+    e.nameOff = names_.size();
+    e.nameLen = static_cast<uint32_t>(name.size());
+    names_.append(name);
+    e.size = size;
+    e.localTime = localTime;
+    e.attr = attr;
+    entries_.push_back(e);
+}
+
+// ---- listing --------------------------------------------------------------------------------------------
+
+namespace {
+
+// Pre-order of the directory tree: a directory before everything below it, the sub-directories of
+// one directory in name order. Paths are compared part by part, so "a/b/" comes before "a b/" and
+// "Sub/" and "sub/" stay two directories, each in one piece.
+bool DirPathLess(std::string_view a, std::string_view b) {
+    for (;;) {
+        if (a.empty()) return !b.empty();
+        if (b.empty()) return false;
+        const size_t ea = a.find('/');
+        const size_t eb = b.find('/');
+        const std::string_view pa = a.substr(0, ea);
+        const std::string_view pb = b.substr(0, eb);
+        const int c = nameorder::CompareNames(pa, pb);
+        if (c != 0) return c < 0;
+        a = ea == std::string_view::npos ? std::string_view() : a.substr(ea + 1);
+        b = eb == std::string_view::npos ? std::string_view() : b.substr(eb + 1);
+    }
+}
+
+int64_t KBOf(int64_t size) {
+    return size > 0 ? size / 1024 + 1 : 0;
+}
+
+// The local file time of path when it is a directory without any attribute besides that.
+bool PlainDirectoryTime(const std::string& path, int64_t& local) {
+    dirreader::EntryInfo info;
+    if (!dirreader::Describe(path, info)) return false;
+    const size_t slash = path.rfind('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    if (fileattr::FromMode(info.mode, name) != fileattr::kDirectory) return false;
+    local = filedates::LocalFileTime(info.mtime);
+    return true;
+}
+
+} // namespace
+
+void TFunctionBox::ResetDirState() {
+    DirState& d = Engine().Dir;
+    for (int pane = 1; pane <= 2; ++pane) {
+        d.DirLoaded[pane] = 0;
+        d.LastDirRowIndex[pane] = -1;
+    }
+}
+
+void TFunctionBox::GetDirDate(const std::string& path, std::string& text) {
+    int64_t local = 0;
+    text = PlainDirectoryTime(path, local) ? filedates::DateText(local) : std::string();
+}
+
+void TFunctionBox::ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, int pane) {
+    const Options& o = Engine().Opt;
+    TKpAttributes attrs{aDirectory, aAnyFile};
+    if (o.IncludeReadOnly[pane] == 1) attrs.Include(aReadOnly);
+    if (o.IncludeHidden[pane] == 1) attrs.Include(aHidden);
+    if (o.IncludeSystem[pane] == 1) attrs.Include(aSysFile);
+    walker.SearchAttributes = attrs;
+    walker.SearchMask = o.DirMask[pane];
+    walker.SetSearchPath(path);
+    walker.RecurseSubDirs = o.IncludeSubfolders[pane] == 1;
+}
+
+bool TFunctionBox::AddListingEntry(ListingList& list, const TKpFileInfoPack& fip, int filterPane) {
+    const Options& o = Engine().Opt;
+    if (fip.Attr.Has(aReadOnly) && o.IncludeReadOnly[filterPane] == 0) return false;
+    if (fip.Attr.Has(aHidden) && o.IncludeHidden[filterPane] == 0) return false;
+    if (fip.Attr.Has(aSysFile) && o.IncludeSystem[filterPane] == 0) return false;
+    const uint8_t attr = fip.Attr.FileBits();
+    if (fip.Attr.Has(aDirectory))
+        list.AddDirectory(fip.RelPath, fip.Name, LocalFileTimeOf(fip), attr);
+    else
+        list.AddFile(fip.RelPath, fip.Name, fip.Size, LocalFileTimeOf(fip), attr);
+    return true;
+}
+
+int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::string& listedPath) {
+    DirState& d = Engine().Dir;
+    const int pane0 = pane - 1;
+    const int other = 3 - pane;
+
+    // Order: the directories in pre-order; in each, its own row first, then its files by name.
+    const std::vector<std::string>& dirs = lines.Dirs();
+    std::vector<uint32_t> byPath(dirs.size());
+    std::iota(byPath.begin(), byPath.end(), 0u);
+    std::sort(byPath.begin(), byPath.end(),
+              [&dirs](uint32_t a, uint32_t b) { return DirPathLess(dirs[a], dirs[b]); });
+    std::vector<uint32_t> rank(dirs.size());
+    for (uint32_t r = 0; r < byPath.size(); ++r)
+        rank[byPath[r]] = r;
+    std::vector<ListingList::Entry>& entries = lines.Entries();
+    std::sort(entries.begin(), entries.end(), [&](const ListingList::Entry& a, const ListingList::Entry& b) {
+        if (a.dir != b.dir) return rank[a.dir] < rank[b.dir];
+        if (a.ownLine != b.ownLine) return a.ownLine;
+        return nameorder::NameLess(lines.NameOf(a), lines.NameOf(b));
+    });
+
+    // A directory whose files were found without its own entry gets a row of its own first.
+    int64_t headers = 0;
+    {
+        bool haveGroup = false;
+        uint32_t group = 0;
+        for (const ListingList::Entry& e : entries) {
+            if ((!haveGroup || e.dir != group) && !e.ownLine && !dirs[e.dir].empty()) ++headers;
+            haveGroup = true;
+            group = e.dir;
+        }
+    }
+    const int64_t n = lines.Count() + headers;
+
+    // Both panes keep the rows of the longer listing, and this one always gets its n + 2.
+    const int64_t otherRows = d.LastDirRowIndex[other] >= 0 ? d.LastDirRowIndex[other] + 1 : 0;
+    const int64_t rows = std::max(n + 2, otherRows);
+    DirTable& t = d.DirData;
+    t.Resize(rows);
+    t.ClearPane(pane0);
+    d.LastDirRowIndex[pane] = n - 1;
+
+    t.SetRow(pane0, 0, DirTable::RowStyle::Head, listedPath, 0, false, 0, 0);
+    int64_t row = 1;
+    int64_t sum = 0;
+    bool haveGroup = false;
+    uint32_t group = 0;
+    std::string name;
+    std::string date;
+    for (const ListingList::Entry& e : entries) {
+        const std::string& rel = dirs[e.dir];
+        if ((!haveGroup || e.dir != group) && !e.ownLine && !rel.empty()) {
+            name.assign("/").append(rel);
+            std::string dirPath = listedPath + rel;
+            dirPath.pop_back();
+            int64_t local = 0;
+            const bool known = PlainDirectoryTime(dirPath, local);
+            t.SetRow(pane0, row++, DirTable::RowStyle::Header, name, 0, known, local, 0);
+        }
+        haveGroup = true;
+        group = e.dir;
+        if (e.ownLine) {
+            name.assign("/").append(rel, 0, rel.size() - 1);
+            t.SetRow(pane0, row++, DirTable::RowStyle::Directory, name, 0, true, e.localTime, e.attr);
+        } else {
+            const int64_t kb = KBOf(e.size);
+            sum += kb;
+            t.SetRow(pane0, row++, DirTable::RowStyle::File, lines.NameOf(e), kb, true, e.localTime, e.attr);
+        }
+    }
+    t.SetRow(pane0, row, DirTable::RowStyle::Total, dirtext::TotalRow, sum, false, 0, 0);
+    d.LastDirRowIndex[pane] = n + 1;
+    return n;
+}
+
+void TFunctionBox::fcBatchHandlerBeforeList(TKpFileMaster& sender, ListingList& list) {
+    list.Clear();
+    sender.StopListing();
+}
+
+void TFunctionBox::fcBatchHandlerFileFound(TKpFileMaster&, const TKpFileInfoPack& fip, ListingList& list) {
+    // Both panes of a batch run carry the same flags; the first pane's serve.
+    AddListingEntry(list, fip, 1);
+}
+
+bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
+    DirState& d = Engine().Dir;
+    TKpFileMaster& walker = d.fcBatchHandler;
+    ConfigureDirWalker(walker, path, pane);
+    // Kept apart: a listing started meanwhile sets the walker up for itself.
+    const std::string listedPath = walker.SearchPath();
+    d.DirLoaded[pane] = 0;
+
+    // The list belongs to this call; the handlers are this call's for as long as it runs.
+    ListingList list;
+    TKpFileMaster::TOnFileFoundEvent savedFound = std::move(walker.OnFileFound);
+    TKpFileMaster::TNotifyEvent savedBefore = std::move(walker.BeforeList);
+    struct Restore {
+        TKpFileMaster& w;
+        TKpFileMaster::TOnFileFoundEvent& found;
+        TKpFileMaster::TNotifyEvent& before;
+        ~Restore() {
+            w.OnFileFound = std::move(found);
+            w.BeforeList = std::move(before);
+        }
+    } restore{walker, savedFound, savedBefore};
+    walker.OnFileFound = [&list](TKpFileMaster& s, const TKpFileInfoPack& fip) {
+        fcBatchHandlerFileFound(s, fip, list);
+    };
+    walker.BeforeList = [&list](TKpFileMaster& s) { fcBatchHandlerBeforeList(s, list); };
+
+    walker.List();
+    while (walker.Busy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    d.fcFinalList.clear();
+    BuildDirData(list, pane, listedPath);
+    d.DirLoaded[pane] = 1;
+    d.fcFinalList.clear();
+    return true;
+}
