@@ -1,5 +1,6 @@
 // The comparison without a window: kv41 PATH1 PATH2 REPORT.
 #include <cstdio>
+#include <exception>
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
@@ -42,7 +43,18 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
 
     if (IsDirectoryParam(path1, 1) && IsDirectoryParam(path2, 2)) {
         InitBatchSession();
-        // directory branch: listing, comparison and report
+        try {
+            ListDirectoryBatch(path1, 1);
+            ListDirectoryBatch(path2, 2);
+        } catch (const std::exception& ex) {
+            // A walk that failed leaves the report empty rather than half a comparison.
+            Note(ex.what());
+            return false;
+        }
+        EngineState& e = Engine();
+        std::vector<std::string>& messages = e.Dir.fcFinalList;
+        CompareDirectories(messages);
+        WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages);
         return true;
     }
 
@@ -59,7 +71,7 @@ void TFunctionBox::InitBatchSession() {
     if (e.ProgramDir.empty()) e.ProgramDir = fileaccess::ProgramDirectory();
     LoadSettings(e.ProgramDir);
     ResetFileState();
-    // ResetDirState() joins here with the directory listing.
+    ResetDirState();
     e.Window = nullptr;
 }
 
