@@ -1,0 +1,450 @@
+#include "platform/qt/GridView.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
+
+#include "platform/qt/Colors.h"
+
+namespace kvgrid {
+
+namespace {
+
+Qt::Alignment ToQt(HAlign a) {
+    switch (a) {
+    case HAlign::Right:
+        return Qt::AlignRight;
+    case HAlign::Center:
+        return Qt::AlignHCenter;
+    case HAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void DrawRaisedFrame(QPainter& p, const QRect& r, const QPalette& pal) {
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(1);
+    UpdateScrollBar();
+}
+
+GridView::~GridView() = default;
+
+void GridView::StateChanged() {
+    if (IsEditing() && (editRow_ > state_.Rows() || editCol_ > state_.Cols())) CloseEditor();
+    UpdateScrollBar();
+    PlaceEditor();
+    viewport()->update();
+}
+
+void GridView::SetTopRow(int64_t row) {
+    const int64_t old = state_.TopRow();
+    if (!state_.SetTopRow(row)) return;
+    UpdateScrollBar();
+    PlaceEditor();
+    viewport()->update();
+    if (onTopLeftChanged) onTopLeftChanged(old, state_.TopRow());
+}
+
+void GridView::RepaintNow() {
+    viewport()->repaint();
+}
+
+int GridView::WholeVisibleRows() const {
+    return state_.WholeRowsIn(viewport()->height());
+}
+
+void GridView::UpdateScrollBar() {
+    const int64_t whole = WholeVisibleRows();
+    const int64_t maxTop = std::max({state_.Rows() - whole, state_.TopRow() - 1, int64_t{0}});
+    constexpr int64_t kLimit = std::numeric_limits<int>::max();
+    QScrollBar* sb = verticalScrollBar();
+    syncingScrollBar_ = true;
+    sb->setRange(0, static_cast<int>(std::min(maxTop, kLimit)));
+    sb->setPageStep(static_cast<int>(std::max<int64_t>(whole, 1)));
+    sb->setValue(static_cast<int>(std::min(state_.TopRow() - 1, kLimit)));
+    syncingScrollBar_ = false;
+}
+
+void GridView::scrollContentsBy(int, int) {
+    if (syncingScrollBar_) return;
+    const int64_t old = state_.TopRow();
+    if (!state_.SetTopRow(int64_t{verticalScrollBar()->value()} + 1)) return;
+    PlaceEditor();
+    viewport()->update();
+    if (onTopLeftChanged) onTopLeftChanged(old, state_.TopRow());
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBar();
+    PlaceEditor();
+}
+
+int GridView::ColLeft(int col) const {
+    int x = state_.rowBarWidth;
+    for (int c = 1; c < col; ++c)
+        if (state_.Col(c).visible) x += state_.Col(c).width;
+    return x;
+}
+
+QRect GridView::CellRect(int col, int64_t row) const {
+    const int64_t offset = row - state_.TopRow();
+    const int64_t y = state_.headingHeight + offset * state_.defaultRowHeight;
+    const int yClamped = static_cast<int>(std::clamp<int64_t>(y, -(1 << 20), 1 << 20));
+    return QRect(ColLeft(col), yClamped, state_.Col(col).width, state_.defaultRowHeight);
+}
+
+int64_t GridView::RowAt(int y) const {
+    if (y < state_.headingHeight || state_.defaultRowHeight <= 0) return 0;
+    const int64_t row = state_.TopRow() + (y - state_.headingHeight) / state_.defaultRowHeight;
+    return row <= state_.Rows() ? row : 0;
+}
+
+int GridView::ColAt(int x) const {
+    int left = state_.rowBarWidth;
+    if (x < left) return 0;
+    for (int c = 1; c <= state_.Cols(); ++c) {
+        if (!state_.Col(c).visible) continue;
+        if (x < left + state_.Col(c).width) return c;
+        left += state_.Col(c).width;
+    }
+    return 0;
+}
+
+int GridView::EditableCol() const {
+    for (int c = 1; c <= state_.Cols(); ++c)
+        if (state_.Col(c).visible && !state_.Col(c).readOnly) return c;
+    return 0;
+}
+
+const QFont& GridView::FontFor(const Font& font) {
+    const QString key = QString::fromStdString(font.name) + QLatin1Char('|') +
+                        QString::number(font.pointSize) + QLatin1Char('|') +
+                        QString::number(font.pixelHeight) + QLatin1String(font.bold ? "|b" : "|");
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it.value();
+    QFont f(QString::fromStdString(font.name));
+    if (font.pixelHeight > 0)
+        f.setPixelSize(font.pixelHeight);
+    else
+        f.setPointSize(std::max(font.pointSize, 1));
+    f.setBold(font.bold);
+    return fonts_.insert(key, f).value();
+}
+
+void GridView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    const QPalette& pal = palette();
+    const QRect area = viewport()->rect();
+    const int hh = state_.headingHeight;
+    const int rh = state_.defaultRowHeight;
+    const int cols = state_.Cols();
+    p.fillRect(area, pal.color(QPalette::Window));
+
+    // heading
+    const QColor headBack = kvcolor::ToQColor(state_.headingColor, pal);
+    const QRect corner(0, 0, state_.rowBarWidth, hh);
+    p.fillRect(corner, headBack);
+    DrawRaisedFrame(p, corner.adjusted(0, 0, -1, -1), pal);
+    for (int c = 1; c <= cols; ++c) {
+        const Column& col = state_.Col(c);
+        if (!col.visible) continue;
+        const QRect r(ColLeft(c), 0, col.width, hh);
+        if (r.left() >= area.width()) break;
+        p.fillRect(r, headBack);
+        DrawRaisedFrame(p, r.adjusted(0, 0, -1, -1), pal);
+        p.setFont(FontFor(col.headingFont));
+        p.setPen(kvcolor::ToQColor(col.headingFont.color, pal));
+        p.drawText(r.adjusted(3, 0, -3, 0), ToQt(col.headingAlign) | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::fromStdString(col.heading));
+    }
+    if (rh <= 0) return;
+
+    // rows: every cell of a row is loaded before any of them is painted, so that what the loading
+    // decides about the row's styles holds for all of its cells
+    const QColor lines = kvcolor::ToQColor(state_.lineColor, pal);
+    const QColor fixedLines = kvcolor::ToQColor(state_.fixedLineColor, pal);
+    const QColor gridBack = kvcolor::ToQColor(state_.color, pal);
+    const QColor fixedBack = pal.color(QPalette::Button);
+    std::vector<QString> values(static_cast<size_t>(cols) + 1);
+    std::vector<char> assigned(static_cast<size_t>(cols) + 1);
+    int y = hh;
+    for (int64_t row = state_.TopRow(); row <= state_.Rows() && y < area.height(); ++row, y += rh) {
+        const QRect bar(0, y, state_.rowBarWidth, rh);
+        p.fillRect(bar, fixedBack);
+        DrawRaisedFrame(p, bar.adjusted(0, 0, -1, -1), pal);
+        if (row == state_.CurrentDataRow()) {
+            const int cy = y + rh / 2;
+            const QPoint tri[3] = {QPoint(3, cy - 3), QPoint(3, cy + 3), QPoint(6, cy)};
+            p.setPen(Qt::NoPen);
+            p.setBrush(pal.color(QPalette::ButtonText));
+            p.drawPolygon(tri, 3);
+            p.setBrush(Qt::NoBrush);
+        }
+        for (int c = 1; c <= cols; ++c) {
+            values[static_cast<size_t>(c)].clear();
+            assigned[static_cast<size_t>(c)] = 0;
+            if (!state_.Col(c).visible || ColLeft(c) >= area.width() || !onCellLoaded) continue;
+            ++cellLoads_;
+            assigned[static_cast<size_t>(c)] = onCellLoaded(c, row, values[static_cast<size_t>(c)]) ? 1 : 0;
+        }
+        for (int c = 1; c <= cols; ++c) {
+            const Column& col = state_.Col(c);
+            if (!col.visible) continue;
+            const QRect r(ColLeft(c), y, col.width, rh);
+            if (r.left() >= area.width()) break;
+            const bool fixed = c <= state_.fixedColCount;
+            const ResolvedStyle rs = state_.Resolve(c, row);
+            const QColor back = rs.ownBack ? kvcolor::ToQColor(rs.back, pal) : (fixed ? fixedBack : gridBack);
+            p.fillRect(r, back.isValid() ? back : gridBack);
+            if (assigned[static_cast<size_t>(c)]) {
+                QString& text = values[static_cast<size_t>(c)];
+                // a cell never shows more characters than it has pixels
+                if (text.size() > r.width()) text.truncate(r.width());
+                p.setFont(FontFor(rs.font));
+                const QColor fg = kvcolor::ToQColor(rs.font.color, pal);
+                p.setPen(fg.isValid() ? fg : pal.color(QPalette::Text));
+                p.drawText(r.adjusted(2, 0, -2, 0), ToQt(col.align) | Qt::AlignVCenter | Qt::TextSingleLine,
+                           text);
+            }
+            const QColor& lc = fixed ? fixedLines : lines;
+            if (lc.isValid()) {
+                p.setPen(lc);
+                p.drawLine(r.topRight(), r.bottomRight());
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+        }
+    }
+}
+
+// ---- current row and keys ----------------------------------------------------------------------------
+
+void GridView::EnsureVisible(int64_t row) {
+    const int64_t whole = std::max(WholeVisibleRows(), 1);
+    if (row < state_.TopRow())
+        SetTopRow(row);
+    else if (row >= state_.TopRow() + whole)
+        SetTopRow(row - whole + 1);
+}
+
+void GridView::MoveCurrentRow(int64_t row) {
+    if (state_.Rows() <= 0) return;
+    row = std::clamp<int64_t>(row, 1, state_.Rows());
+    const int64_t old = state_.CurrentDataRow();
+    EnsureVisible(row);
+    if (row == old) return;
+    state_.SetCurrentDataRow(row);
+    viewport()->update();
+    if (onRowChanged) onRowChanged(old, row);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    // a key that reaches the grid ends an open edit first, so that whatever the key starts works on
+    // the table as the user left it
+    if (IsEditing()) CommitEdit();
+    if (onKeyDown) onKeyDown(event);
+    const int64_t cur = state_.CurrentDataRow();
+    const int64_t page = std::max(WholeVisibleRows(), 1);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        MoveCurrentRow(cur - 1);
+        return;
+    case Qt::Key_Down:
+        MoveCurrentRow(cur + 1);
+        return;
+    case Qt::Key_PageUp:
+        MoveCurrentRow(cur - page);
+        return;
+    case Qt::Key_PageDown:
+        MoveCurrentRow(cur + page);
+        return;
+    case Qt::Key_Home:
+        if (ctrl) MoveCurrentRow(1);
+        return;
+    case Qt::Key_End:
+        if (ctrl) MoveCurrentRow(state_.Rows());
+        return;
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        StartEdit(EditableCol(), cur);
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+        StartEdit(EditableCol(), cur, text);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    const bool hadFocus = hasFocus() || (editor_ && editor_->hasFocus());
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    const int64_t row = RowAt(pos.y());
+    const int col = ColAt(pos.x());
+    if (row == 0) return;
+    if (IsEditing() && (row != editRow_ || col != editCol_)) {
+        CommitEdit();
+        if (IsEditing()) return;
+    }
+    if (row != state_.CurrentDataRow()) {
+        MoveCurrentRow(row);
+        return;
+    }
+    if (hadFocus && !IsEditing() && col != 0 && col == EditableCol() && StartEdit(col, row))
+        editStartedByPress_ = true;
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int64_t row = RowAt(pos.y());
+    const int col = ColAt(pos.x());
+    // the first click of a double click may have opened the editor; a double click means something else
+    if (IsEditing() && editStartedByPress_ && !editChanged_) CloseEditor();
+    if (row != 0 && col != 0 && onDblClickCell) onDblClickCell(col, row);
+}
+
+// ---- in-place editing --------------------------------------------------------------------------------
+
+QString GridView::EditValue() const {
+    return editor_ && IsEditing() ? editor_->text() : QString();
+}
+
+bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
+    if (IsEditing() || state_.Mode() != GridMode::Edit) return false;
+    if (col < 1 || col > state_.Cols() || row < 1 || row > state_.Rows()) return false;
+    const Column& c = state_.Col(col);
+    if (c.readOnly || !c.visible) return false;
+    bool cancel = false;
+    if (onStartCellEdit) onStartCellEdit(col, row, cancel);
+    if (cancel) return false;
+    QString text;
+    if (onCellEditText)
+        text = onCellEditText(col, row);
+    else if (onCellLoaded)
+        onCellLoaded(col, row, text);
+    if (!editor_) {
+        editor_ = new QLineEdit(viewport());
+        editor_->setFrame(false);
+        editor_->setMaxLength(std::numeric_limits<int>::max());
+        editor_->installEventFilter(this);
+        connect(editor_, &QLineEdit::textEdited, this, [this] {
+            if (!IsEditing() || suppressEditSignal_) return;
+            editChanged_ = true;
+            if (onCellEdit) onCellEdit(editCol_, editRow_, true);
+        });
+    }
+    editCol_ = col;
+    editRow_ = row;
+    editChanged_ = false;
+    editStartedByPress_ = false;
+    EnsureVisible(row);
+    editor_->setFont(FontFor(state_.Resolve(col, row).font));
+    editor_->setText(text);
+    PlaceEditor();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    if (!typed.isEmpty()) {
+        suppressEditSignal_ = true;
+        editor_->insert(typed);
+        suppressEditSignal_ = false;
+        editChanged_ = true;
+        if (onCellEdit) onCellEdit(editCol_, editRow_, true);
+    }
+    return true;
+}
+
+void GridView::CommitEdit() {
+    if (!IsEditing()) return;
+    bool cancel = false;
+    if (onEndCellEdit) onEndCellEdit(editCol_, editRow_, cancel);
+    if (cancel) return;
+    CloseEditor();
+}
+
+void GridView::UndoEdit() {
+    if (!IsEditing()) return;
+    bool cancel = false;
+    if (onUndoCellEdit) onUndoCellEdit(editCol_, editRow_, true, cancel);
+    if (cancel) return;
+    CloseEditor();
+}
+
+void GridView::CloseEditor() {
+    if (!IsEditing()) return;
+    editCol_ = 0;
+    editRow_ = 0;
+    if (editor_) {
+        const bool focused = editor_->hasFocus();
+        if (focused) setFocus(Qt::OtherFocusReason);
+        editor_->hide();
+    }
+    viewport()->update();
+}
+
+void GridView::PlaceEditor() {
+    if (!IsEditing() || !editor_) return;
+    const QRect r = CellRect(editCol_, editRow_);
+    editor_->setGeometry(r.adjusted(1, 0, -1, -1));
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_ || !IsEditing()) return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            UndoEdit();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            CommitEdit();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            CommitEdit();
+            if (!IsEditing()) keyPressEvent(key);
+            return true;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // a menu or one of our own message boxes taking the focus does not end the edit
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) CommitEdit();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+} // namespace kvgrid

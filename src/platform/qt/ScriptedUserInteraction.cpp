@@ -1,0 +1,105 @@
+#include "platform/qt/ScriptedUserInteraction.h"
+
+namespace kvui {
+
+namespace {
+// The one service that is installed while a scripted one lives; kept here so that nesting restores it.
+UserInteraction* g_installed = nullptr;
+} // namespace
+
+ScriptedUserInteraction::ScriptedUserInteraction() : previous_(g_installed) {
+    g_installed = this;
+    SetUserInteraction(this);
+}
+
+ScriptedUserInteraction::~ScriptedUserInteraction() {
+    g_installed = previous_;
+    SetUserInteraction(previous_);
+}
+
+void ScriptedUserInteraction::Answers(std::initializer_list<Answer> answers) {
+    answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+void ScriptedUserInteraction::NextFile(std::optional<std::string> name, int typeIndex) {
+    files_.push_back({std::move(name), typeIndex});
+}
+
+Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Buttons buttons) {
+    Record r;
+    r.kind = Record::Message;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    if (buttons == Buttons::Ok && !scriptPlainMessages) {
+        records_.push_back(r);
+        return Answer::Ok;
+    }
+    if (answers_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    records_.push_back(r);
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+bool ScriptedUserInteraction::Dialog(FileDialogRequest& request, Record::Kind kind) {
+    Record r;
+    r.kind = kind;
+    r.text = request.fileName;
+    r.typeIndex = request.typeIndex;
+    if (files_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return false;
+    }
+    records_.push_back(r);
+    FileAnswer a = files_.front();
+    files_.pop_front();
+    if (!a.name) return false;
+    request.fileName = *a.name;
+    if (a.typeIndex > 0) request.typeIndex = a.typeIndex;
+    return true;
+}
+
+bool ScriptedUserInteraction::OpenFileName(FileDialogRequest& request) {
+    return Dialog(request, Record::OpenDialog);
+}
+
+bool ScriptedUserInteraction::SaveFileName(FileDialogRequest& request) {
+    return Dialog(request, Record::SaveDialog);
+}
+
+bool ScriptedUserInteraction::OpenTarget(const std::string& target) {
+    records_.push_back({Record::OpenTarget, target, Icon::None, Buttons::Ok, 0, false});
+    return openTargetResult;
+}
+
+bool ScriptedUserInteraction::MoveToTrash(const std::string& path) {
+    records_.push_back({Record::Trash, path, Icon::None, Buttons::Ok, 0, false});
+    return trashResult && QtUserInteraction().MoveToTrash(path);
+}
+
+std::vector<std::string> ScriptedUserInteraction::MessageTexts() const {
+    std::vector<std::string> out;
+    for (const Record& r : records_)
+        if (r.kind == Record::Message) out.push_back(r.text);
+    return out;
+}
+
+bool ScriptedUserInteraction::AnyUnexpected() const {
+    for (const Record& r : records_)
+        if (r.unexpected) return true;
+    return false;
+}
+
+void ScriptedUserInteraction::Clear() {
+    records_.clear();
+    answers_.clear();
+    files_.clear();
+}
+
+} // namespace kvui

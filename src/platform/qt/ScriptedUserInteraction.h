@@ -1,0 +1,66 @@
+#pragma once
+// A user-interaction service that answers from a script and records every request with its exact
+// text, for tests and the benchmark harness. An unscripted question is recorded as unexpected and
+// answered with Cancel (No for Yes/No, Ok for a plain message); a dialog without a scripted answer
+// counts as cancelled.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/UserInteraction.h"
+
+namespace kvui {
+
+class ScriptedUserInteraction final : public UserInteraction {
+public:
+    struct Record {
+        enum Kind { Message, OpenDialog, SaveDialog, OpenTarget, Trash } kind = Message;
+        std::string text; // message text, the dialog's preset name, or the target
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        int typeIndex = 0; // the dialog's preset type
+        bool unexpected = false;
+    };
+
+    // Installs itself as the service for its lifetime.
+    ScriptedUserInteraction();
+    ~ScriptedUserInteraction() override;
+
+    // The answers to the next questions (Yes/No/Cancel boxes) in order; plain messages take none.
+    void Answers(std::initializer_list<Answer> answers);
+    // Answers every plain message (Ok button) from the script too, instead of acknowledging it.
+    bool scriptPlainMessages = false;
+    // The next open or save dialog returns this name and type; nullopt cancels it.
+    void NextFile(std::optional<std::string> name, int typeIndex = 0);
+
+    bool openTargetResult = true;
+    bool trashResult = true;
+
+    Answer Message(const std::string& text, Icon icon, Buttons buttons) override;
+    bool OpenFileName(FileDialogRequest& request) override;
+    bool SaveFileName(FileDialogRequest& request) override;
+    bool OpenTarget(const std::string& target) override;
+    bool MoveToTrash(const std::string& path) override;
+
+    const std::vector<Record>& Records() const { return records_; }
+    // The texts of the message boxes shown, in order.
+    std::vector<std::string> MessageTexts() const;
+    bool AnyUnexpected() const;
+    size_t PendingAnswers() const { return answers_.size() + files_.size(); }
+    void Clear();
+
+private:
+    bool Dialog(FileDialogRequest& request, Record::Kind kind);
+
+    UserInteraction* previous_ = nullptr;
+    std::deque<Answer> answers_;
+    struct FileAnswer {
+        std::optional<std::string> name;
+        int typeIndex;
+    };
+    std::deque<FileAnswer> files_;
+    std::vector<Record> records_;
+};
+
+} // namespace kvui

@@ -1,0 +1,171 @@
+#include "platform/qt/UserInteraction.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+#include <memory>
+
+namespace kvui {
+
+namespace {
+
+UserInteraction* g_service = nullptr;
+
+QWidget* DialogParent() {
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon ToQt(Icon icon) {
+    switch (icon) {
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool RunFileDialog(FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(DialogParent(), QString::fromUtf8(MessageCaption));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // the program asks about overwriting itself, and adds the extension itself
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = QtNameFilters(request.types);
+    dialog.setNameFilters(filters);
+    if (request.typeIndex >= 1 && request.typeIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.typeIndex - 1));
+    if (!request.fileName.empty()) {
+        const QFileInfo preset(QFile::decodeName(request.fileName.c_str()));
+        if (preset.isAbsolute()) dialog.setDirectory(preset.absolutePath());
+        dialog.selectFile(preset.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.fileName = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0) request.typeIndex = static_cast<int>(chosen) + 1;
+    return true;
+}
+
+} // namespace
+
+UserInteraction& Ui() {
+    static QtUserInteraction qt;
+    return g_service ? *g_service : qt;
+}
+
+void SetUserInteraction(UserInteraction* service) {
+    g_service = service;
+}
+
+std::vector<FileType> ParseFilter(const std::string& filter) {
+    std::vector<FileType> out;
+    size_t pos = 0;
+    while (pos < filter.size()) {
+        const size_t bar = filter.find('|', pos);
+        if (bar == std::string::npos) break;
+        size_t end = filter.find('|', bar + 1);
+        if (end == std::string::npos) end = filter.size();
+        out.push_back({filter.substr(pos, bar - pos), filter.substr(bar + 1, end - bar - 1)});
+        pos = end + 1;
+    }
+    return out;
+}
+
+QStringList QtNameFilters(const std::vector<FileType>& types) {
+    QStringList out;
+    for (const FileType& t : types) {
+        QString pattern = QString::fromUtf8(t.pattern);
+        if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        out << QString::fromUtf8(t.name) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return out;
+}
+
+QString DisplayText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += '\n';
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if ((next == '\r' || next == '\n') && next != c) ++i;
+    }
+    return QString::fromUtf8(out);
+}
+
+QMessageBox* QtUserInteraction::MakeMessageBox(const std::string& text, Icon icon, Buttons buttons,
+                                               QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(QString::fromUtf8(MessageCaption));
+    // a file name is shown as it is, never read as markup
+    box->setTextFormat(Qt::PlainText);
+    box->setText(DisplayText(text));
+    box->setIcon(ToQt(icon));
+    switch (buttons) {
+    case Buttons::Ok:
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
+    if (QAbstractButton* no = box->button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
+    if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("Abbrechen"));
+    return box;
+}
+
+Answer QtUserInteraction::Message(const std::string& text, Icon icon, Buttons buttons) {
+    std::unique_ptr<QMessageBox> box(MakeMessageBox(text, icon, buttons, DialogParent()));
+    switch (box->exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+bool QtUserInteraction::OpenFileName(FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+bool QtUserInteraction::SaveFileName(FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+bool QtUserInteraction::OpenTarget(const std::string& target) {
+    const QString text = QFile::decodeName(target.c_str());
+    const QUrl url(text);
+    const bool isAddress = url.isValid() && url.scheme().size() > 1;
+    return QDesktopServices::openUrl(isAddress ? url : QUrl::fromLocalFile(text));
+}
+
+bool QtUserInteraction::MoveToTrash(const std::string& path) {
+    return QFile::moveToTrash(QFile::decodeName(path.c_str()));
+}
+
+} // namespace kvui

@@ -1,0 +1,72 @@
+#pragma once
+// Everything that asks the user something or hands something to the desktop goes through this one
+// service: message boxes, the open and save dialogs, opening a document or a web address, and the
+// trash. The program uses the Qt implementation; tests install a scripted one, so that no test ever
+// opens a modal window or a browser.
+#include <QString>
+#include <string>
+#include <vector>
+
+class QMessageBox;
+class QWidget;
+
+namespace kvui {
+
+enum class Icon { None, Stop, Exclamation, Question, Information };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// Caption of every message box of the program.
+inline constexpr const char* MessageCaption = "Korvane Programm-Meldung";
+
+// One file type of an open or save dialog: "Text Dateien" with the pattern "*.txt".
+struct FileType {
+    std::string name;
+    std::string pattern;
+};
+// Splits the form library's filter text "Name|Pattern|Name|Pattern..." into file types.
+std::vector<FileType> ParseFilter(const std::string& filter);
+// The name filters of a Qt file dialog; "*.*" becomes "*", so that names without a dot show too.
+QStringList QtNameFilters(const std::vector<FileType>& types);
+
+struct FileDialogRequest {
+    std::vector<FileType> types;
+    int typeIndex = 1;    // 1-based; in: preset, out: the type chosen
+    std::string fileName; // raw bytes; in: preset, out: the name chosen
+};
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    // Text in UTF-8 exactly as the program builds it; the box shows it as plain text.
+    virtual Answer Message(const std::string& text, Icon icon, Buttons buttons) = 0;
+    // False when the user cancelled.
+    virtual bool OpenFileName(FileDialogRequest& request) = 0;
+    virtual bool SaveFileName(FileDialogRequest& request) = 0;
+    // A document (a local path, raw bytes) or a web address; false when the desktop could not open it.
+    virtual bool OpenTarget(const std::string& target) = 0;
+    // True only when the file really went to the trash.
+    virtual bool MoveToTrash(const std::string& path) = 0;
+};
+
+// The service in use; the Qt implementation unless a test installed another.
+UserInteraction& Ui();
+// Installs a service (nullptr: back to the Qt implementation). The caller keeps ownership.
+void SetUserInteraction(UserInteraction* service);
+
+// Line ends of the program's texts (CR LF, LF CR, lone CR or LF) become single line breaks for display.
+QString DisplayText(const std::string& text);
+
+class QtUserInteraction final : public UserInteraction {
+public:
+    Answer Message(const std::string& text, Icon icon, Buttons buttons) override;
+    bool OpenFileName(FileDialogRequest& request) override;
+    bool SaveFileName(FileDialogRequest& request) override;
+    bool OpenTarget(const std::string& target) override;
+    bool MoveToTrash(const std::string& path) override;
+
+    // The box Message shows, built but not shown.
+    static QMessageBox* MakeMessageBox(const std::string& text, Icon icon, Buttons buttons, QWidget* parent);
+};
+
+} // namespace kvui

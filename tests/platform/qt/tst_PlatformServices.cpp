@@ -1,0 +1,234 @@
+// The small services of the Qt platform layer: message boxes and their scripted stand-in, file-dialog
+// filters, colours, the splash wait, the exception guard and the atomic save.
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/qt/AtomicSave.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/Guard.h"
+#include "platform/qt/ScriptedUserInteraction.h"
+#include "platform/qt/Splash.h"
+#include "platform/qt/TextCodec.h"
+
+using namespace kvui;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+class TestPlatformServices : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBoxShowsPlainText() {
+        // a file name that looks like markup is shown as it is
+        std::unique_ptr<QMessageBox> box(QtUserInteraction::MakeMessageBox(
+            "<b>x</b>.txt ist zur Zeit nicht verfügbar", Icon::Exclamation, Buttons::Ok, nullptr));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QStringLiteral("<b>x</b>.txt ist zur Zeit nicht verfügbar"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Korvane Programm-Meldung"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    }
+
+    void messageBoxIconsAndButtons_data() {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("qtIcon");
+        QTest::addColumn<int>("qtButtons");
+        QTest::newRow("stop") << int(Icon::Stop) << int(Buttons::Ok) << int(QMessageBox::Critical)
+                              << int(QMessageBox::Ok);
+        QTest::newRow("question yes/no/cancel")
+            << int(Icon::Question) << int(Buttons::YesNoCancel) << int(QMessageBox::Question)
+            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTest::newRow("question yes/no")
+            << int(Icon::Question) << int(Buttons::YesNo) << int(QMessageBox::Question)
+            << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("no icon") << int(Icon::None) << int(Buttons::Ok) << int(QMessageBox::NoIcon)
+                                 << int(QMessageBox::Ok);
+    }
+    void messageBoxIconsAndButtons() {
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QFETCH(int, qtIcon);
+        QFETCH(int, qtButtons);
+        std::unique_ptr<QMessageBox> box(QtUserInteraction::MakeMessageBox(
+            "x", static_cast<Icon>(icon), static_cast<Buttons>(buttons), nullptr));
+        QCOMPARE(int(box->icon()), qtIcon);
+        QCOMPARE(int(box->standardButtons()), qtButtons);
+    }
+
+    void lineEndsForDisplay_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringLiteral("a\nb");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("two CR") << QByteArray("a\r\rb") << QStringLiteral("a\n\nb");
+        QTest::newRow("LF CR LF") << QByteArray("a\n\r\nb") << QStringLiteral("a\n\nb");
+        QTest::newRow("UTF-8") << QByteArray("Überschreiben?") << QStringLiteral("Überschreiben?");
+    }
+    void lineEndsForDisplay() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shown);
+        QCOMPARE(DisplayText(text.toStdString()), shown);
+    }
+
+    void fileFilters() {
+        const auto types = ParseFilter("Text Dateien|*.txt|Konfigurations Dateien|*.ini|Delimitierte Dateien|"
+                                       "*.csv|Webseiten|*.htm*|Batch Dateien|*.bat|Alle Dateien|*.*");
+        QCOMPARE(types.size(), size_t{6});
+        const QStringList filters = QtNameFilters(types);
+        QCOMPARE(filters.at(0), QStringLiteral("Text Dateien (*.txt)"));
+        QCOMPARE(filters.at(3), QStringLiteral("Webseiten (*.htm*)"));
+        // every name, also one without a dot
+        QCOMPARE(filters.at(5), QStringLiteral("Alle Dateien (*)"));
+    }
+
+    void scriptedAnswersAndRecords() {
+        ScriptedUserInteraction fake;
+        fake.Answers({Answer::No, Answer::Yes});
+        QCOMPARE(Ui().Message("eins", Icon::Question, Buttons::YesNoCancel), Answer::No);
+        QCOMPARE(Ui().Message("Hinweis", Icon::Stop, Buttons::Ok), Answer::Ok); // takes no answer
+        QCOMPARE(Ui().Message("zwei", Icon::Question, Buttons::YesNo), Answer::Yes);
+        QCOMPARE(Ui().Message("drei", Icon::Question, Buttons::YesNoCancel), Answer::Cancel);
+        QCOMPARE(fake.MessageTexts(), (std::vector<std::string>{"eins", "Hinweis", "zwei", "drei"}));
+        QVERIFY(fake.AnyUnexpected());
+        QCOMPARE(fake.Records().at(1).icon, Icon::Stop);
+
+        FileDialogRequest r{{}, 6, "/tmp/a.txt"};
+        fake.NextFile(std::string("/tmp/b"), 1);
+        QVERIFY(Ui().SaveFileName(r));
+        QCOMPARE(r.fileName, std::string("/tmp/b"));
+        QCOMPARE(r.typeIndex, 1);
+        QCOMPARE(fake.Records().back().text, std::string("/tmp/a.txt"));
+        QCOMPARE(fake.Records().back().typeIndex, 6);
+        fake.NextFile(std::nullopt);
+        QVERIFY(!Ui().OpenFileName(r));
+    }
+
+    void colours_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QColor>("colour");
+        const QPalette p;
+        QTest::newRow("red in the low byte") << 0x0000FF << QColor(255, 0, 0);
+        QTest::newRow("unequal rows") << 8388863 << QColor(255, 0, 128);
+        QTest::newRow("grey") << 12632256 << QColor(192, 192, 192);
+        QTest::newRow("window") << int(0x80000005u) << p.color(QPalette::Base);
+        QTest::newRow("window text") << int(kvgrid::ColorWindowText) << p.color(QPalette::Text);
+        QTest::newRow("no colour") << int(kvgrid::NoColor) << QColor();
+    }
+    void colours() {
+        QFETCH(int, value);
+        QFETCH(QColor, colour);
+        QCOMPARE(kvcolor::ToQColor(value, QPalette()), colour);
+    }
+
+    void cp1252RoundTrip() {
+        std::string all;
+        for (int b = 1; b < 256; ++b)
+            all += static_cast<char>(b);
+        QCOMPARE(kvtextcodec::ToCp1252(kvtextcodec::FromCp1252(all)), all);
+        QCOMPARE(kvtextcodec::FromCp1252("\x80\xE4"), QStringLiteral("€ä"));
+        QCOMPARE(kvtextcodec::ToCp1252(QStringLiteral("a\u4E2Db\U0001F600c")), std::string("a?b?c"));
+    }
+
+    void splashWaitEnd_data() {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
+        QTest::newRow("on a whole second") << qint64{12'000} << qint64{15'000};
+        QTest::newRow("just before the next") << qint64{12'999} << qint64{15'000};
+        QTest::newRow("past a 32-bit tick") << qint64{4'294'967'295} << qint64{4'294'970'000};
+    }
+    void splashWaitEnd() {
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        QCOMPARE(kvsplash::WaitEnd(start, 3), int64_t{end});
+    }
+
+    void splashWaitEnds() {
+        // a clock near the wrap of a 32-bit tick count, one that jumps backwards, and no wait at all
+        int64_t t = 4'294'967'000;
+        int sleeps = 0;
+        kvsplash::Wait(
+            3, [&] { return t; },
+            [&] {
+                t += 1;
+                ++sleeps;
+            });
+        QCOMPARE(t, int64_t{4'294'970'000});
+        int64_t back = 5'000;
+        kvsplash::Wait(
+            3, [&] { return back; }, [&] { back -= 10'000; });
+        QVERIFY(back < 5'000);
+        bool asked = false;
+        kvsplash::Wait(0, [&] {
+            asked = true;
+            return int64_t{0};
+        });
+        QVERIFY(!asked);
+    }
+
+    void guardHandsExceptionsToTheHandler() {
+        std::vector<std::string> seen;
+        kvguard::SetFatalErrorHandler([&](const std::string& m) { seen.push_back(m); });
+        kvguard::Run([] { throw std::runtime_error("kaputt"); });
+        auto slot = kvguard::Guarded([](int) { throw std::out_of_range("Index"); });
+        slot(3);
+        kvguard::SetFatalErrorHandler(nullptr);
+        QCOMPARE(seen, (std::vector<std::string>{"kaputt", "Index"}));
+    }
+
+    void atomicSaveKeepsOldFileOnFailure() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("a.txt")).toStdString();
+        WriteAll(path, "old content\r\n");
+        ::chmod(path.c_str(), 0640);
+        const bool ok = kvsave::ReplaceFile(path, [](const kvsave::Sink& sink) {
+            sink("partial");
+            return false;
+        });
+        QVERIFY(!ok);
+        QCOMPARE(ReadAll(path), std::string("old content\r\n"));
+        QCOMPARE(ModeOf(path), mode_t{0640});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                 1);
+    }
+
+    void atomicSaveReplacesAndKeepsModeAndLink() {
+        QTemporaryDir dir;
+        const std::string target = dir.filePath(QStringLiteral("real.txt")).toStdString();
+        const std::string link = dir.filePath(QStringLiteral("link.txt")).toStdString();
+        WriteAll(target, "old");
+        ::chmod(target.c_str(), 0604);
+        QVERIFY(::symlink(target.c_str(), link.c_str()) == 0);
+        QVERIFY(kvsave::ReplaceFile(link, [](const kvsave::Sink& sink) { return sink("new\r\n"); }));
+        QCOMPARE(ReadAll(target), std::string("new\r\n"));
+        QCOMPARE(ModeOf(target), mode_t{0604});
+        QVERIFY(QFileInfo(QString::fromStdString(link)).isSymLink());
+        // a directory or a missing directory cannot be replaced
+        QVERIFY(!kvsave::ReplaceFile(dir.path().toStdString(), [](const kvsave::Sink&) { return true; }));
+        QVERIFY(!kvsave::ReplaceFile(dir.filePath(QStringLiteral("no/such")).toStdString(),
+                                     [](const kvsave::Sink&) { return true; }));
+    }
+};
+
+QTEST_MAIN(TestPlatformServices)
+#include "tst_PlatformServices.moc"
