@@ -260,9 +260,28 @@ void GridView::MoveCurrentRow(int64_t row) {
     if (onRowChanged) onRowChanged(old, row);
 }
 
+static bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
-    // a key that reaches the grid ends an open edit first, so that whatever the key starts works on
-    // the table as the user left it
+    // a modifier on its own, which the editor passes on, is part of typing
+    if (IsModifierKey(event->key())) return;
+    // any other key that reaches the grid ends an open edit first, so that whatever the key starts
+    // works on the table as the user left it
     if (IsEditing()) CommitEdit();
     if (onKeyDown) onKeyDown(event);
     const int64_t cur = state_.CurrentDataRow();

@@ -31,6 +31,7 @@ Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Butt
     r.text = text;
     r.icon = icon;
     r.buttons = buttons;
+    if (onMessage) onMessage(r);
     if (buttons == Buttons::Ok && !scriptPlainMessages) {
         records_.push_back(r);
         return Answer::Ok;

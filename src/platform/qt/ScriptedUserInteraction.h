@@ -4,6 +4,7 @@
 // answered with Cancel (No for Yes/No, Ok for a plain message); a dialog without a scripted answer
 // counts as cancelled.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     bool scriptPlainMessages = false;
     // The next open or save dialog returns this name and type; nullopt cancels it.
     void NextFile(std::optional<std::string> name, int typeIndex = 0);
+
+    // Runs while a message box would be up, with its record (to look at the window meanwhile).
+    std::function<void(const Record&)> onMessage;
 
     bool openTargetResult = true;
     bool trashResult = true;

@@ -189,8 +189,11 @@ private slots:
         f.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         QVERIFY(f.view.StartEdit(3, 3));
+        // a capital letter is typed with Shift: the bare Shift press the editor passes on is no such key
+        QTest::keyClick(f.view.Editor(), 'A', Qt::ShiftModifier);
+        QVERIFY(f.view.IsEditing());
         QTest::keyClick(f.view.Editor(), Qt::Key_F9);
-        QCOMPARE(f.events, (std::vector<std::string>{"start 3", "end 3:3", "F9"}));
+        QCOMPARE(f.events, (std::vector<std::string>{"start 3", "edit 3:3A", "end 3:3A", "F9"}));
     }
 
     void rowChangesReportOldAndNew() {

@@ -1,0 +1,258 @@
+// How the grids show the tables: the values of their cells, the comparison marks and the highlight of
+// the current row, their columns, row counts and sizes, and the placement of all controls.
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+
+#include "engine/FuncBox.h"
+#include "mainwindow/Layout.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/PaneLabel.h"
+#include "mainwindow/trelitm.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/TextCodec.h"
+
+namespace {
+
+// A cell never shows more than this many characters of a line; a grid is never that wide.
+constexpr size_t kMaxShownChars = 8192;
+
+bool HasColours(const kvgrid::Style& row, const Options& o, int kind) {
+    return row.color == o.CurBackColors[static_cast<size_t>(kind)] &&
+           row.font.color == o.CurTextColors[static_cast<size_t>(kind)];
+}
+
+} // namespace
+
+int TfmTrelitm::GridIndex(const kvgrid::GridView* grid) const {
+    if (grid == grdFile1) return 0;
+    if (grid == grdFile2) return 1;
+    if (grid == grdDir1) return 2;
+    return 3;
+}
+
+bool TfmTrelitm::IsContentRow(const kvgrid::GridView* grid, int64_t row) const {
+    const int g = GridIndex(grid);
+    if (g > 1) return false; // the directory panes list nothing yet
+    return row >= 1 && row - 1 <= Engine().LastLineIndex[g + 1];
+}
+
+void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind) {
+    EngineState& e = Engine();
+    const Options& o = e.Opt;
+    const auto g = static_cast<size_t>(GridIndex(grid));
+    kvgrid::GridState& st = grid->State();
+    // a row that becomes marked while it carries the highlight returns to the mark's colours later
+    if ((kind == kUnequal || kind == kNotCompared) && row == st.CurrentDataRow()) {
+        e.GridTextColor[g] = o.CurTextColors[static_cast<size_t>(kind)];
+        e.GridBackColor[g] = o.CurBackColors[static_cast<size_t>(kind)];
+    }
+    TColor text = 0, back = clNone;
+    if (kind == 11) {
+        text = e.GridTextColor[g];
+        back = e.GridBackColor[g];
+    } else if (kind >= 0 && kind < kColourKinds) {
+        text = o.CurTextColors[static_cast<size_t>(kind)];
+        back = o.CurBackColors[static_cast<size_t>(kind)];
+    } else {
+        return;
+    }
+    auto apply = [&](kvgrid::Style& s) {
+        st.CopyGridFont(s);
+        s.font.bold = kind == kDirectories;
+        s.font.color = text;
+        s.color = back;
+    };
+    switch (mode) {
+    case 1:
+        apply(st.CellStyleRef(col, row));
+        break;
+    case 2:
+        // no highlight of the cell may hide the row's style
+        st.DropCellStyle(col, row);
+        apply(st.RowStyleRef(row));
+        break;
+    case 3:
+        if (col >= 1 && col <= st.Cols()) apply(st.ColStyleRef(col));
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmTrelitm::MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, int enabled) {
+    if (enabled == 0) return;
+    EngineState& e = Engine();
+    const auto g = static_cast<size_t>(GridIndex(grid));
+    kvgrid::GridState& st = grid->State();
+    if (oldRow == 0) st.ResetCellStyles();
+    if (oldRow >= 1 && IsContentRow(grid, oldRow)) SetGridColour(grid, 3, oldRow, 1, 11);
+    if (IsContentRow(grid, newRow)) {
+        const kvgrid::Style* cell = st.CellStyle(3, newRow);
+        const kvgrid::Style* row = st.RowStyle(newRow);
+        if (cell && !cell->parentFont)
+            e.GridTextColor[g] = cell->font.color;
+        else if (row && !row->parentFont)
+            e.GridTextColor[g] = row->font.color;
+        else
+            e.GridTextColor[g] = e.Opt.CurTextColors[g % 2 == 0 ? kTable1 : kTable2];
+        e.GridBackColor[g] = cell ? cell->color : clNone;
+        SetGridColour(grid, 3, newRow, 1, kCurrentRow);
+    }
+    if (newRow >= 0 && newRow <= st.Rows()) st.SetCurrentDataRow(newRow);
+    grid->viewport()->update();
+}
+
+bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) {
+    const EngineState& e = Engine();
+    if (e.FileLoaded[pane] != 1) return false;
+    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    const int64_t i = row - 1;
+    if (i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return false;
+    switch (col) {
+    case 1:
+        value = QString::number(i + 1);
+        break;
+    case 2:
+        value = QString::number(fp.Length(i));
+        break;
+    case 3: {
+        std::string shown;
+        TFunctionBox::ExpandTabs(fp.Text(i), shown);
+        if (shown.size() > kMaxShownChars) shown.resize(kMaxShownChars);
+        value = kvtextcodec::FromCp1252(shown);
+        break;
+    }
+    default:
+        value = kvtextcodec::FromCp1252(fp.Norm(i));
+        break;
+    }
+
+    // the content column is painted in the colours decided for this row
+    kvgrid::GridView* grid = pane == 1 ? grdFile1 : grdFile2;
+    const int table = pane == 1 ? kTable1 : kTable2;
+    const kvgrid::Style* rs = grid->State().RowStyle(row);
+    if (!rs || rs->parentFont)
+        SetGridColour(grid, 3, row, 3, table);
+    else if (HasColours(*rs, e.Opt, kUnequal))
+        SetGridColour(grid, 3, row, 3, kUnequal);
+    else if (HasColours(*rs, e.Opt, kNotCompared))
+        SetGridColour(grid, 3, row, 3, kNotCompared);
+    else
+        grid->State().ColStyleRef(3) = *rs; // marked in colours since changed: the row's own
+    return true;
+}
+
+void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
+    grid->CloseEditor();
+    kvgrid::GridState& st = grid->State();
+    st.SetCols(4);
+    st.colSelectMode = kvgrid::SelectMode::None;
+    st.headingColor = kvgrid::ColorBtnShadow;
+    st.headingHeight = 20;
+    st.rowBarWidth = 12;
+    st.defaultRowHeight = layout::kRowHeight;
+    st.fixedColCount = 2;
+    st.fixedLineColor = kvgrid::NoColor;
+    st.SetMode(kvgrid::GridMode::Browse);
+    st.font = kvgrid::Font{"Courier New", 8, 0, false, kvgrid::ColorWindowText};
+    for (int c = 1; c <= 3; ++c) {
+        kvgrid::Column& col = st.Col(c);
+        col.readOnly = true;
+        col.width = 50;
+        col.heading = "Zeile";
+        col.headingFont = kvgrid::Font{"MS Sans Serif", 8, 11, true, kvgrid::ColorWindowText};
+        col.headingAlign = kvgrid::HAlign::Right;
+    }
+    kvgrid::Column& c1 = st.Col(1);
+    st.CopyGridFont(c1.style);
+    c1.style.font.bold = true;
+    c1.align = kvgrid::HAlign::Right;
+    const bool fileGrid =
+        grid->objectName() == QLatin1String("grdFile1") || grid->objectName() == QLatin1String("grdFile2");
+    kvgrid::Column& c2 = st.Col(2);
+    c2.heading = fileGrid ? "Länge" : "Größe";
+    c2.align = kvgrid::HAlign::Right;
+    if (fileGrid) st.rowSelectMode = kvgrid::SelectMode::Multi;
+    kvgrid::Column& c3 = st.Col(3);
+    c3.headingAlign = kvgrid::HAlign::Left;
+    c3.readOnly = false;
+    c3.heading = fileGrid ? "Inhalt" : "Name";
+    st.Col(4).visible = false;
+    ArrangeControls();
+    st.SetRows(layout::WholeRows(grid->height()));
+    Main().RenameMode = 0;
+    SizeGrid(grid, false);
+    if (kind == 'D') grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->StateChanged();
+}
+
+void TfmTrelitm::ResetGridRows(char kind) {
+    const int64_t rows = Engine().Opt.Stack == 1 ? 8 : 19;
+    for (kvgrid::GridView* g : kind == 'F' ? std::array{grdFile1, grdFile2} : std::array{grdDir1, grdDir2}) {
+        g->State().SetRows(rows);
+        g->StateChanged();
+    }
+}
+
+void TfmTrelitm::SizeGrid(kvgrid::GridView* grid, bool fitRows) {
+    const Options& o = Engine().Opt;
+    kvgrid::GridState& st = grid->State();
+    const layout::GridSizing s = layout::SizeGrid(width(), height(), o.Stack == 1, o.Toolbar == 1, st.Rows(),
+                                                  fitRows, st.Col(1).width, st.Col(2).width);
+    grid->resize(s.width, s.height);
+    st.Col(3).width = s.contentWidth;
+    st.SetRows(s.rows);
+    grid->StateChanged();
+}
+
+void TfmTrelitm::SetMessageListColours() {
+    const Options& o = Engine().Opt;
+    const QPalette base = QApplication::palette();
+    for (MessageListView* list : {lstMsgF, lstMsgD}) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Text, kvcolor::ToQColor(o.CurTextColors[kMessages], base));
+        p.setColor(QPalette::Base, kvcolor::ToQColor(o.CurBackColors[kMessages], base));
+        list->setPalette(p);
+    }
+}
+
+void TfmTrelitm::ArrangeControls() {
+    const Options& o = Engine().Opt;
+    const bool toolbar = o.Toolbar == 1;
+    pnlTools->setVisible(toolbar);
+    const layout::PagePlacement p = layout::ArrangePage(width(), height(), o.Stack == 1, toolbar);
+    auto place = [](QWidget* w, const layout::Box& b) { w->setGeometry(b.left, b.top, b.width, b.height); };
+    for (int page = 0; page < 2; ++page) {
+        const bool files = page == 0;
+        place(files ? static_cast<QWidget*>(lblFile1) : lblDir1, p.label1);
+        place(files ? grdFile1 : grdDir1, p.grid1);
+        place(files ? static_cast<QWidget*>(lblFile2) : lblDir2, p.label2);
+        place(files ? grdFile2 : grdDir2, p.grid2);
+        place(files ? lblMsgF : lblMsgD, p.msgLabel);
+        place(files ? lstMsgF : lstMsgD, p.msgList);
+    }
+    const EngineState& e = Engine();
+    SizeGrid(grdFile1, e.FileLoaded[1] == 1);
+    SizeGrid(grdFile2, e.FileLoaded[2] == 1);
+    SizeGrid(grdDir1, DirListed(1));
+    SizeGrid(grdDir2, DirListed(2));
+    if (toolbar) ArrangeToolbar();
+}
+
+void TfmTrelitm::ArrangeToolbar() {
+    // the panel spans the window
+    const layout::ToolbarPlacement t = layout::ArrangeToolbar(width());
+    const int h = pnlTools->height();
+    const std::array<QToolButton*, 8> left{Tool1, Tool2, Tool3, Tool4, Tool5, Tool6, Tool6A, ToolN1};
+    const std::array<QToolButton*, 8> right{Tool12, Tool11, Tool10, Tool9A, Tool9, Tool8, Tool7, ToolN2};
+    for (size_t i = 0; i < 8; ++i) {
+        left[i]->setGeometry(t.left[i], 0, t.buttonWidth, h);
+        right[i]->setGeometry(t.right[i], 0, t.buttonWidth, h);
+    }
+    if (auto* caption = pnlTools->findChild<QLabel*>(QStringLiteral("lblToolsCaption"))) {
+        const int from = t.left[7] + t.buttonWidth;
+        caption->setGeometry(from, 0, std::max(0, t.right[7] - from), h);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The message lists of the two pages. The texts are kept as the engine produced them, and the view
+// learns of new ones in one step when the operation that appends them reports its state, so that a
+// comparison with a great many differences pays little more than the vector of its texts.
+#include <QAbstractListModel>
+#include <QListView>
+#include <functional>
+#include <string>
+#include <vector>
+
+class MessageListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Append(const std::string& text);
+    void Clear();
+    // Tells the views of the texts appended since the last time.
+    void Publish();
+    const std::vector<std::string>& Items() const { return items_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Items for which this is true are shown bold.
+    std::function<bool(const std::string&)> isBold;
+
+private:
+    std::vector<std::string> items_;
+    size_t published_ = 0;
+};
+
+class MessageListView final : public QListView {
+    Q_OBJECT
+public:
+    explicit MessageListView(QWidget* parent = nullptr);
+    MessageListModel& Model() { return model_; }
+    const std::vector<std::string>& Items() const { return model_.Items(); }
+    // The text of the selected item; empty when there is none.
+    std::string SelectedText() const;
+    std::function<void(QKeyEvent*)> onKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    MessageListModel model_;
+};

@@ -1,0 +1,554 @@
+// The main form: its construction, start-up and shutdown, the status line, the page switch and the
+// window services the engine calls.
+#include "mainwindow/trelitm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/PaneLabel.h"
+#include "mainwindow/StatusText.h"
+#include "platform/qt/Guard.h"
+#include "platform/qt/Splash.h"
+#include "platform/qt/UserInteraction.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 900;
+constexpr int kDefaultHeight = 680;
+
+kvui::Icon ToUiIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return kvui::Icon::Stop;
+    case MessageIcon::Exclamation:
+        return kvui::Icon::Exclamation;
+    case MessageIcon::Question:
+        return kvui::Icon::Question;
+    case MessageIcon::Information:
+        return kvui::Icon::Information;
+    case MessageIcon::None:
+        break;
+    }
+    return kvui::Icon::None;
+}
+
+// The three state icons of the status line: busy, ready, waiting for an answer.
+std::array<QPixmap, 3> StateIcons() {
+    std::array<QPixmap, 3> icons;
+    for (QPixmap& p : icons) {
+        p = QPixmap(16, 16);
+        p.fill(Qt::transparent);
+    }
+    {
+        QPainter p(&icons[0]);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath glass;
+        glass.moveTo(3, 1);
+        glass.lineTo(13, 1);
+        glass.lineTo(8, 8);
+        glass.lineTo(13, 15);
+        glass.lineTo(3, 15);
+        glass.lineTo(8, 8);
+        glass.closeSubpath();
+        p.fillPath(glass, QColor(0xB0, 0x20, 0x20));
+        p.setPen(QColor(0x50, 0x00, 0x00));
+        p.drawLine(2, 1, 14, 1);
+        p.drawLine(2, 15, 14, 15);
+    }
+    {
+        QPainter p(&icons[1]);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x20, 0xA0, 0x30));
+        p.setPen(QColor(0x10, 0x60, 0x10));
+        p.drawEllipse(1, 1, 14, 14);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawPolyline(QPolygon({QPoint(4, 8), QPoint(7, 11), QPoint(12, 5)}));
+    }
+    {
+        QPainter p(&icons[2]);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xF0, 0xC8, 0x20));
+        p.setPen(QColor(0x80, 0x60, 0x00));
+        p.drawEllipse(1, 1, 14, 14);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(12);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+    }
+    return icons;
+}
+
+} // namespace
+
+// The two grid properties that the engine's line routines keep in step with the table.
+class TfmTrelitm::GridRows final : public RowContainer {
+public:
+    explicit GridRows(kvgrid::GridView* view) : view_(view) {}
+    int64_t Rows() const override { return view_->State().Rows(); }
+    void SetRows(int64_t rows) override {
+        view_->State().SetRows(rows);
+        view_->StateChanged();
+    }
+    int64_t CurrentDataRow() const override { return view_->State().CurrentDataRow(); }
+    void SetCurrentDataRow(int64_t row) override {
+        view_->State().SetCurrentDataRow(row);
+        view_->viewport()->update();
+    }
+
+private:
+    kvgrid::GridView* view_;
+};
+
+TfmTrelitm::TfmTrelitm(const StartupConfig& config) {
+    BuildForm();
+    FormCreate(config);
+}
+
+TfmTrelitm::~TfmTrelitm() {
+    kvguard::SetFatalErrorHandler(nullptr);
+    if (Engine().Window == this) Engine().Window = nullptr;
+    if (busyCursor_) QGuiApplication::restoreOverrideCursor();
+    for (GridRows* r : rows_)
+        delete r;
+}
+
+// ---- the form ----------------------------------------------------------------------------------------
+
+void TfmTrelitm::BuildForm() {
+    setObjectName(QStringLiteral("fmTrelitm"));
+    setWindowTitle(QString::fromUtf8(mwtext::WindowTitle));
+    setMinimumSize(653, 565);
+    resize(kDefaultWidth, kDefaultHeight);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    pnlTools = new QWidget(central);
+    pnlTools->setObjectName(QStringLiteral("pnlTools"));
+    pnlTools->setFixedHeight(25);
+    column->addWidget(pnlTools);
+    pcMain = new QTabWidget(central);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    column->addWidget(pcMain, 1);
+    setCentralWidget(central);
+
+    tsFile = new QWidget;
+    tsFile->setObjectName(QStringLiteral("tsFile"));
+    tsDir = new QWidget;
+    tsDir->setObjectName(QStringLiteral("tsDir"));
+    pcMain->addTab(tsFile, QStringLiteral("Dateien"));
+    pcMain->addTab(tsDir, QStringLiteral("Verzeichnisse"));
+    const char* fileNames[6] = {"grdFile1", "grdFile2", "lblFile1", "lblFile2", "lblMsgF", "lstMsgF"};
+    BuildPage(tsFile, grdFile1, grdFile2, lblFile1, lblFile2, lblMsgF, lstMsgF, fileNames);
+    const char* dirNames[6] = {"grdDir1", "grdDir2", "lblDir1", "lblDir2", "lblMsgD", "lstMsgD"};
+    BuildPage(tsDir, grdDir1, grdDir2, lblDir1, lblDir2, lblMsgD, lstMsgD, dirNames);
+    rows_ = {new GridRows(grdFile1), new GridRows(grdFile2), new GridRows(grdDir1), new GridRows(grdDir2)};
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    ConnectGrids();
+    connect(pcMain, &QTabWidget::currentChanged, this, kvguard::Guarded([this](int index) {
+                if (index == 0)
+                    tsFileShow();
+                else
+                    tsDirShow();
+            }));
+}
+
+void TfmTrelitm::BuildPage(QWidget* page, kvgrid::GridView*& grid1, kvgrid::GridView*& grid2,
+                           PaneLabel*& label1, PaneLabel*& label2, QLabel*& msgLabel,
+                           MessageListView*& msgList, const char* names[6]) {
+    grid1 = new kvgrid::GridView(page);
+    grid2 = new kvgrid::GridView(page);
+    label1 = new PaneLabel(page);
+    label2 = new PaneLabel(page);
+    msgLabel = new QLabel(QStringLiteral("Meldungen"), page);
+    msgLabel->setTextFormat(Qt::PlainText);
+    msgLabel->setAlignment(Qt::AlignCenter);
+    msgList = new MessageListView(page);
+    QWidget* widgets[6] = {grid1, grid2, label1, label2, msgLabel, msgList};
+    for (int i = 0; i < 6; ++i)
+        widgets[i]->setObjectName(QString::fromLatin1(names[i]));
+    for (kvgrid::GridView* g : {grid1, grid2}) {
+        kvgrid::GridState& st = g->State();
+        // column 2 keeps the font the form gives it; the grid reset leaves it alone
+        st.SetCols(4);
+        kvgrid::Style& s = st.Col(2).style;
+        s.parentFont = false;
+        s.font = {"MS Sans Serif", 8, 11, false, kvgrid::ColorWindowText};
+        st.Col(4).readOnly = true;
+        st.color = kvgrid::ColorWhite;
+        st.lineColor = kvgrid::ColorYellow;
+    }
+}
+
+void TfmTrelitm::BuildStatusBar() {
+    stsSts = new QStatusBar(this);
+    stsSts->setObjectName(QStringLiteral("stsSts"));
+    setStatusBar(stsSts);
+    stateIcons_ = StateIcons();
+    const int widths[3] = {18, 500, 50};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(stsSts);
+        panel->setObjectName(QStringLiteral("stsPanel%1").arg(i));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFixedWidth(widths[i]);
+        stsPanels[static_cast<size_t>(i)] = panel;
+    }
+    stsPanels[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stsPanels[0]->setContentsMargins(0, 1, 0, 0);
+    stsPanels[1]->setText(QStringLiteral("Bereit"));
+    stsPanels[2]->setAlignment(Qt::AlignCenter);
+    stsSts->addWidget(stsPanels[0]);
+    stsSts->addWidget(stsPanels[1], 1);
+    stsSts->addPermanentWidget(stsPanels[2]);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, kvguard::Guarded([this] { Timer1Timer(); }));
+}
+
+void TfmTrelitm::ConnectGrids() {
+    grdFile1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile1CellLoaded(c, r, v); };
+    grdFile2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile2CellLoaded(c, r, v); };
+    grdFile1->onCellEditText = [this](int, int64_t r) { return FileCellEditText(1, r); };
+    grdFile2->onCellEditText = [this](int, int64_t r) { return FileCellEditText(2, r); };
+    grdFile1->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile1StartCellEdit(c, r, cancel); });
+    grdFile2->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile2StartCellEdit(c, r, cancel); });
+    grdFile1->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdFile1CellEdit(c, r, u); });
+    grdFile2->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdFile2CellEdit(c, r, u); });
+    grdFile1->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdFile1UndoCellEdit(c, r, u, cancel); });
+    grdFile2->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdFile2UndoCellEdit(c, r, u, cancel); });
+    grdFile1->onRowChanged = kvguard::Guarded(
+        [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile1, o, n, Engine().FileLoaded[1]); });
+    grdFile2->onRowChanged = kvguard::Guarded(
+        [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile2, o, n, Engine().FileLoaded[2]); });
+    // F9 in a file grid repeats a comparison that an edit has made stale
+    auto f9 = [this](QKeyEvent* key) {
+        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0 && IsOn(m309))
+            TFunctionBox::CompareFiles();
+    };
+    grdFile1->onKeyDown = kvguard::Guarded(f9);
+    grdFile2->onKeyDown = kvguard::Guarded(f9);
+    lstMsgF->onKeyDown = kvguard::Guarded([](QKeyEvent* key) {
+        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0) TFunctionBox::CompareFiles();
+    });
+}
+
+// ---- start-up and shutdown ---------------------------------------------------------------------------
+
+void TfmTrelitm::FormCreate(const StartupConfig& config) {
+    EngineState& e = Engine();
+    MainWindowState& m = Main();
+    kvguard::SetFatalErrorHandler([this](const std::string& message) { FatalErrorHandler(message); });
+    kvsplash::Wait(config.splashSeconds);
+    Timer1Timer();
+    Timer1->start();
+    e.ProgramDir = config.programDir;
+    m.HelpFile = e.ProgramDir + "kv.html";
+    TFunctionBox::LoadSettings(e.ProgramDir);
+    ResetGridRows('F');
+    ResetGridRows('D');
+    ResetGrid(grdFile1, 'F');
+    ResetGrid(grdFile2, 'F');
+    TFunctionBox::ResetFileState();
+    lblFile1->SetCaption(mwtext::NoFile);
+    lblFile2->SetCaption(mwtext::NoFile);
+    ResetGrid(grdDir1, 'D');
+    ResetGrid(grdDir2, 'D');
+    lblDir1->SetCaption(mwtext::NoDirs);
+    lblDir2->SetCaption(mwtext::NoDirs);
+    SetMessageListColours();
+    // the engine reaches the window from here on
+    e.Window = this;
+    pcMain->setCurrentWidget(e.Opt.ActiveTag != 0 ? tsDir : tsFile);
+    m.InlEditActive = 0;
+    e.FilesCompared = 0;
+    e.DirsCompared = 0;
+    ShowStatus(StatusState::Ready, 0);
+    m.StartupDone = 0;
+}
+
+void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
+    for (int pane = 1; pane <= 2; ++pane) {
+        if (params.size() < static_cast<size_t>(pane)) break;
+        const std::string& name = params[static_cast<size_t>(pane - 1)];
+        if (TFunctionBox::CheckFileAccess(name) != 0) continue;
+        pcMain->setCurrentWidget(tsFile);
+        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name);
+    }
+    Main().StartupDone = 1;
+}
+
+void TfmTrelitm::FatalErrorHandler(const std::string& message) {
+    // an error while the box is up, or in the close that follows it, is not shown again
+    if (fatalActive_ || closingAfterFatal_) {
+        std::fprintf(stderr, "kv41: Programmabbruch wegen unerwartetem Fehler: %s\n", message.c_str());
+        return;
+    }
+    fatalActive_ = true;
+    kvui::Ui().Message(
+        std::string("Programmabbruch wegen unerwartetem Fehler. \n\rBitte kontaktieren Sie uns unter ") +
+            SupportAddress() + " \n\rError: " + message,
+        kvui::Icon::Exclamation, kvui::Buttons::Ok);
+    // the close that follows may be vetoed; the window must then be usable again
+    ShowStatus(StatusState::Ready, 0);
+    fatalActive_ = false;
+    QTimer::singleShot(0, this, [this] {
+        closingAfterFatal_ = true;
+        close();
+        closingAfterFatal_ = false;
+    });
+}
+
+bool TfmTrelitm::FormCloseQuery() {
+    const bool canClose = CloseFiles(true);
+    if (canClose && TFunctionBox::CheckFileAccess(TFunctionBox::IniPath()) == 1)
+        TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
+    return canClose;
+}
+
+void TfmTrelitm::closeEvent(QCloseEvent* event) {
+    EndCellEdits();
+    bool canClose = true;
+    try {
+        canClose = FormCloseQuery();
+    } catch (const std::exception& ex) {
+        // a close that cannot ask its questions must not keep the user in a broken window
+        if (!closingAfterFatal_) {
+            kvguard::ReportFatal(ex.what());
+            event->ignore();
+            return;
+        }
+        std::fprintf(stderr, "kv41: %s\n", ex.what());
+    }
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (quitOnClose_) QCoreApplication::quit();
+}
+
+void TfmTrelitm::Timer1Timer() {
+    stsPanels[2]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TfmTrelitm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    kvguard::Run([this] { ArrangeControls(); });
+}
+
+void TfmTrelitm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShowDone_) return;
+    firstShowDone_ = true;
+    kvguard::Run([this] {
+        if (pcMain->currentWidget() == tsDir)
+            tsDirShow();
+        else
+            tsFileShow();
+    });
+}
+
+void TfmTrelitm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F9) {
+        kvguard::Run([] {
+            EngineState& e = Engine();
+            if (e.DirPageActive == 0 && e.FilesCompareCurrent == 0) TFunctionBox::CompareFiles();
+        });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- status line ---------------------------------------------------------------------------------------
+
+void TfmTrelitm::ShowStatus(StatusState state, int code) {
+    EngineState& e = Engine();
+    MainWindowState& m = Main();
+    const int s = static_cast<int>(state);
+    const bool busy = s == 0;
+    if (busy && !busyCursor_) {
+        // one override per busy state: override cursors stack
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        busyCursor_ = true;
+        savedFocus_ = focusWidget();
+    } else if (!busy && busyCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+    for (QMenu* menu : {mnuHelp, mnuAct, mnuDir, mnuView, mnuEdit, mnuFile})
+        menu->menuAction()->setEnabled(!busy);
+    pnlTools->setEnabled(!busy);
+    pcMain->setEnabled(!busy);
+    // disabling the pages takes the focus away from the grid that a command like save as asks about
+    if (!busy && savedFocus_) {
+        if (savedFocus_->isEnabled() && focusWidget() != savedFocus_)
+            savedFocus_->setFocus(Qt::OtherFocusReason);
+        savedFocus_ = nullptr;
+    }
+
+    status::PageFlags f;
+    f.dirPageActive = e.DirPageActive;
+    f.fileLoaded1 = e.FileLoaded[1];
+    f.fileLoaded2 = e.FileLoaded[2];
+    f.filesCompareCurrent = e.FilesCompareCurrent;
+    f.filesCompared = e.FilesCompared;
+    f.dirLoaded1 = DirListed(1) ? 1 : 0;
+    f.dirLoaded2 = DirListed(2) ? 1 : 0;
+    f.dirsCompareCurrent = e.DirsCompareCurrent;
+    f.dirsCompared = e.DirsCompared;
+    const status::Names names{lblFile1->Shown(), lblFile2->Shown(), lblDir1->Shown(), lblDir2->Shown(),
+                              QFile::decodeName(m.FileOpName.c_str()).toStdString()};
+    const std::string text = status::Text(status::EffectiveCode(s, code, f), names);
+    m.StatusState = s;
+    stsPanels[1]->setText(QString::fromUtf8(text));
+    stsPanels[0]->setPixmap(stateIcons_[static_cast<size_t>(s)]);
+    lstMsgF->Model().Publish();
+    lstMsgD->Model().Publish();
+    if (isVisible()) repaint();
+}
+
+// ---- page switch -----------------------------------------------------------------------------------------
+
+void TfmTrelitm::tsFileShow() {
+    Engine().DirPageActive = 0;
+    ShowStatus(StatusState::Ready, 0);
+    CloseFindWindow();
+    SetOn(Tool5, IsOn(m111));
+    SetOn(Tool6, IsOn(m112));
+    SetOn(Tool11, IsOn(m107));
+    SetOn(Tool9, IsOn(m309));
+    SetOn(Tool10, IsOn(m223));
+}
+
+void TfmTrelitm::tsDirShow() {
+    Engine().DirPageActive = 1;
+    ShowStatus(StatusState::Ready, 0);
+    CloseFindWindow();
+    SetOn(Tool5, IsOn(m811));
+    SetOn(Tool6, IsOn(m812));
+    SetOn(Tool11, IsOn(m807));
+    SetOn(Tool9, IsOn(m809));
+}
+
+bool TfmTrelitm::DirListed(int) {
+    // the directory panes list nothing yet
+    return false;
+}
+
+// ---- window services -------------------------------------------------------------------------------------
+
+kvgrid::GridView* TfmTrelitm::GridOf(GridId grid) const {
+    switch (grid) {
+    case GridId::File1:
+        return grdFile1;
+    case GridId::File2:
+        return grdFile2;
+    case GridId::Dir1:
+        return grdDir1;
+    case GridId::Dir2:
+        break;
+    }
+    return grdDir2;
+}
+
+RowContainer& TfmTrelitm::Grid(GridId grid) {
+    return *rows_[static_cast<size_t>(GridIndex(GridOf(grid)))];
+}
+
+void TfmTrelitm::SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) {
+    SetGridColour(GridOf(grid), col, row, mode, kind);
+}
+
+void TfmTrelitm::ResetGridStyles(GridId grid) {
+    kvgrid::GridView* g = GridOf(grid);
+    g->State().ResetRowStyles();
+    g->State().ResetCellStyles();
+    g->viewport()->update();
+}
+
+void TfmTrelitm::SizeGrid(GridId grid, bool fitRows) {
+    SizeGrid(GridOf(grid), fitRows);
+}
+
+void TfmTrelitm::SetTopRow(GridId grid, int64_t row) {
+    GridOf(grid)->SetTopRow(row);
+}
+
+void TfmTrelitm::RepaintGrid(GridId grid) {
+    GridOf(grid)->viewport()->update();
+}
+
+MessageListView* TfmTrelitm::ListOf(MessageList list) const {
+    return list == MessageList::Files ? lstMsgF : lstMsgD;
+}
+
+void TfmTrelitm::ClearMessages(MessageList list) {
+    ListOf(list)->Model().Clear();
+}
+
+void TfmTrelitm::AppendMessage(MessageList list, const std::string& text) {
+    MessageListModel& model = ListOf(list)->Model();
+    model.Append(text);
+    // the view learns of the new texts in one step once control returns to the event loop, unless a
+    // status change tells it earlier
+    if (model.Items().size() == static_cast<size_t>(model.rowCount()) + 1)
+        QTimer::singleShot(0, this, [this, list] { ListOf(list)->Model().Publish(); });
+}
+
+void TfmTrelitm::EnableCommand(DiffCommand command, bool enabled) {
+    switch (command) {
+    case DiffCommand::SaveFileDiffs:
+        SetOn(m108, enabled);
+        break;
+    case DiffCommand::PrintFileDiffs:
+        SetOn(m113, enabled);
+        break;
+    case DiffCommand::SaveDirDiffs:
+        SetOn(m808, enabled);
+        break;
+    case DiffCommand::PrintDirDiffs:
+        SetOn(m813, enabled);
+        break;
+    }
+}
+
+void TfmTrelitm::ShowMessage(const std::string& text, MessageIcon icon) {
+    kvui::Ui().Message(text, ToUiIcon(icon), kvui::Buttons::Ok);
+}
+
+void TfmTrelitm::ProcessPendingMessages() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TfmTrelitm::MoveToTrash(const std::string& path) {
+    return kvui::Ui().MoveToTrash(path);
+}
+
+bool TfmTrelitm::OpenTarget(const std::string& target) {
+    return kvui::Ui().OpenTarget(target);
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The main window: two pages, "Dateien" and "Verzeichnisse", each with two grids, their labels and a
+// message list, above them the toolbar, below the status line. It is the engine's window: the
+// comparisons colour its grids, fill its message lists and switch its commands through the
+// WindowServices it implements.
+//
+// The routines are split by concern: trelitm.cpp builds the form and runs start-up, shutdown, the
+// status line and the page switch; GridPresentation.cpp colours and sizes the grids; FilePanes.cpp
+// loads, edits, saves and closes the files; Commands.cpp holds the menus, the toolbar and their
+// handlers.
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/WindowServices.h"
+#include "platform/qt/GridView.h"
+
+class PaneLabel;
+class MessageListView;
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+struct StartupConfig {
+    std::string programDir; // with a final "/"
+    // How long the splash stays up while the window is created; tests set 0.
+    int splashSeconds = 3;
+};
+
+class TfmTrelitm final : public QMainWindow, public WindowServices {
+    Q_OBJECT
+public:
+    // Builds the form and runs FormCreate.
+    explicit TfmTrelitm(const StartupConfig& config);
+    ~TfmTrelitm() override;
+
+    // Opens the first two command-line parameters (absolute paths) in the file panes.
+    void OpenCommandLine(const std::vector<std::string>& params);
+    // The process ends when the window has closed.
+    void SetQuitOnClose(bool on) { quitOnClose_ = on; }
+
+    // ---- window services ------------------------------------------------------------------------------
+    void ShowStatus(StatusState state, int code) override;
+    RowContainer& Grid(GridId grid) override;
+    void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) override;
+    void ResetGridStyles(GridId grid) override;
+    void SizeGrid(GridId grid, bool fitRows) override;
+    void SetTopRow(GridId grid, int64_t row) override;
+    void RepaintGrid(GridId grid) override;
+    void ClearMessages(MessageList list) override;
+    void AppendMessage(MessageList list, const std::string& text) override;
+    void EnableCommand(DiffCommand command, bool enabled) override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ProcessPendingMessages() override;
+    bool MoveToTrash(const std::string& path) override;
+    bool OpenTarget(const std::string& target) override;
+
+    // ---- start-up and shutdown ------------------------------------------------------------------------
+    void FatalErrorHandler(const std::string& message);
+    bool FormCloseQuery();
+    void Timer1Timer();
+
+    // ---- grid presentation ----------------------------------------------------------------------------
+    void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind);
+    void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, int enabled);
+    void ResetGrid(kvgrid::GridView* grid, char kind);
+    void ResetGridRows(char kind);
+    void SizeGrid(kvgrid::GridView* grid, bool fitRows);
+    void SetMessageListColours();
+    bool grdFile1CellLoaded(int col, int64_t row, QString& value) {
+        return FileCellLoaded(1, col, row, value);
+    }
+    bool grdFile2CellLoaded(int col, int64_t row, QString& value) {
+        return FileCellLoaded(2, col, row, value);
+    }
+    void ArrangeControls();
+
+    // ---- file panes -----------------------------------------------------------------------------------
+    void LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& fileName);
+    bool SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst);
+    bool CloseFiles(bool quiet);
+    void SaveFileDiscrepancies(const std::string& title);
+    void grdFile1StartCellEdit(int, int64_t row, bool&) { FileStartCellEdit(1, row); }
+    void grdFile2StartCellEdit(int, int64_t row, bool&) { FileStartCellEdit(2, row); }
+    void grdFile1CellEdit(int, int64_t row, bool) { FileCellEdit(1, row); }
+    void grdFile2CellEdit(int, int64_t row, bool) { FileCellEdit(2, row); }
+    void grdFile1UndoCellEdit(int, int64_t row, bool, bool&) { FileUndoCellEdit(1, row); }
+    void grdFile2UndoCellEdit(int, int64_t row, bool, bool&) { FileUndoCellEdit(2, row); }
+
+    // ---- commands -------------------------------------------------------------------------------------
+    void m101Click();
+    void m102Click();
+    void m104Click();
+    void m105Click();
+    void m106Click();
+    void m107Click();
+    void m108Click();
+    void m199Click();
+    void m403Click();
+    void m612Click();
+    void Tool1Click();
+    void Tool2Click();
+    void Tool9Click();
+    void Tool11Click();
+    void tsFileShow();
+    void tsDirShow();
+
+    // An item's enabled state as the program's logic left it; a command that is not built yet stays
+    // disabled on the screen whatever this says.
+    static bool IsOn(const QObject* item);
+    static void SetOn(QObject* item, bool on);
+
+    // ---- components -----------------------------------------------------------------------------------
+    QWidget* pnlTools = nullptr;
+    QTabWidget* pcMain = nullptr;
+    QWidget* tsFile = nullptr;
+    QWidget* tsDir = nullptr;
+    kvgrid::GridView* grdFile1 = nullptr;
+    kvgrid::GridView* grdFile2 = nullptr;
+    kvgrid::GridView* grdDir1 = nullptr;
+    kvgrid::GridView* grdDir2 = nullptr;
+    PaneLabel* lblFile1 = nullptr;
+    PaneLabel* lblFile2 = nullptr;
+    PaneLabel* lblDir1 = nullptr;
+    PaneLabel* lblDir2 = nullptr;
+    QLabel* lblMsgF = nullptr;
+    QLabel* lblMsgD = nullptr;
+    MessageListView* lstMsgF = nullptr;
+    MessageListView* lstMsgD = nullptr;
+    QStatusBar* stsSts = nullptr;
+    std::array<QLabel*, 3> stsPanels{};
+    QTimer* Timer1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuDir = nullptr;
+    QMenu* mnuAct = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QAction *m101 = nullptr, *m102 = nullptr, *m104 = nullptr, *m105 = nullptr, *m106 = nullptr,
+            *m107 = nullptr, *m108 = nullptr, *m111 = nullptr, *m112 = nullptr, *m113 = nullptr,
+            *m199 = nullptr;
+    QAction *m207 = nullptr, *m208 = nullptr, *m211 = nullptr, *m221 = nullptr, *m222 = nullptr,
+            *m223 = nullptr;
+    QAction *m402 = nullptr, *m403 = nullptr;
+    QAction *m801 = nullptr, *m802 = nullptr, *m807 = nullptr, *m808 = nullptr, *m811 = nullptr,
+            *m812 = nullptr, *m813 = nullptr;
+    QAction *m301 = nullptr, *m302 = nullptr, *m309 = nullptr, *m809 = nullptr, *m171 = nullptr,
+            *m401 = nullptr;
+    QAction *m601 = nullptr, *m602 = nullptr, *m603 = nullptr, *m604 = nullptr, *m612 = nullptr;
+    QToolButton *Tool1 = nullptr, *Tool2 = nullptr, *Tool3 = nullptr, *Tool4 = nullptr, *Tool5 = nullptr,
+                *Tool6 = nullptr, *Tool6A = nullptr, *ToolN1 = nullptr, *ToolN2 = nullptr, *Tool7 = nullptr,
+                *Tool8 = nullptr, *Tool9 = nullptr, *Tool9A = nullptr, *Tool10 = nullptr, *Tool11 = nullptr,
+                *Tool12 = nullptr;
+    // The binary comparison window, once it exists; a file refused as not text is handed to it.
+    QPointer<QWidget> fmBinForm;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class GridRows;
+
+    void BuildForm();
+    void BuildPage(QWidget* page, kvgrid::GridView*& grid1, kvgrid::GridView*& grid2, PaneLabel*& label1,
+                   PaneLabel*& label2, QLabel*& msgLabel, MessageListView*& msgList, const char* names[6]);
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ConnectGrids();
+    void FormCreate(const StartupConfig& config);
+    void ArrangeToolbar();
+
+    // Wraps a command: it runs only while the window is not busy, after any open cell edit has ended,
+    // and whatever it throws goes to the fatal-error handler.
+    template <class F> auto Command(F body);
+    void EndCellEdits();
+
+    kvgrid::GridView* GridOf(GridId grid) const;
+    int GridIndex(const kvgrid::GridView* grid) const;
+    bool IsContentRow(const kvgrid::GridView* grid, int64_t row) const;
+    bool FileCellLoaded(int pane, int col, int64_t row, QString& value);
+    QString FileCellEditText(int pane, int64_t row) const;
+    void FileStartCellEdit(int pane, int64_t row);
+    void FileCellEdit(int pane, int64_t row);
+    void FileUndoCellEdit(int pane, int64_t row);
+    void EnableFileCommands(int pane);
+    void DisableFileCommands(bool pane1Empty, bool pane2Empty);
+    void ShowBinaryComparison();
+    void CloseInlineEditor() {}
+    void CloseFindWindow() {}
+    // Whether a directory pane holds a listing.
+    static bool DirListed(int pane);
+    MessageListView* ListOf(MessageList list) const;
+
+    std::array<GridRows*, 4> rows_{};
+    std::array<QPixmap, 3> stateIcons_;
+    std::string dlgFileName_; // the open dialog's working name
+    int dlgFileType_ = 1;
+    bool busyCursor_ = false;
+    QPointer<QWidget> savedFocus_;
+    bool fatalActive_ = false;
+    bool closingAfterFatal_ = false;
+    bool quitOnClose_ = false;
+    bool firstShowDone_ = false;
+    bool arranging_ = false;
+};

@@ -1,0 +1,203 @@
+// The file panes: editing a line in its cell and undoing it, saving, save as, saving the differences
+// and loading into an edited pane.
+#include <QLineEdit>
+#include <sys/stat.h>
+
+#include "WindowFixture.h"
+
+class TestFilePanes : public QObject {
+    Q_OBJECT
+private slots:
+    void cellEditStartsFromTheRawLine() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "a\tb\r\nx\x1by\r\nc\r\n");
+        const std::string b = f.Write("b.txt", "a\tb\r\nx\x1by\r\nc\r\n");
+        f.Start({a, b});
+        kvgrid::GridView* g = f.w->grdFile1;
+        const EngineState& e = Engine();
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        g->State().SetCurrentDataRow(1);
+        QVERIFY(g->StartEdit(3, 1));
+        // the tab is still a tab in the editor, while the grid shows three blanks
+        QCOMPARE(g->EditValue(), QStringLiteral("a\tb"));
+        QCOMPARE(Main().UndoText, std::string("a\tb"));
+        QCOMPARE(Main().UndoLength, std::string("3"));
+        g->Editor()->end(false);
+        QTest::keyClick(g->Editor(), 'Z', Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
+        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xE4"));
+        QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
+        QCOMPARE(e.MaxLineLength[1], int64_t{5});
+        QString shown;
+        f.w->grdFile1CellLoaded(3, 1, shown);
+        QCOMPARE(shown, QStringLiteral("a   bZä"));
+        QCOMPARE(e.FileEdited[1], Flag{1});
+        QCOMPARE(e.FilesCompareCurrent, Flag{0});
+        QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
+        // Esc restores the line; the edit's flags stay
+        QTest::keyClick(g->Editor(), Qt::Key_Escape);
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tb"));
+        QCOMPARE(e.FileEdited[1], Flag{1});
+        QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
+        // a line that shows as an empty cell is edited from what it holds, not from nothing
+        QVERIFY(g->StartEdit(3, 2));
+        QCOMPARE(g->EditValue(), QStringLiteral("x\x1by"));
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QCOMPARE(e.FileData[0].Text(1), std::string_view("x\x1by"));
+    }
+
+    void saveWritesEveryLineWithCrLf() {
+        WindowFixture f;
+        // Windows-1252 bytes, a tab, a lone CR, LF CR and no line end at the end
+        const std::string a = f.Write("a.txt", "\xE4\x80\tx\ry\n\rz");
+        ::chmod(a.c_str(), 0640);
+        f.Start({a});
+        f.w->m104->trigger();
+        QCOMPARE(WindowFixture::Read(a), std::string("\xE4\x80\tx\r\ny\r\n\r\nz\r\n"));
+        struct stat st {};
+        ::stat(a.c_str(), &st);
+        QCOMPARE(st.st_mode & 07777, mode_t{0640});
+        QVERIFY(f.ui.Records().empty());
+        QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void failedSaveKeepsTheEditsAndStopsTheClose() {
+        WindowFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("weg"));
+        const std::string a = f.Write("weg/a.txt", "eins\r\n");
+        f.Start({a});
+        Engine().FileEdited[1] = 1;
+        // the file's directory is gone when the save comes
+        QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
+        f.ui.Answers({kvui::Answer::Yes});
+        QVERIFY(!f.w->CloseFiles(false));
+        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a,
+                                                                a + " ist zur Zeit nicht verfügbar"}));
+        QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
+        QCOMPARE(Engine().FileEdited[1], Flag{1});
+        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(f.w->lblFile1->Caption(), a);
+    }
+
+    void saveAsAddsTheExtensionOfTheChosenType_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text files") << 1 << QStringLiteral("neu.txt");
+        QTest::newRow("web pages") << 4 << QStringLiteral("neu.html");
+        QTest::newRow("all files") << 6 << QStringLiteral("neu");
+    }
+    void saveAsAddsTheExtensionOfTheChosenType() {
+        QFETCH(int, type);
+        QFETCH(QString, written);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "eins\r\n"), b = f.Write("b.txt", "zwei\r\n");
+        f.Start({a, b});
+        f.w->grdFile2->setFocus();
+        Engine().FileEdited[2] = 1;
+        f.ui.NextFile(f.Path("neu"), type);
+        f.w->m106->trigger();
+        QCOMPARE(WindowFixture::Read(f.Path(written.toStdString())), std::string("zwei\r\n"));
+        // the dialog was preset with the loaded file and the type "Alle Dateien"
+        QCOMPARE(f.ui.Records().back().text, b);
+        QCOMPARE(f.ui.Records().back().typeIndex, 6);
+        QCOMPARE(f.w->lblFile2->Caption(), b);
+        QCOMPARE(Engine().FileEdited[2], Flag{0});
+    }
+
+    void saveAsAsksBeforeOverwriting() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "eins\r\n");
+        const std::string other = f.Write("da.txt", "bleibt");
+        f.Start({a});
+        f.w->grdFile1->setFocus();
+        f.ui.NextFile(other, 6);
+        f.ui.Answers({kvui::Answer::No});
+        f.w->m106->trigger();
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{other + "\r\nDatei besteht schon. Überschreiben?"}));
+        QCOMPARE(WindowFixture::Read(other), std::string("bleibt"));
+    }
+
+    void saveAsWithoutAFocusedFileGrid() {
+        WindowFixture f;
+        f.Start({f.Write("a.txt", "eins\r\n")});
+        f.w->lstMsgF->setFocus();
+        f.w->m106->trigger();
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{
+                     "Bitte auf die zu sichernde Datei klicken\n\rDann Sichern Als... anwählen"}));
+        QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
+        QCOMPARE(f.ui.Records().size(), size_t{1}); // no dialog
+    }
+
+    void saveDifferencesWritesTheReport() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        // a name without an extension gets ".txt", whatever type was chosen
+        f.ui.NextFile(f.Path("bericht"), 6);
+        f.w->m108->trigger();
+        QCOMPARE(f.ui.Records().back().text, std::string("File-Discrepancies.txt"));
+        QCOMPARE(f.ui.Records().back().typeIndex, 1);
+        QCOMPARE(WindowFixture::Read(f.Path("bericht.txt")),
+                 "Korvane for Windows V4.1\r\nVergleiche " + a + " mit " + b +
+                     "\r\n \r\nVergleiche Zeile 2\r\nb\r\nx\r\n*\r\n \r\n" + kMissing6 + "\r\n \r\n");
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        // an existing report is replaced only on Yes
+        f.ui.NextFile(f.Path("bericht.txt"), 1);
+        f.ui.Answers({kvui::Answer::Cancel});
+        f.Write("bericht.txt", "alt");
+        f.w->m108->trigger();
+        QCOMPARE(f.ui.MessageTexts().back(),
+                 f.Path("bericht.txt") + "\r\nDatei besteht schon. Überschreiben?");
+        QCOMPARE(WindowFixture::Read(f.Path("bericht.txt")), std::string("alt"));
+    }
+
+    void loadingIntoAnEditedPaneAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QByteArray>("oldFile");
+        QTest::newRow("Cancel keeps everything")
+            << int(kvui::Answer::Cancel) << false << QByteArray("eins\r\n");
+        QTest::newRow("No drops the edits") << int(kvui::Answer::No) << true << QByteArray("eins\r\n");
+        QTest::newRow("Yes saves, then loads") << int(kvui::Answer::Yes) << true << QByteArray("EINS\r\n");
+    }
+    void loadingIntoAnEditedPaneAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(bool, loaded);
+        QFETCH(QByteArray, oldFile);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "eins\r\n"), c = f.Write("c.txt", "drei\r\n");
+        f.Start({a});
+        Engine().FileData[0].SetText(0, "EINS");
+        Engine().FileEdited[1] = 1;
+        f.ui.Answers({static_cast<kvui::Answer>(answer)});
+        f.ui.NextFile(c);
+        f.w->m101->trigger();
+        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a}));
+        QCOMPARE(f.w->lblFile1->Caption(), loaded ? c : a);
+        QCOMPARE(Engine().FileData[0].Text(0), std::string_view(loaded ? "drei" : "EINS"));
+        QCOMPARE(Engine().FileEdited[1], Flag{loaded ? Flag{0} : Flag{1}});
+        QCOMPARE(WindowFixture::Read(a), oldFile.toStdString());
+        QCOMPARE(f.ui.PendingAnswers(), size_t{loaded ? 0u : 1u}); // Cancel never reaches the dialog
+    }
+
+    void loadingRemovesPlaceholdersAndMessages() {
+        WindowFixture f;
+        // the re-alignment puts an empty placeholder line into file 1 before "c"
+        const std::string a = f.Write("a.txt", "a\r\nc\r\nd\r\n"),
+                          b = f.Write("b.txt", "a\r\nb\r\nc\r\nd\r\n");
+        f.Start({a, b});
+        QCOMPARE(Engine().LastLineIndex[1], int64_t{3});
+        QVERIFY(Engine().FileData[0].Placeholder(1));
+        f.ui.NextFile(f.Write("c.txt", "z\r\n"));
+        f.w->m102->trigger();
+        QCOMPARE(Engine().LastLineIndex[1], int64_t{2});
+        QCOMPARE(f.w->grdFile1->State().Rows(), int64_t{3});
+        QCOMPARE(f.Messages().size(), size_t{3}); // the new comparison's
+    }
+};
+
+QTEST_MAIN(TestFilePanes)
+#include "tst_FilePanes.moc"

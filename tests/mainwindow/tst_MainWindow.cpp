@@ -1,0 +1,463 @@
+// The main window as a whole: start-up with and without files, the status line, the page switch,
+// the grid colours, the fatal-error handler and closing.
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+
+namespace {
+
+bool HasKind(const kvgrid::Style* s, int kind) {
+    const Options& o = Engine().Opt;
+    return s && !s->parentFont && s->color == o.CurBackColors[static_cast<size_t>(kind)] &&
+           s->font.color == o.CurTextColors[static_cast<size_t>(kind)];
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutParameters() {
+        WindowFixture f;
+        f.Start();
+        TfmTrelitm& w = *f.w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Korvane DateienVergleich Version 4.1"));
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        QCOMPARE(Main().StatusState, 1);
+        QCOMPARE(w.pcMain->currentWidget(), w.tsFile);
+        QCOMPARE(Engine().DirPageActive, Flag{0});
+        for (PaneLabel* l : {w.lblFile1, w.lblFile2})
+            QCOMPARE(l->Caption(), std::string("Keine offene Datei"));
+        for (PaneLabel* l : {w.lblDir1, w.lblDir2})
+            QCOMPARE(l->Caption(), std::string("Keine offenen Verzeichnisse"));
+        for (kvgrid::GridView* g : {w.grdFile1, w.grdFile2, w.grdDir1, w.grdDir2}) {
+            QCOMPARE(g->State().Mode(), kvgrid::GridMode::Browse);
+            // an empty grid shows as many empty rows as fit
+            QCOMPARE(g->State().Rows(), int64_t{(g->height() - 24) / 14});
+        }
+        QCOMPARE(w.grdFile1->State().Col(2).heading, std::string("Länge"));
+        QCOMPARE(w.grdDir1->State().Col(2).heading, std::string("Größe"));
+        QCOMPARE(w.grdDir1->State().Col(3).heading, std::string("Name"));
+        QVERIFY(w.m101->isEnabled() && w.m102->isEnabled() && w.m199->isEnabled() && w.m403->isEnabled());
+        QVERIFY(!w.m104->isEnabled() && !w.m106->isEnabled() && !w.m108->isEnabled() &&
+                !w.Tool3->isEnabled());
+        QCOMPARE(w.m101->shortcut(), QKeySequence(Qt::Key_F11));
+        QCOMPARE(w.m104->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
+        QCOMPARE(w.Tool9->toolTip(), QStringLiteral("Dateien/Verzeichnisse vergleichen"));
+        QVERIFY(f.ui.Records().empty());
+    }
+
+    void startPageFromSettings() {
+        WindowFixture f;
+        f.Settings("[Settings]\r\nActiveTag=1\r\n");
+        f.Start();
+        QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
+        QCOMPARE(Engine().DirPageActive, Flag{1});
+    }
+
+    void startWithTwoFiles() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        const EngineState& e = Engine();
+        QCOMPARE(e.FileLoaded[1], Flag{1});
+        QCOMPARE(e.FileLoaded[2], Flag{1});
+        QCOMPARE(w.lblFile1->Caption(), a);
+        QCOMPARE(w.lblFile2->Caption(), b);
+        QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
+        QCOMPARE(w.lstMsgF->model()->rowCount(), 2);
+        QVERIFY(HasKind(w.grdFile1->State().RowStyle(2), kUnequal));
+        QVERIFY(HasKind(w.grdFile2->State().RowStyle(2), kUnequal));
+        QVERIFY(HasKind(w.grdFile2->State().RowStyle(6), kUnequal));
+        QVERIFY(w.grdFile1->State().RowStyle(1) == nullptr);
+        QCOMPARE(w.grdFile1->State().TopRow(), int64_t{2});
+        QCOMPARE(w.grdFile2->State().TopRow(), int64_t{2});
+        QCOMPARE(w.grdFile1->State().Mode(), kvgrid::GridMode::Edit);
+        QCOMPARE(w.grdFile2->State().Rows(), int64_t{6});
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        QCOMPARE(e.FilesCompared, Flag{1});
+        QVERIFY(w.m108->isEnabled() && w.m104->isEnabled() && w.m105->isEnabled() && w.Tool9->isEnabled());
+        QVERIFY(f.On(w.m309) && f.On(w.m113) && f.On(w.m223));
+        QVERIFY(f.ui.Records().empty());
+    }
+
+    void startWithOneFileOrAMissingOne_data() {
+        QTest::addColumn<bool>("missingFirst");
+        QTest::newRow("one file") << false;
+        QTest::newRow("a missing file, then a file") << true;
+    }
+    void startWithOneFileOrAMissingOne() {
+        QFETCH(bool, missingFirst);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        std::vector<std::string> params{a};
+        if (missingFirst) params = {f.Path("gibt-es-nicht.txt"), a};
+        f.Start(params);
+        const int pane = missingFirst ? 2 : 1;
+        QCOMPARE(Engine().FileLoaded[pane], Flag{1});
+        QCOMPARE(Engine().FileLoaded[3 - pane], Flag{0});
+        QVERIFY(f.Messages().empty());
+        QVERIFY(!f.On(f.w->m309) && !f.On(f.w->Tool9));
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        // a missing parameter is ignored without a word
+        QVERIFY(f.ui.Records().empty());
+    }
+
+    void onlyTheFirstTwoParametersCount() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b, a, b});
+        QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
+    }
+
+    void compareOnRequestOnly() {
+        WindowFixture f;
+        f.Settings("[Settings]\r\nCompTrigger=1\r\n");
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        QVERIFY(f.Messages().empty());
+        QCOMPARE(Engine().FilesCompared, Flag{0});
+        QVERIFY(f.On(f.w->m309) && f.w->Tool9->isEnabled());
+        f.w->Tool9->click();
+        QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
+    }
+
+    void notTextFileIsOfferedAndThePaneKept_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void notTextFileIsOfferedAndThePaneKept() {
+        QFETCH(bool, yes);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        const std::string bin = f.Write("bild.bin", std::string("GIF\0\0\x01\x02", 7));
+        f.Start({a});
+        Main().InlEditLinePresent[1] = 1;
+        std::string statusDuringQuestion;
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            statusDuringQuestion = f.Status();
+        };
+        f.ui.Answers({yes ? kvui::Answer::Yes : kvui::Answer::No});
+        f.ui.NextFile(bin);
+        f.w->m101->trigger();
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{
+                     "Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?"}));
+        QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Question);
+        QCOMPARE(f.ui.Records().back().buttons, kvui::Buttons::YesNo);
+        QCOMPARE(statusDuringQuestion, std::string("Bitte Meldung beantworten"));
+        QCOMPARE(Main().BinaryFilePane, yes ? 1 : 0);
+        QCOMPARE(Main().BinaryFileName, yes ? bin : std::string());
+        // the pane keeps its file and its name, and the inline editor its pending line
+        QCOMPARE(f.w->lblFile1->Caption(), a);
+        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Main().InlEditLinePresent[1], Flag{1});
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        // a load that goes ahead drops the pending line
+        f.ui.NextFile(f.Write("c.txt", "neu\r\n"));
+        f.w->m101->trigger();
+        QCOMPARE(Main().InlEditLinePresent[1], Flag{0});
+        QCOMPARE(Engine().FileData[0].Text(0), std::string_view("neu"));
+    }
+
+    void emptyFileEmptiesThePaneAndItsCommands() {
+        WindowFixture f;
+        QVERIFY(QDir::setCurrent(f.dir.path()));
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        const std::string empty = f.Write("leer.txt", "");
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        f.ui.NextFile(empty);
+        w.m102->trigger();
+        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Geladene Datei ist leer"}));
+        QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
+        QCOMPARE(w.lblFile2->Caption(), std::string("Keine offene Datei"));
+        QCOMPARE(Engine().FileLoaded[2], Flag{0});
+        QCOMPARE(Engine().LastLineIndex[2], int64_t{-1});
+        // the emptied pane's commands and those that need both panes go; pane 1's stay
+        for (QObject* off : std::initializer_list<QObject*>{w.m105, w.Tool4, w.m112, w.m302, w.m309, w.Tool9,
+                                                            w.m223, w.Tool10, w.m108, w.m113})
+            QVERIFY2(!f.On(off), qPrintable(off->objectName()));
+        for (QObject* on : std::initializer_list<QObject*>{w.m104, w.Tool3, w.m106, w.m107, w.Tool11})
+            QVERIFY2(f.On(on), qPrintable(on->objectName()));
+        // emptying pane 1 too leaves nothing that works on a file
+        f.ui.NextFile(empty);
+        w.m101->trigger();
+        for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m106, w.m107, w.Tool11, w.m207, w.m211})
+            QVERIFY2(!f.On(off), qPrintable(off->objectName()));
+        // and nothing is ever written under the label's text
+        w.m104Click();
+        w.m105Click();
+        QVERIFY(!QFileInfo::exists(QStringLiteral("Keine offene Datei")));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void statusAndSharedButtonsFollowThePage() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        Engine().FilesCompareCurrent = 0; // an edit made the comparison stale
+        w.ShowStatus(StatusState::Ready, 0);
+        QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
+        QVERIFY(w.Tool11->isEnabled() && w.Tool9->isEnabled());
+        w.pcMain->setCurrentWidget(w.tsDir);
+        QCOMPARE(Engine().DirPageActive, Flag{1});
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        for (QToolButton* t : {w.Tool5, w.Tool6, w.Tool9, w.Tool11})
+            QVERIFY(!f.On(t));
+        QVERIFY(f.On(w.Tool10)); // keeps the state of the file page's command
+        w.pcMain->setCurrentWidget(w.tsFile);
+        QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
+        QVERIFY(f.On(w.Tool5) && f.On(w.Tool6) && f.On(w.Tool9) && f.On(w.Tool11));
+        // F9 repeats the stale comparison
+        QTest::keyClick(w.lstMsgF, Qt::Key_F9);
+        QCOMPARE(Engine().FilesCompareCurrent, Flag{1});
+        QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void busyStateDisablesTheWindowOnce() {
+        WindowFixture f;
+        f.Start();
+        TfmTrelitm& w = *f.w;
+        w.ShowStatus(StatusState::Busy, 31);
+        w.ShowStatus(StatusState::Busy, 35);
+        QCOMPARE(f.Status(), std::string("Synchronisieren der Zeilen im Gange, bitte warten..."));
+        QVERIFY(!w.pcMain->isEnabled() && !w.pnlTools->isEnabled() && !w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        w.ShowStatus(StatusState::Waiting, 4);
+        QVERIFY(w.pcMain->isEnabled() && w.mnuHelp->menuAction()->isEnabled());
+        QCOMPARE(Main().StatusState, 2);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        w.ShowStatus(StatusState::Busy, 5);
+        QCOMPARE(f.Status(), std::string());
+        w.ShowStatus(StatusState::Ready, 77);
+        QCOMPARE(f.Status(), std::string("Bereit"));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void fatalErrorLeavesAWorkingWindow() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        f.Start({a});
+        TfmTrelitm& w = *f.w;
+        Engine().FileEdited[1] = 1; // the close that follows asks, and the user cancels it
+        w.ShowStatus(StatusState::Busy, 31);
+        int nested = 0;
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            // a second error while the box is up must not open another box
+            if (nested++ == 0) w.FatalErrorHandler("noch einer");
+        };
+        f.ui.Answers({kvui::Answer::Cancel});
+        w.FatalErrorHandler("Index außerhalb des gültigen Bereichs");
+        QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
+        QCOMPARE(f.ui.MessageTexts().front(),
+                 "Programmabbruch wegen unerwartetem Fehler. \n\rBitte kontaktieren Sie uns unter " +
+                     std::string(SupportAddress()) + " \n\rError: Index außerhalb des gültigen Bereichs");
+        QCOMPARE(f.ui.Records().front().icon, kvui::Icon::Exclamation);
+        QCOMPARE(Main().StatusState, 1);
+        QVERIFY(w.pcMain->isEnabled() && w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        f.ui.onMessage = nullptr;
+        // the ordinary close follows; the save question is cancelled, and the window stays
+        QTRY_COMPARE(f.ui.MessageTexts().size(), size_t{2});
+        QCOMPARE(f.ui.MessageTexts().back(), "Änderungen in Datei absichern?\r\n" + a);
+        QVERIFY(w.isVisible());
+        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void namesAreShownAsPlainText() {
+        WindowFixture f;
+        const std::string odd = f.Write("<img src=x><b>fett.txt", kFileA);
+        f.Start({odd});
+        QCOMPARE(f.w->lblFile1->textFormat(), Qt::PlainText);
+        QCOMPARE(f.w->lblFile1->text(), QString::fromStdString(odd));
+        QCOMPARE(f.w->stsPanels[1]->textFormat(), Qt::PlainText);
+        f.w->ShowStatus(StatusState::Busy, 1);
+        QCOMPARE(f.Status(), "Datei " + odd + " wird geladen, bitte warten...");
+        f.w->ShowStatus(StatusState::Ready, 0);
+    }
+
+    void layoutFollowsTheSettings_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QRect>("grid2");
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("stacked") << QString() << QRect(8, 179, 600, 136) << true;
+        QTest::newRow("side by side") << QStringLiteral("Stack=0\r\n") << QRect(316, 17, 300, 276) << true;
+        QTest::newRow("no toolbar") << QStringLiteral("Toolbar=0\r\n") << QRect(8, 179, 600, 136) << false;
+    }
+    void layoutFollowsTheSettings() {
+        QFETCH(QString, ini);
+        QFETCH(QRect, grid2);
+        QFETCH(bool, toolbar);
+        WindowFixture f;
+        f.Settings("[Settings]\r\n" + ini.toStdString());
+        f.Start();
+        f.w->resize(653, 565);
+        QCOMPARE(f.w->size(), QSize(653, 565));
+        QCOMPARE(f.w->grdFile2->geometry(), grid2);
+        QCOMPARE(f.w->grdDir2->geometry(), grid2);
+        QCOMPARE(f.w->pnlTools->isVisible(), toolbar);
+        QCOMPARE(f.w->grdFile2->State().Rows(), int64_t{(grid2.height() - 24) / 14});
+        QCOMPARE(f.w->grdFile1->State().Col(3).width, grid2.width() - 100);
+    }
+
+    void currentRowHighlightAndItsSavedColours() {
+        WindowFixture f;
+        std::string ten;
+        for (int i = 1; i <= 10; ++i)
+            ten += "Zeile" + std::to_string(i) + "\r\n";
+        f.Start({f.Write("zehn.txt", ten)});
+        TfmTrelitm& w = *f.w;
+        kvgrid::GridView* g = w.grdFile1;
+        const kvgrid::GridState& st = g->State();
+        QCOMPARE(st.CurrentDataRow(), int64_t{1});
+        QVERIFY(HasKind(st.CellStyle(3, 1), kCurrentRow));
+        w.MarkCurrentRow(g, 1, 5, 1);
+        QCOMPARE(st.CurrentDataRow(), int64_t{5});
+        QVERIFY(HasKind(st.CellStyle(3, 5), kCurrentRow));
+        // row 1 got back what it had: the table colours, no background of its own
+        QCOMPARE(st.CellStyle(3, 1)->font.color, Engine().Opt.CurTextColors[kTable1]);
+        QCOMPARE(st.CellStyle(3, 1)->color, clNone);
+        // marking the highlighted row makes the mark what comes back when the highlight leaves
+        w.SetGridColour(g, 3, 5, 2, kUnequal);
+        QVERIFY(st.CellStyle(3, 5) == nullptr);
+        w.MarkCurrentRow(g, 5, 6, 1);
+        QVERIFY(HasKind(st.CellStyle(3, 5), kUnequal));
+        // disabled: nothing moves
+        w.MarkCurrentRow(g, 6, 7, 0);
+        QCOMPARE(st.CurrentDataRow(), int64_t{6});
+        // from row 0 every cell style goes first
+        w.MarkCurrentRow(g, 0, 2, 1);
+        QVERIFY(st.CellStyle(3, 5) == nullptr && st.CellStyle(3, 6) == nullptr);
+        QVERIFY(HasKind(st.CellStyle(3, 2), kCurrentRow));
+    }
+
+    void contentColumnTakesTheColoursOfItsRow_data() {
+        QTest::addColumn<int>("rowKind"); // -1: no row style, 99: colours that are no kind's
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("columnKind"); // 99: the row's own
+        QTest::newRow("plain row, grid 1") << -1 << 1 << int(kTable1);
+        QTest::newRow("plain row, grid 2") << -1 << 2 << int(kTable2);
+        QTest::newRow("unequal") << int(kUnequal) << 1 << int(kUnequal);
+        QTest::newRow("not compared") << int(kNotCompared) << 2 << int(kNotCompared);
+        QTest::newRow("marked in colours since changed") << 99 << 1 << 99;
+    }
+    void contentColumnTakesTheColoursOfItsRow() {
+        QFETCH(int, rowKind);
+        QFETCH(int, pane);
+        QFETCH(int, columnKind);
+        WindowFixture f;
+        f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileA)});
+        TfmTrelitm& w = *f.w;
+        kvgrid::GridView* g = pane == 1 ? w.grdFile1 : w.grdFile2;
+        Options& o = Engine().Opt;
+        if (rowKind >= 0 && rowKind < 99) w.SetGridColour(g, 3, 3, 2, rowKind);
+        if (rowKind == 99) {
+            w.SetGridColour(g, 3, 3, 2, kUnequal);
+            o.CurBackColors[kUnequal] = 0x00FFFF; // the colours were changed after the marking
+        }
+        QString value;
+        QVERIFY(pane == 1 ? w.grdFile1CellLoaded(1, 3, value) : w.grdFile2CellLoaded(1, 3, value));
+        QCOMPARE(value, QStringLiteral("3"));
+        const kvgrid::Style& col = g->State().Col(3).style;
+        if (columnKind == 99)
+            QCOMPARE(col, *g->State().RowStyle(3));
+        else
+            QVERIFY(HasKind(&col, columnKind));
+    }
+
+    void equalColoursOfKinds3And4PaintAsKind3() {
+        WindowFixture f;
+        f.Start({f.Write("a.txt", kFileA)});
+        Options& o = Engine().Opt;
+        o.CurTextColors[kNotCompared] = o.CurTextColors[kUnequal];
+        o.CurBackColors[kNotCompared] = o.CurBackColors[kUnequal];
+        f.w->SetGridColour(f.w->grdFile1, 3, 2, 2, kNotCompared);
+        QString v;
+        f.w->grdFile1CellLoaded(3, 2, v);
+        // the background alone cannot tell; the decision is the first rule's, kind 3
+        QVERIFY(HasKind(&f.w->grdFile1->State().Col(3).style, kUnequal));
+        QCOMPARE(v, QStringLiteral("b"));
+    }
+
+    void cellValuesOfTheFileGrid_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tab") << QByteArray("a\tb") << QStringLiteral("a   b");
+        QTest::newRow("escape") << QByteArray("a\x1b"
+                                              "b")
+                                << QString();
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \xe4") << QStringLiteral("€ ä");
+    }
+    void cellValuesOfTheFileGrid() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        f.Start({f.Write("a.txt", line.toStdString() + "\r\nzwei\r\n")});
+        QString v;
+        QVERIFY(f.w->grdFile1CellLoaded(3, 1, v));
+        QCOMPARE(v, shown);
+        QVERIFY(f.w->grdFile1CellLoaded(2, 1, v));
+        QCOMPARE(v, QString::number(line.size()));
+        QVERIFY(!f.w->grdFile1CellLoaded(3, 3, v)); // beyond the table
+        QVERIFY(!f.w->grdFile2CellLoaded(3, 1, v)); // pane 2 holds nothing
+    }
+
+    void closeWritesSettingsOnlyWhenMissing_data() {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << false;
+        QTest::newRow("present") << true;
+    }
+    void closeWritesSettingsOnlyWhenMissing() {
+        QFETCH(bool, present);
+        WindowFixture f;
+        const std::string mine = "[Settings]\r\nToolbar=1\r\n; meine Notiz\r\n";
+        if (present) f.Settings(mine);
+        f.Start();
+        QVERIFY(f.w->close());
+        const std::string ini = WindowFixture::Read(f.ProgramDir() + "KV.INI");
+        if (present)
+            QCOMPARE(ini, mine);
+        else
+            QVERIFY(ini.find("[FileCompareSettings]") != std::string::npos);
+    }
+
+    void closeWithEditedFiles_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("Yes saves and closes") << int(kvui::Answer::Yes) << true << QByteArray("a\r\nNEU\r\n");
+        QTest::newRow("No closes without saving")
+            << int(kvui::Answer::No) << true << QByteArray("a\r\nb\r\n");
+        QTest::newRow("Cancel keeps everything")
+            << int(kvui::Answer::Cancel) << false << QByteArray("a\r\nb\r\n");
+    }
+    void closeWithEditedFiles() {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QByteArray, content);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "a\r\nb\r\n");
+        f.Start({a, f.Write("b.txt", "a\r\nc\r\n")});
+        Engine().FileData[0].SetText(1, "NEU");
+        Engine().FileEdited[1] = 1;
+        f.ui.Answers({static_cast<kvui::Answer>(answer)});
+        QCOMPARE(f.w->close(), closed);
+        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a}));
+        QCOMPARE(WindowFixture::Read(a), content.toStdString());
+        QCOMPARE(Engine().FileLoaded[1], static_cast<Flag>(closed ? 0 : 1));
+        // a cancelled close changes nothing: the differences are still there
+        if (!closed) QCOMPARE(f.Messages().size(), size_t{1});
+        QCOMPARE(QFileInfo::exists(QString::fromStdString(f.ProgramDir() + "KV.INI")), closed);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"
