@@ -1,9 +1,6 @@
 // The comparison of the two directory listings: directory groups paired in list order, the files of
 // each pair by name or by position, size, date and attributes read from the disk.
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/DirCompareSteps.h"
 #include "engine/FuncBox.h"
@@ -72,16 +69,32 @@ bool GroupEnded(const DirState& d, int pane) {
 struct Probe {
     bool exists = false;
     bool readable = false;
-    dirreader::EntryInfo info;
+    int64_t size = 0;
+    int64_t localTime = 0;
+    uint8_t attr = 0;
 };
 
-Probe ProbeFile(const std::string& path) {
+// The file of the current row of a pane: as its listing recorded it when that listing stands for
+// the disk, otherwise as the disk says now. Nothing is opened: a FIFO or a device cannot block.
+Probe ProbeEntry(int pane, const std::string& name) {
+    const DirState& d = Engine().Dir;
     Probe p;
-    p.exists = dirreader::Describe(path, p.info);
-    // A link that points nowhere is there, but nothing can be read through it. Readability is asked
-    // of the system rather than tried, since opening a FIFO or a device could block or act.
-    p.readable =
-        p.exists && !S_ISLNK(p.info.mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+    if (d.PropertiesFromListing[pane] == 1) {
+        const int64_t row = d.DirRow[pane] - 1;
+        p.exists = true;
+        p.readable = d.DirData.Readable(pane - 1, row);
+        p.size = d.DirData.Size(pane - 1, row);
+        p.localTime = d.DirData.LocalTime(pane - 1, row);
+        p.attr = d.DirData.Attr(pane - 1, row);
+        return p;
+    }
+    dirreader::EntryInfo info;
+    p.exists = dirreader::Describe(EntryDirectory(pane, d.DirRow[pane]) + name, info);
+    if (!p.exists) return p;
+    p.readable = info.readable;
+    p.size = info.size;
+    p.localTime = filedates::LocalFileTime(info.mtime);
+    p.attr = fileattr::FromMode(info.mode, name);
     return p;
 }
 
@@ -291,23 +304,22 @@ void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
 }
 
 int TFunctionBox::CompareFileAttributes(const std::string& name1, const std::string& name2) {
-    const EngineState& e = Engine();
-    const Options& o = e.Opt;
+    const Options& o = Engine().Opt;
     if (o.DirFileSize != 1 && o.DirFileModified != 1 && o.DirFileAttributes != 1) return 0;
-    const Probe p1 = ProbeFile(EntryDirectory(1, e.Dir.DirRow[1]) + name1);
-    const Probe p2 = ProbeFile(EntryDirectory(2, e.Dir.DirRow[2]) + name2);
+    const Probe p1 = ProbeEntry(1, name1);
+    const Probe p2 = ProbeEntry(2, name2);
     bool sizeDiff = false, dateDiff = false, attrDiff = false;
     if (o.DirFileSize == 1) {
         if (!p1.readable || !p2.readable) return 9;
-        sizeDiff = p1.info.size != p2.info.size;
+        sizeDiff = p1.size != p2.size;
     }
     if (o.DirFileModified == 1) {
         if (!p1.readable || !p2.readable) return 9;
-        dateDiff = filedates::LocalFileTime(p1.info.mtime) != filedates::LocalFileTime(p2.info.mtime);
+        dateDiff = p1.localTime != p2.localTime;
     }
     if (o.DirFileAttributes == 1) {
         if (!p1.exists || !p2.exists) return 9;
-        attrDiff = fileattr::FromMode(p1.info.mode, name1) != fileattr::FromMode(p2.info.mode, name2);
+        attrDiff = p1.attr != p2.attr;
     }
     if (sizeDiff && dateDiff && attrDiff) return 7;
     if (dateDiff && attrDiff) return 6;

@@ -15,6 +15,9 @@ struct DirectoryState {
     // Per pane, indexed by pane 1 and 2: the pane holds a listing; the index of its total row.
     std::array<Flag, 3> DirLoaded{};
     std::array<int64_t, 3> LastDirRowIndex{0, -1, -1};
+    // The pane's listing was made right before its comparison, so its recorded sizes, dates and
+    // attributes stand for the disk; otherwise the comparison reads them from the disk.
+    std::array<Flag, 3> PropertiesFromListing{};
 
     // The comparison in progress. DirRow is the 1-based row being examined in each listing (its
     // table index is DirRow - 1); NewDir: the row last fetched ended the group (a directory or the

@@ -40,18 +40,19 @@ void DirTable::SetName(int pane0, int64_t row, std::string_view name) {
     StoreName(p, p.rows[static_cast<size_t>(row)], name);
 }
 
-void DirTable::SetRow(int pane0, int64_t row, RowStyle style, std::string_view name, int64_t kb,
-                      bool dateKnown, int64_t localTime, uint8_t attr) {
+void DirTable::SetRow(int pane0, int64_t row, const RowValues& v) {
     Pane& p = panes_[pane0];
     RowRec& r = p.rows[static_cast<size_t>(row)];
-    r.style = style;
-    r.kind =
-        style == RowStyle::File ? kDirRowFile : (style == RowStyle::Total ? kDirRowTotal : kDirRowDirectory);
-    r.kb = kb;
-    r.dateKnown = dateKnown;
-    r.localTime = localTime;
-    r.attr = attr;
-    StoreName(p, r, name);
+    r.style = v.style;
+    r.kind = v.style == RowStyle::File ? kDirRowFile
+                                       : (v.style == RowStyle::Total ? kDirRowTotal : kDirRowDirectory);
+    r.kb = v.kb;
+    r.size = v.size;
+    r.dateKnown = v.dateKnown;
+    r.localTime = v.localTime;
+    r.attr = v.attr;
+    r.readable = v.readable;
+    StoreName(p, r, v.name);
 }
 
 std::string_view DirTable::Name(int pane0, int64_t row) const {
@@ -126,7 +127,7 @@ void ListingList::AddDirectory(std::string_view relPath, std::string_view name, 
 }
 
 void ListingList::AddFile(std::string_view relPath, std::string_view name, int64_t size, int64_t localTime,
-                          uint8_t attr) {
+                          uint8_t attr, bool readable) {
     Entry e;
     e.dir = DirIndex(relPath);
     e.nameOff = names_.size();
@@ -135,6 +136,7 @@ void ListingList::AddFile(std::string_view relPath, std::string_view name, int64
     e.size = size;
     e.localTime = localTime;
     e.attr = attr;
+    e.readable = readable;
     entries_.push_back(e);
 }
 
@@ -162,6 +164,44 @@ bool DirPathLess(std::string_view a, std::string_view b) {
 
 int64_t KBOf(int64_t size) {
     return size > 0 ? size / 1024 + 1 : 0;
+}
+
+// The entries in listing order, as indices: the directories in pre-order, and in each its own row
+// first, then its files by name. The entries are dealt into their directories in one pass; as the
+// walk reports a directory's files in name order already, a directory's files are sorted only when
+// they came otherwise.
+std::vector<uint32_t> ListingOrder(const ListingList& lines) {
+    const std::vector<std::string>& dirs = lines.Dirs();
+    std::vector<uint32_t> byPath(dirs.size());
+    std::iota(byPath.begin(), byPath.end(), 0u);
+    std::sort(byPath.begin(), byPath.end(),
+              [&dirs](uint32_t a, uint32_t b) { return DirPathLess(dirs[a], dirs[b]); });
+    std::vector<size_t> slotOfDir(dirs.size());
+    for (size_t r = 0; r < byPath.size(); ++r)
+        slotOfDir[byPath[r]] = 2 * r;
+    const std::vector<ListingList::Entry>& entries = lines.Entries();
+    auto slot = [&](const ListingList::Entry& e) { return slotOfDir[e.dir] + (e.ownLine ? 0 : 1); };
+
+    std::vector<size_t> next(2 * dirs.size() + 1, 0);
+    for (const ListingList::Entry& e : entries)
+        ++next[slot(e) + 1];
+    for (size_t k = 1; k < next.size(); ++k)
+        next[k] += next[k - 1];
+    std::vector<uint32_t> order(entries.size());
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        order[next[slot(entries[i])]++] = i;
+
+    auto byName = [&](uint32_t a, uint32_t b) {
+        return nameorder::NameLess(lines.NameOf(entries[a]), lines.NameOf(entries[b]));
+    };
+    size_t begin = 0;
+    for (size_t k = 0; k + 1 < next.size(); ++k) {
+        const size_t end = next[k];
+        if (k % 2 == 1 && !std::is_sorted(order.begin() + begin, order.begin() + end, byName))
+            std::sort(order.begin() + begin, order.begin() + end, byName);
+        begin = end;
+    }
+    return order;
 }
 
 // The local file time of path when it is a directory without any attribute besides that.
@@ -212,7 +252,7 @@ bool TFunctionBox::AddListingEntry(ListingList& list, const TKpFileInfoPack& fip
     if (fip.Attr.Has(aDirectory))
         list.AddDirectory(fip.RelPath, fip.Name, LocalFileTimeOf(fip), attr);
     else
-        list.AddFile(fip.RelPath, fip.Name, fip.Size, LocalFileTimeOf(fip), attr);
+        list.AddFile(fip.RelPath, fip.Name, fip.Size, LocalFileTimeOf(fip), attr, fip.Readable);
     return true;
 }
 
@@ -221,28 +261,17 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
     const int pane0 = pane - 1;
     const int other = 3 - pane;
 
-    // Order: the directories in pre-order; in each, its own row first, then its files by name.
+    const std::vector<uint32_t> order = ListingOrder(lines);
     const std::vector<std::string>& dirs = lines.Dirs();
-    std::vector<uint32_t> byPath(dirs.size());
-    std::iota(byPath.begin(), byPath.end(), 0u);
-    std::sort(byPath.begin(), byPath.end(),
-              [&dirs](uint32_t a, uint32_t b) { return DirPathLess(dirs[a], dirs[b]); });
-    std::vector<uint32_t> rank(dirs.size());
-    for (uint32_t r = 0; r < byPath.size(); ++r)
-        rank[byPath[r]] = r;
-    std::vector<ListingList::Entry>& entries = lines.Entries();
-    std::sort(entries.begin(), entries.end(), [&](const ListingList::Entry& a, const ListingList::Entry& b) {
-        if (a.dir != b.dir) return rank[a.dir] < rank[b.dir];
-        if (a.ownLine != b.ownLine) return a.ownLine;
-        return nameorder::NameLess(lines.NameOf(a), lines.NameOf(b));
-    });
+    const std::vector<ListingList::Entry>& entries = lines.Entries();
 
     // A directory whose files were found without its own entry gets a row of its own first.
     int64_t headers = 0;
     {
         bool haveGroup = false;
         uint32_t group = 0;
-        for (const ListingList::Entry& e : entries) {
+        for (uint32_t k : order) {
+            const ListingList::Entry& e = entries[k];
             if ((!haveGroup || e.dir != group) && !e.ownLine && !dirs[e.dir].empty()) ++headers;
             haveGroup = true;
             group = e.dir;
@@ -257,15 +286,18 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
     t.Resize(rows);
     t.ClearPane(pane0);
     d.LastDirRowIndex[pane] = n - 1;
+    d.PropertiesFromListing[pane] = 0;
 
-    t.SetRow(pane0, 0, DirTable::RowStyle::Head, listedPath, 0, false, 0, 0);
+    using Style = DirTable::RowStyle;
+    t.SetRow(pane0, 0, {Style::Head, listedPath});
     int64_t row = 1;
     int64_t sum = 0;
     bool haveGroup = false;
     uint32_t group = 0;
     std::string name;
     std::string date;
-    for (const ListingList::Entry& e : entries) {
+    for (uint32_t k : order) {
+        const ListingList::Entry& e = entries[k];
         const std::string& rel = dirs[e.dir];
         if ((!haveGroup || e.dir != group) && !e.ownLine && !rel.empty()) {
             name.assign("/").append(rel);
@@ -273,20 +305,21 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
             dirPath.pop_back();
             int64_t local = 0;
             const bool known = PlainDirectoryTime(dirPath, local);
-            t.SetRow(pane0, row++, DirTable::RowStyle::Header, name, 0, known, local, 0);
+            t.SetRow(pane0, row++, {Style::Header, name, 0, 0, known, local});
         }
         haveGroup = true;
         group = e.dir;
         if (e.ownLine) {
             name.assign("/").append(rel, 0, rel.size() - 1);
-            t.SetRow(pane0, row++, DirTable::RowStyle::Directory, name, 0, true, e.localTime, e.attr);
+            t.SetRow(pane0, row++, {Style::Directory, name, 0, 0, true, e.localTime, e.attr});
         } else {
             const int64_t kb = KBOf(e.size);
             sum += kb;
-            t.SetRow(pane0, row++, DirTable::RowStyle::File, lines.NameOf(e), kb, true, e.localTime, e.attr);
+            t.SetRow(pane0, row++,
+                     {Style::File, lines.NameOf(e), kb, e.size, true, e.localTime, e.attr, e.readable});
         }
     }
-    t.SetRow(pane0, row, DirTable::RowStyle::Total, dirtext::TotalRow, sum, false, 0, 0);
+    t.SetRow(pane0, row, {Style::Total, dirtext::TotalRow, sum});
     d.LastDirRowIndex[pane] = n + 1;
     return n;
 }
@@ -333,6 +366,9 @@ bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
 
     d.fcFinalList.clear();
     BuildDirData(list, pane, listedPath);
+    // Nothing can change the tree between this listing and the batch comparison that follows, so
+    // the comparison takes sizes, dates and attributes from the listing instead of asking again.
+    d.PropertiesFromListing[pane] = 1;
     d.DirLoaded[pane] = 1;
     d.fcFinalList.clear();
     return true;

@@ -46,13 +46,28 @@ public:
     std::string_view Name(int pane0, int64_t row) const;
     RowStyle Style(int pane0, int64_t row) const { return Row(pane0, row).style; }
     int64_t KB(int pane0, int64_t row) const { return Row(pane0, row).kb; }
+    // What the listing found of an entry: its size in bytes, local file time, attribute bits, and
+    // whether it could be read.
+    int64_t Size(int pane0, int64_t row) const { return Row(pane0, row).size; }
+    int64_t LocalTime(int pane0, int64_t row) const { return Row(pane0, row).localTime; }
+    uint8_t Attr(int pane0, int64_t row) const { return Row(pane0, row).attr; }
+    bool Readable(int pane0, int64_t row) const { return Row(pane0, row).readable; }
 
     // The name column of a row, as a rename in the grid changes it.
     void SetName(int pane0, int64_t row, std::string_view name);
 
-    // Writing a pane's rows, as a listing does. dateKnown false leaves the date text empty.
-    void SetRow(int pane0, int64_t row, RowStyle style, std::string_view name, int64_t kb, bool dateKnown,
-                int64_t localTime, uint8_t attr);
+    // A row as a listing writes it. dateKnown false leaves the date text empty.
+    struct RowValues {
+        RowStyle style = RowStyle::Unused;
+        std::string_view name;
+        int64_t kb = 0;
+        int64_t size = 0;
+        bool dateKnown = false;
+        int64_t localTime = 0;
+        uint8_t attr = 0;
+        bool readable = false;
+    };
+    void SetRow(int pane0, int64_t row, const RowValues& v);
     // Drops the pane's row texts (the rows themselves stay, unused).
     void ClearPane(int pane0);
 
@@ -64,7 +79,9 @@ private:
         RowStyle style = RowStyle::Unused;
         uint8_t attr = 0;
         bool dateKnown = false;
+        bool readable = false;
         int64_t kb = 0;
+        int64_t size = 0;
         int64_t localTime = 0;
     };
     struct Pane {
@@ -90,6 +107,7 @@ public:
         int64_t size = 0;
         int64_t localTime = 0;
         uint8_t attr = 0;
+        bool readable = false;
     };
 
     void Clear();
@@ -100,7 +118,7 @@ public:
     // ("" or ending with "/"), name its name with final "/".
     void AddDirectory(std::string_view relPath, std::string_view name, int64_t localTime, uint8_t attr);
     void AddFile(std::string_view relPath, std::string_view name, int64_t size, int64_t localTime,
-                 uint8_t attr);
+                 uint8_t attr, bool readable = true);
 
     // Relative directory paths, each ending with "/" ("" for the listed directory itself).
     const std::vector<std::string>& Dirs() const { return dirs_; }

@@ -198,4 +198,5 @@ void TKpFileMaster::Fill(WalkContext& ctx, const std::string& dir, const dirread
         f.Ext.push_back('/');
     }
     f.FindHandle = handle;
+    f.Readable = e.info.readable;
 }

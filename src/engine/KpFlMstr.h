@@ -56,6 +56,9 @@ struct TKpFileInfoPack {
     int64_t Size = 0;        // bytes; 0 for a directory
     TKpAttributes Attr;      // never holds aAnyFile
     int64_t FindHandle = 0;  // number of the directory read that found the entry (informational)
+    // This process may read the entry (from its rights; a link that points nowhere cannot be read).
+    // Nothing is opened to find out.
+    bool Readable = false;
 };
 
 // The local file time (FileDates.h) that the DateTime of an entry stands for.

@@ -45,10 +45,15 @@ protected:
         TFunctionBox::ListDirectoryBatch(L1, 1);
         TFunctionBox::ListDirectoryBatch(L2, 2);
     }
+    // The comparison as the batch run makes it, from the listing; the same from the disk must agree.
     Messages Compare() {
         List();
         Messages m;
         TFunctionBox::CompareDirectories(m);
+        Engine().Dir.PropertiesFromListing = {0, 0, 0};
+        Messages fromDisk;
+        TFunctionBox::CompareDirectories(fromDisk);
+        EXPECT_EQ(fromDisk, m) << "the disk and the listing disagree";
         return m;
     }
     // The interactive run: into the fake window's list of the directory page.
@@ -214,14 +219,13 @@ TEST_F(DirCompareTest, ResultCodesCombineSizeDateAndAttributes) {
         File(2, name, c.size ? "abcd" : "abc", c.date ? 1600000100 : 1600000000);
         if (c.attr) treebuilder::Chmod(t.File("two/" + name), 0444);
     }
-    const Messages m = Compare();
     Messages expected = {Heading()};
     i = 0;
     for (const Case& c : cases) {
         const std::string name = "f" + std::to_string(i++);
         if (c.code) expected.push_back(std::string(c.text) + ": " + name);
     }
-    EXPECT_EQ(m, expected);
+    EXPECT_EQ(Compare(), expected);
 
     // Each property counts only while its option is on.
     struct Opts {
@@ -272,14 +276,48 @@ TEST_F(DirCompareTest, AFileWithoutReadRightGivesTheErrorCodeForAnOrdinaryUser) 
     Both("open");
     treebuilder::Chmod(t.Path(), 0755);
     treebuilder::Chmod(t.File("two/locked"), 0200);
+    // Listed and compared by that user, and compared from the disk after a listing by another.
+    for (bool listedByUser : {true, false}) {
+        if (!listedByUser) List();
+        const int rc = treebuilder::RunAsNobody([this, listedByUser] {
+            if (listedByUser) {
+                List();
+            } else {
+                Engine().Dir.PropertiesFromListing = {0, 0, 0};
+            }
+            Messages m;
+            TFunctionBox::CompareDirectories(m);
+            return m.size() == 2 && m[1] == "Fehler beim Vergleich der Dateien gefunden: locked" ? 0 : 1;
+        });
+        if (rc < 0) GTEST_SKIP() << "cannot switch to an unprivileged user here";
+        EXPECT_EQ(rc, 0) << (listedByUser ? "listed by the user" : "from the disk");
+    }
+}
+
+TEST_F(DirCompareTest, TheBatchComparisonTakesTheListingAndTheWindowsReadsTheDisk) {
+    File(1, "f", "1");
+    File(2, "f", "1");
     List();
-    const int rc = treebuilder::RunAsNobody([] {
-        Messages m;
-        TFunctionBox::CompareDirectories(m);
-        return m.size() == 2 && m[1] == "Fehler beim Vergleich der Dateien gefunden: locked" ? 0 : 1;
-    });
-    if (rc < 0) GTEST_SKIP() << "cannot switch to an unprivileged user here";
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[1], 1);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[2], 1);
+    // The file changes after the listing, as it can while a window shows the listing.
+    File(2, "f", "22", 1600000100);
+    treebuilder::Chmod(t.File("two/f"), 0444);
+    Messages batch;
+    TFunctionBox::CompareDirectories(batch);
+    EXPECT_EQ(batch, (Messages{Heading(), kNone}));
+
+    // A listing built for the window leaves the properties to the disk.
+    ListingList list;
+    list.AddFile("", "f", 1, 0, 0);
+    TFunctionBox::BuildDirData(list, 2, L2);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[2], 0);
+    Engine().Dir.PropertiesFromListing[1] = 0;
+    Messages window;
+    TFunctionBox::CompareDirectories(window);
+    EXPECT_EQ(window,
+              (Messages{Heading(), "Gr\xC3\xB6\xC3\x9F"
+                                   "e, Datum/Zeit letzte \xC3\x84nderung und Attribute sind ungleich: f"}));
 }
 
 TEST_F(DirCompareTest, FifosAndSocketsAreComparedWithoutBeingOpened) {

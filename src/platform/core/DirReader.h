@@ -19,6 +19,9 @@ struct EntryInfo {
     int64_t size = 0;    // bytes; 0 for a directory
     int64_t mtime = 0;   // seconds since the epoch
     uint32_t mode = 0;   // st_mode of what was described
+    // This process may read it, as far as its owner, group and rights say (the superuser reads
+    // everything); a link that points nowhere cannot be read.
+    bool readable = false;
 };
 
 struct Entry {

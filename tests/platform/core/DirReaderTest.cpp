@@ -116,3 +116,31 @@ TEST(FileAttributes, SynthesisesReadOnlyHiddenAndSystem) {
     }
     EXPECT_EQ(fileattr::Letters(fileattr::kAllBits), "RHSA");
 }
+
+TEST(DirReader, ReadabilityFollowsTheRightsOfThisProcess) {
+    TempDir t;
+    t.Write("mine", "x");
+    t.Write("open", "x");
+    treebuilder::MakeSymlink("nowhere", t.File("dangling"));
+    treebuilder::Chmod(t.Path(), 0755);
+    treebuilder::Chmod(t.File("mine"), 0600);
+    treebuilder::Chmod(t.File("open"), 0644);
+    const std::string dir = t.Path();
+    // A user who owns neither file reads only the one that others may read.
+    const int rc = treebuilder::RunAsNobody([&dir] {
+        bool ok = false;
+        const auto m = Read(dir, false, ok);
+        dirreader::EntryInfo described;
+        const bool viaPath = dirreader::Describe(dir + "/mine", described);
+        return ok && !m.at("mine").readable && m.at("open").readable && !m.at("dangling").readable &&
+                       viaPath && !described.readable
+                   ? 0
+                   : 1;
+    });
+    if (rc < 0) GTEST_SKIP() << "cannot switch to an unprivileged user here";
+    EXPECT_EQ(rc, 0);
+    if (::geteuid() == 0) {
+        bool ok = false;
+        EXPECT_TRUE(Read(dir, false, ok).at("mine").readable) << "the superuser reads everything";
+    }
+}
