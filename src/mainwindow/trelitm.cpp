@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -400,6 +402,7 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
         QGuiApplication::restoreOverrideCursor();
         busyCursor_ = false;
     }
+    const bool switching = pcMain->isEnabled() == busy;
     for (QMenu* menu : {mnuHelp, mnuAct, mnuDir, mnuView, mnuEdit, mnuFile})
         menu->menuAction()->setEnabled(!busy);
     pnlTools->setEnabled(!busy);
@@ -429,7 +432,15 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
     stsPanels[0]->setPixmap(stateIcons_[static_cast<size_t>(s)]);
     lstMsgF->Model().Publish();
     lstMsgD->Model().Publish();
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    // painted now, before the operation that follows: the text and icon, and the controls whose
+    // enabled state changed (the pages' contents look the same either way)
+    stsSts->repaint();
+    if (switching) {
+        menuBar()->repaint();
+        pnlTools->repaint();
+        pcMain->tabBar()->repaint();
+    }
 }
 
 // ---- page switch -----------------------------------------------------------------------------------------
