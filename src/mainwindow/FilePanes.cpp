@@ -159,7 +159,7 @@ void TfmTrelitm::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
     for (QObject* item : std::initializer_list<QObject*>{m106, m107, m221, m222})
         SetOn(item, false);
     shared(Tool11, m807);
-    if (DirListed(1) || DirListed(2)) return;
+    if (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1) return;
     for (QObject* item : std::initializer_list<QObject*>{m207, m208, Tool6A, m211, Tool8})
         SetOn(item, false);
 }

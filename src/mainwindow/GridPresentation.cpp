@@ -1,6 +1,7 @@
 // How the grids show the tables: the values of their cells, the comparison marks and the highlight of
 // the current row, their columns, row counts and sizes, and the placement of all controls.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QToolButton>
 
@@ -33,9 +34,13 @@ int TfmTrelitm::GridIndex(const kvgrid::GridView* grid) const {
 }
 
 bool TfmTrelitm::IsContentRow(const kvgrid::GridView* grid, int64_t row) const {
+    const EngineState& e = Engine();
     const int g = GridIndex(grid);
-    if (g > 1) return false; // the directory panes list nothing yet
-    return row >= 1 && row - 1 <= Engine().LastLineIndex[g + 1];
+    if (g <= 1) return row >= 1 && row - 1 <= e.LastLineIndex[g + 1];
+    // of a listing only the file rows: never its head, directory or total rows
+    const int pane = g - 1;
+    return row >= 1 && row - 1 <= e.Dir.LastDirRowIndex[pane] && row - 1 < e.Dir.DirData.Rows() &&
+           e.Dir.DirData.Kind(pane - 1, row - 1) == kDirRowFile;
 }
 
 void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind) {
@@ -144,6 +149,26 @@ bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) 
     return true;
 }
 
+bool TfmTrelitm::DirCellLoaded(int pane, int col, int64_t row, QString& value) {
+    const EngineState& e = Engine();
+    if (e.Dir.DirLoaded[pane] != 1) return false;
+    const DirTable& table = e.Dir.DirData;
+    const int64_t i = row - 1;
+    if (i < 0 || i > e.Dir.LastDirRowIndex[pane] || i >= table.Rows()) return false;
+    // names are shown as the file system spells them, as they are stored
+    value = QFile::decodeName(table.Cell(pane - 1, col - 1, i).c_str());
+
+    kvgrid::GridView* grid = pane == 1 ? grdDir1 : grdDir2;
+    const kvgrid::Style* rs = grid->State().RowStyle(row);
+    if (table.Kind(pane - 1, i) != kDirRowFile)
+        SetGridColour(grid, 3, row, 3, kDirectories);
+    else if (!rs || rs->parentFont)
+        SetGridColour(grid, 3, row, 3, pane == 1 ? kTable1 : kTable2);
+    else
+        SetGridColour(grid, 3, row, 3, kUnequal);
+    return true;
+}
+
 void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
     grid->CloseEditor();
     kvgrid::GridState& st = grid->State();
@@ -236,8 +261,8 @@ void TfmTrelitm::ArrangeControls() {
     const EngineState& e = Engine();
     SizeGrid(grdFile1, e.FileLoaded[1] == 1);
     SizeGrid(grdFile2, e.FileLoaded[2] == 1);
-    SizeGrid(grdDir1, DirListed(1));
-    SizeGrid(grdDir2, DirListed(2));
+    SizeGrid(grdDir1, e.Dir.DirLoaded[1] == 1);
+    SizeGrid(grdDir2, e.Dir.DirLoaded[2] == 1);
     if (toolbar) ArrangeToolbar();
 }
 

@@ -231,6 +231,8 @@ void TfmTrelitm::BuildStatusBar() {
 void TfmTrelitm::ConnectGrids() {
     grdFile1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile1CellLoaded(c, r, v); };
     grdFile2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile2CellLoaded(c, r, v); };
+    grdDir1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir1CellLoaded(c, r, v); };
+    grdDir2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir2CellLoaded(c, r, v); };
     grdFile1->onCellEditText = [this](int, int64_t r) { return FileCellEditText(1, r); };
     grdFile2->onCellEditText = [this](int, int64_t r) { return FileCellEditText(2, r); };
     grdFile1->onStartCellEdit =
@@ -280,6 +282,7 @@ void TfmTrelitm::FormCreate(const StartupConfig& config) {
     lblFile2->SetCaption(mwtext::NoFile);
     ResetGrid(grdDir1, 'D');
     ResetGrid(grdDir2, 'D');
+    TFunctionBox::ResetDirState();
     lblDir1->SetCaption(mwtext::NoDirs);
     lblDir2->SetCaption(mwtext::NoDirs);
     SetMessageListColours();
@@ -420,8 +423,8 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
     f.fileLoaded2 = e.FileLoaded[2];
     f.filesCompareCurrent = e.FilesCompareCurrent;
     f.filesCompared = e.FilesCompared;
-    f.dirLoaded1 = DirListed(1) ? 1 : 0;
-    f.dirLoaded2 = DirListed(2) ? 1 : 0;
+    f.dirLoaded1 = e.Dir.DirLoaded[1];
+    f.dirLoaded2 = e.Dir.DirLoaded[2];
     f.dirsCompareCurrent = e.DirsCompareCurrent;
     f.dirsCompared = e.DirsCompared;
     const status::Names names{lblFile1->Shown(), lblFile2->Shown(), lblDir1->Shown(), lblDir2->Shown(),
@@ -464,11 +467,6 @@ void TfmTrelitm::tsDirShow() {
     SetOn(Tool6, IsOn(m812));
     SetOn(Tool11, IsOn(m807));
     SetOn(Tool9, IsOn(m809));
-}
-
-bool TfmTrelitm::DirListed(int) {
-    // the directory panes list nothing yet
-    return false;
 }
 
 // ---- window services -------------------------------------------------------------------------------------

@@ -80,6 +80,8 @@ public:
     bool grdFile2CellLoaded(int col, int64_t row, QString& value) {
         return FileCellLoaded(2, col, row, value);
     }
+    bool grdDir1CellLoaded(int col, int64_t row, QString& value) { return DirCellLoaded(1, col, row, value); }
+    bool grdDir2CellLoaded(int col, int64_t row, QString& value) { return DirCellLoaded(2, col, row, value); }
     void ArrangeControls();
 
     // ---- file panes -----------------------------------------------------------------------------------
@@ -191,6 +193,7 @@ private:
     int GridIndex(const kvgrid::GridView* grid) const;
     bool IsContentRow(const kvgrid::GridView* grid, int64_t row) const;
     bool FileCellLoaded(int pane, int col, int64_t row, QString& value);
+    bool DirCellLoaded(int pane, int col, int64_t row, QString& value);
     QString FileCellEditText(int pane, int64_t row) const;
     void FileStartCellEdit(int pane, int64_t row);
     void FileCellEdit(int pane, int64_t row);
@@ -200,8 +203,6 @@ private:
     void ShowBinaryComparison();
     void CloseInlineEditor() {}
     void CloseFindWindow() {}
-    // Whether a directory pane holds a listing.
-    static bool DirListed(int pane);
     MessageListView* ListOf(MessageList list) const;
 
     std::array<GridRows*, 4> rows_{};

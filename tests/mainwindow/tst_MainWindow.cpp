@@ -410,6 +410,77 @@ private slots:
         QVERIFY(!f.w->grdFile2CellLoaded(3, 1, v)); // pane 2 holds nothing
     }
 
+    void directoryGridCells() {
+        WindowFixture f;
+        f.Start();
+        TfmTrelitm& w = *f.w;
+        // a listing of pane 2: head row, a file, a directory row, a marked file, the total row
+        DirState& d = Engine().Dir;
+        using RS = DirTable::RowStyle;
+        d.DirData.Resize(5);
+        const RS styles[5] = {RS::Head, RS::File, RS::Directory, RS::File, RS::Total};
+        const char* names[5] = {"/daten/", "a.txt", "/unter", "b.txt", "Summe"};
+        for (int64_t r = 0; r < 5; ++r)
+            d.DirData.SetRow(1, r, DirTable::RowValues{styles[r], names[r], 3});
+        d.LastDirRowIndex[2] = 4;
+        kvgrid::GridView* g = w.grdDir2;
+        g->State().SetRows(5);
+        QString v;
+        QVERIFY(!w.grdDir2CellLoaded(3, 2, v)); // not listed yet
+        d.DirLoaded[2] = 1;
+        w.SetGridColour(g, 3, 4, 2, kUnequal);
+        const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
+        for (int64_t row = 1; row <= 5; ++row) {
+            QVERIFY(w.grdDir2CellLoaded(3, row, v));
+            QCOMPARE(v, QString::fromUtf8(names[row - 1]));
+            QVERIFY2(HasKind(&g->State().Col(3).style, expected[row - 1]), qPrintable(v));
+            QCOMPARE(g->State().Col(3).style.font.bold, expected[row - 1] == kDirectories);
+        }
+        QVERIFY(w.grdDir2CellLoaded(2, 2, v));
+        QCOMPARE(v, QStringLiteral("3"));
+        QVERIFY(!w.grdDir2CellLoaded(3, 6, v));
+        // the highlight lands on file rows only; moving off the head row restores nothing
+        w.MarkCurrentRow(g, 0, 1, 1);
+        QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
+        QVERIFY(g->State().StyledCellCount() == 0);
+        w.MarkCurrentRow(g, 1, 2, 1);
+        QVERIFY(HasKind(g->State().CellStyle(3, 2), kCurrentRow));
+        QVERIFY(g->State().CellStyle(3, 1) == nullptr);
+        w.MarkCurrentRow(g, 2, 5, 1);
+        QVERIFY(g->State().CellStyle(3, 5) == nullptr);
+        QCOMPARE(g->State().CellStyle(3, 2)->font.color, Engine().Opt.CurTextColors[kTable2]);
+    }
+
+    void closingFilesKeepsWhatTheDirectoryPageUses_data() {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("a listing is shown") << true;
+        QTest::newRow("nothing listed") << false;
+    }
+    void closingFilesKeepsWhatTheDirectoryPageUses() {
+        QFETCH(bool, listed);
+        WindowFixture f;
+        f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
+        TfmTrelitm& w = *f.w;
+        if (listed) {
+            Engine().Dir.DirLoaded[1] = 1;
+            for (QObject* item : std::initializer_list<QObject*>{w.m807, w.m811})
+                TfmTrelitm::SetOn(item, true);
+        }
+        w.m107->trigger();
+        QCOMPARE(w.lblFile1->Caption(), std::string("Keine offene Datei"));
+        QVERIFY(f.Messages().empty());
+        QCOMPARE(Engine().FileData[0].Count(), int64_t{0});
+        QCOMPARE(w.grdFile1->State().Mode(), kvgrid::GridMode::Browse);
+        QVERIFY(w.grdFile1->State().StyledRowCount() == 0);
+        for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m105, w.m106, w.m107, w.m108, w.m309,
+                                                            w.Tool3, w.Tool4, w.Tool6, w.Tool9, w.Tool10})
+            QVERIFY2(!f.On(off), qPrintable(off->objectName()));
+        for (QObject* shared :
+             std::initializer_list<QObject*>{w.Tool11, w.Tool5, w.m207, w.m208, w.Tool6A, w.m211, w.Tool8})
+            QVERIFY2(f.On(shared) == listed, qPrintable(shared->objectName()));
+        QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
     void closeWritesSettingsOnlyWhenMissing_data() {
         QTest::addColumn<bool>("present");
         QTest::newRow("missing") << false;
