@@ -14,26 +14,8 @@ gen() { # name lines changed% inserts
   awk -v n="$2" -v changed="$3" -v inserts="$4" -v seed=7 -v a="$data/$1.a" -v b="$data/$1.b" -f "$here/gen_files.awk"
 }
 
-# median wall seconds of a command over $runs runs
-wall() {
-  local t=()
-  for _ in $(seq "$runs"); do
-    rm -f "$data/report.txt"
-    local s e
-    s=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    e=$(date +%s%N)
-    t+=($(( (e - s) / 1000 )))
-  done
-  printf '%s\n' "${t[@]}" | sort -n | awk '{v[NR]=$1} END {printf "%.4f", v[int((NR+1)/2)]/1e6}'
-}
-
-# peak resident memory in KB of a program (not a shell function)
-peak() {
-  rm -f "$data/report.txt"
-  /usr/bin/time -f '%M' -o "$data/rss" "$@" >/dev/null 2>&1 || true
-  tail -1 "$data/rss"
-}
+report="$data/report.txt"
+source "$here/measure.sh"
 
 kv() { "$kv41" "$data/$1.a" "$data/$1.b" "$data/report.txt"; }
 gnudiff() { diff "$data/$1.a" "$data/$1.b" > "$data/diff.out"; }
