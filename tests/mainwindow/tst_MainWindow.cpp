@@ -481,6 +481,27 @@ private slots:
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
+    void webPageCommand_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the desktop opens it") << true;
+        QTest::newRow("it cannot") << false;
+    }
+    void webPageCommand() {
+        QFETCH(bool, opens);
+        WindowFixture f;
+        f.Start();
+        f.ui.openTargetResult = opens;
+        f.w->ToolN2->click();
+        QCOMPARE(f.ui.Records().front().kind, kvui::ScriptedUserInteraction::Record::OpenTarget);
+        QCOMPARE(f.ui.Records().front().text, std::string(WebPage()));
+        if (opens)
+            QVERIFY(f.ui.MessageTexts().empty());
+        else
+            QCOMPARE(f.ui.MessageTexts(),
+                     (std::vector<std::string>{"Verbindung zu " + std::string(WebPage()) +
+                                               " konnte nicht erstellt werden"}));
+    }
+
     void closeWritesSettingsOnlyWhenMissing_data() {
         QTest::addColumn<bool>("present");
         QTest::newRow("missing") << false;
