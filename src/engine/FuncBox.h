@@ -52,6 +52,9 @@ public:
                                   const std::string& reportFile);
     // 0 text, 1 not text, 2 unreadable (with its message).
     static int DetectFileKind(const std::string& fileName);
+    // Reads a file whole and classifies it in the same pass, with the verdict of DetectFileKind:
+    // 0 text (bytes holds the file), 1 not text, 2 unreadable (with its message).
+    static int ReadTextFile(const std::string& fileName, std::string& bytes);
     static void ExpandTabs(std::string_view s, std::string& result);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);

@@ -228,14 +228,20 @@ int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
     return n;
 }
 
-bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
-    if (pane != 1 && pane != 2) return false;
-    // One read serves both the classification and the lines.
-    std::string bytes;
+int TFunctionBox::ReadTextFile(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
     if (!fileaccess::ReadWholeFile(fileName, bytes)) {
         ReportUnavailable(fileName);
-        return false;
+        return 2;
     }
-    if (!IsTextBuffer(bytes)) return false;
+    if (IsTextBuffer(bytes)) return 0;
+    bytes.clear();
+    return 1;
+}
+
+bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
+    if (pane != 1 && pane != 2) return false;
+    std::string bytes;
+    if (ReadTextFile(fileName, bytes) != 0) return false;
     return StoreFileText(std::move(bytes), pane) > 0;
 }

@@ -85,6 +85,32 @@ TEST_F(TextFiles, DetectFileKind) {
     for (const Case& c : cases) {
         const std::string f = t.Write("f.bin", c.bytes);
         EXPECT_EQ(TFunctionBox::DetectFileKind(f), c.kind) << c.what;
+        // The one-read loader reaches the same verdict on the bytes it read.
+        std::string bytes;
+        EXPECT_EQ(TFunctionBox::ReadTextFile(f, bytes), c.kind) << c.what;
+        if (c.kind == 0) EXPECT_EQ(bytes, c.bytes) << c.what;
+    }
+}
+
+TEST_F(TextFiles, BothVerdictsAgreeOnMixedBlocks) {
+    // Bytes that can decide (NUL, CR) scattered over many blocks, sometimes as pairs across a block edge.
+    TempDir t;
+    unsigned seed = 1;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        const int n = 1 + static_cast<int>((seed = seed * 1103515245 + 12345) % 1500);
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245 + 12345;
+            const unsigned r = (seed >> 16) % (8 + 10 * static_cast<unsigned>(round)); // dense to sparse
+            bytes += r == 0   ? '\0'
+                     : r == 1 ? '\r'
+                     : r == 2 ? '\n'
+                     : r == 3 ? '\x1b'
+                              : static_cast<char>('a' + r % 26);
+        }
+        const std::string f = t.Write("mixed.bin", bytes);
+        std::string read;
+        ASSERT_EQ(TFunctionBox::ReadTextFile(f, read), TFunctionBox::DetectFileKind(f)) << "round " << round;
     }
 }
 
