@@ -57,7 +57,9 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     }
     const std::string name = dlgFileName_;
     ShowStatus(StatusState::Busy, pane);
-    const int kind = TFunctionBox::DetectFileKind(name);
+    // one read serves the text test and the lines; an unreadable file has had its message
+    std::string bytes;
+    const int kind = TFunctionBox::ReadTextFile(name, bytes);
     if (kind == 1) {
         ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",
@@ -87,11 +89,8 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     e.MaxLineLength[pane] = 0;
     ResetGrid(grid, 'F');
 
-    std::string bytes;
-    const int64_t n =
-        fileaccess::ReadWholeFile(name, bytes) ? TFunctionBox::StoreFileText(std::move(bytes), pane) : -1;
+    const int64_t n = TFunctionBox::StoreFileText(std::move(bytes), pane);
     if (n <= 0) {
-        if (n < 0) ShowMessage(Unavailable(name), MessageIcon::Exclamation);
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
         e.FileData[static_cast<size_t>(pane - 1)].Clear();
