@@ -10,7 +10,7 @@
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
-#include "platform/qt/AtomicSave.h"
+#include "platform/core/AtomicSave.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 

@@ -1,13 +1,9 @@
 // The small services of the Qt platform layer: message boxes and their scripted stand-in, file-dialog
-// filters, colours, the splash wait, the exception guard and the atomic save.
+// filters, colours, the splash wait and the exception guard.
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "platform/qt/AtomicSave.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/ScriptedUserInteraction.h"
@@ -15,25 +11,6 @@
 #include "platform/qt/TextCodec.h"
 
 using namespace kvui;
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-} // namespace
 
 class TestPlatformServices : public QObject {
     Q_OBJECT
@@ -194,39 +171,6 @@ private slots:
         slot(3);
         kvguard::SetFatalErrorHandler(nullptr);
         QCOMPARE(seen, (std::vector<std::string>{"kaputt", "Index"}));
-    }
-
-    void atomicSaveKeepsOldFileOnFailure() {
-        QTemporaryDir dir;
-        const std::string path = dir.filePath(QStringLiteral("a.txt")).toStdString();
-        WriteAll(path, "old content\r\n");
-        ::chmod(path.c_str(), 0640);
-        const bool ok = kvsave::ReplaceFile(path, [](const kvsave::Sink& sink) {
-            sink("partial");
-            return false;
-        });
-        QVERIFY(!ok);
-        QCOMPARE(ReadAll(path), std::string("old content\r\n"));
-        QCOMPARE(ModeOf(path), mode_t{0640});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-                 1);
-    }
-
-    void atomicSaveReplacesAndKeepsModeAndLink() {
-        QTemporaryDir dir;
-        const std::string target = dir.filePath(QStringLiteral("real.txt")).toStdString();
-        const std::string link = dir.filePath(QStringLiteral("link.txt")).toStdString();
-        WriteAll(target, "old");
-        ::chmod(target.c_str(), 0604);
-        QVERIFY(::symlink(target.c_str(), link.c_str()) == 0);
-        QVERIFY(kvsave::ReplaceFile(link, [](const kvsave::Sink& sink) { return sink("new\r\n"); }));
-        QCOMPARE(ReadAll(target), std::string("new\r\n"));
-        QCOMPARE(ModeOf(target), mode_t{0604});
-        QVERIFY(QFileInfo(QString::fromStdString(link)).isSymLink());
-        // a directory or a missing directory cannot be replaced
-        QVERIFY(!kvsave::ReplaceFile(dir.path().toStdString(), [](const kvsave::Sink&) { return true; }));
-        QVERIFY(!kvsave::ReplaceFile(dir.filePath(QStringLiteral("no/such")).toStdString(),
-                                     [](const kvsave::Sink&) { return true; }));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/qt/AtomicSave.h"
+#include "platform/core/AtomicSave.h"
 
 #include <cerrno>
 #include <climits>
