@@ -88,7 +88,9 @@ TEST_F(TextFiles, DetectFileKind) {
         // The one-read loader reaches the same verdict on the bytes it read.
         std::string bytes;
         EXPECT_EQ(TFunctionBox::ReadTextFile(f, bytes), c.kind) << c.what;
-        if (c.kind == 0) EXPECT_EQ(bytes, c.bytes) << c.what;
+        if (c.kind == 0) {
+            EXPECT_EQ(bytes, c.bytes) << c.what;
+        }
     }
 }
 
