@@ -1,4 +1,8 @@
 // The options' defaults and the settings file "KV.INI".
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
 #include "engine/FuncBox.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IntParse.h"
@@ -51,6 +55,86 @@ struct Writer {
     }
 };
 
+// The keys of the two comparison sections in their file order, with the option each one holds.
+// The defaults, the reading and the writing of these sections all go through this table.
+struct Field {
+    const char* section;
+    const char* key;
+    std::variant<Flag Options::*, int32_t Options::*, int16_t Options::*, std::string Options::*> member;
+    bool inDefaultsFile = true;
+};
+
+const Field kCompareFields[] = {
+    {kFileCompare, "AllLines", &Options::AllLines},
+    {kFileCompare, "FromLine1", &Options::FromLine1},
+    {kFileCompare, "ToLin1", &Options::ToLin1},
+    {kFileCompare, "FromLine2", &Options::FromLine2},
+    {kFileCompare, "ToLin2", &Options::ToLin2},
+    {kFileCompare, "AllPositions", &Options::AllPositions},
+    {kFileCompare, "FromPos1", &Options::FromPos1},
+    {kFileCompare, "ToPos1", &Options::ToPos1},
+    {kFileCompare, "FromPos2", &Options::FromPos2},
+    {kFileCompare, "ToPos2", &Options::ToPos2},
+    {kFileCompare, "RepHeadLines", &Options::RepHeadLines},
+    {kFileCompare, "HeadStart", &Options::HeadStart},
+    {kFileCompare, "HeadEnd", &Options::HeadEnd},
+    {kFileCompare, "ReferFile", &Options::ReferFile}, // cut to 16 bits, not corrected
+    {kFileCompare, "SkipBoth", &Options::SkipBoth},
+    {kFileCompare, "CommentCharacters", &Options::CommentCharacters},
+    {kFileCompare, "IgnoreAllBlanks", &Options::IgnoreAllBlanks},
+    {kFileCompare, "IgnoreLeadBlanks", &Options::IgnoreLeadBlanks},
+    {kFileCompare, "IgnoreTrailBlanks", &Options::IgnoreTrailBlanks},
+    {kFileCompare, "MatchCase", &Options::MatchCase},
+    {kFileCompare, "AutoInsert Lines", &Options::AutoInsertLines, false},
+    {kFileCompare, "SaveFileSettings", &Options::SaveFileSettings},
+    {kDirCompare, "FileAttributes", &Options::DirFileAttributes},
+    {kDirCompare, "FileModified", &Options::DirFileModified},
+    {kDirCompare, "FileName", &Options::DirFileName},
+    {kDirCompare, "FileSize", &Options::DirFileSize},
+    {kDirCompare, "SaveDirSettings", &Options::SaveDirSettings},
+};
+
+template <class F> void ForSection(const char* section, F f) {
+    for (const Field& field : kCompareFields)
+        if (std::string_view(field.section) == section) f(field);
+}
+
+void CopyFields(const char* section, Options& to, const Options& from) {
+    ForSection(section, [&](const Field& f) { std::visit([&](auto m) { to.*m = from.*m; }, f.member); });
+}
+
+void ReadFields(const IniFile& ini, const char* section, Options& o, const Options& d) {
+    ForSection(section, [&](const Field& f) {
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_reference_t<decltype(o.*m)>;
+                if constexpr (std::is_same_v<T, Flag>)
+                    o.*m = ReadFlag(ini, f.section, f.key, d.*m);
+                else if constexpr (std::is_same_v<T, int16_t>)
+                    o.*m = ReadInt16(ini, f.section, f.key, d.*m);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    o.*m = ini.ReadInteger(f.section, f.key, d.*m);
+                else
+                    o.*m = ini.ReadString(f.section, f.key, d.*m);
+            },
+            f.member);
+    });
+}
+
+void WriteFields(Writer& w, const char* section, const Options& o, bool defaults) {
+    ForSection(section, [&](const Field& f) {
+        if (defaults && !f.inDefaultsFile) return;
+        std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(o.*m)>, std::string>)
+                    w.Text(f.section, f.key, o.*m);
+                else
+                    w.Int(f.section, f.key, o.*m);
+            },
+            f.member);
+    });
+}
+
 void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     IniFile ini(iniPath);
     Writer w{ini};
@@ -74,33 +158,8 @@ void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
         w.Int(kBackcolors, ("Backcolor" + std::to_string(i)).c_str(),
               defaults ? o.DefBackColors[i] : o.CurBackColors[i]);
     }
-    w.Int(kFileCompare, "AllLines", o.AllLines);
-    w.Int(kFileCompare, "FromLine1", o.FromLine1);
-    w.Int(kFileCompare, "ToLin1", o.ToLin1);
-    w.Int(kFileCompare, "FromLine2", o.FromLine2);
-    w.Int(kFileCompare, "ToLin2", o.ToLin2);
-    w.Int(kFileCompare, "AllPositions", o.AllPositions);
-    w.Int(kFileCompare, "FromPos1", o.FromPos1);
-    w.Int(kFileCompare, "ToPos1", o.ToPos1);
-    w.Int(kFileCompare, "FromPos2", o.FromPos2);
-    w.Int(kFileCompare, "ToPos2", o.ToPos2);
-    w.Int(kFileCompare, "RepHeadLines", o.RepHeadLines);
-    w.Int(kFileCompare, "HeadStart", o.HeadStart);
-    w.Int(kFileCompare, "HeadEnd", o.HeadEnd);
-    w.Int(kFileCompare, "ReferFile", o.ReferFile);
-    w.Int(kFileCompare, "SkipBoth", o.SkipBoth);
-    w.Text(kFileCompare, "CommentCharacters", o.CommentCharacters);
-    w.Int(kFileCompare, "IgnoreAllBlanks", o.IgnoreAllBlanks);
-    w.Int(kFileCompare, "IgnoreLeadBlanks", o.IgnoreLeadBlanks);
-    w.Int(kFileCompare, "IgnoreTrailBlanks", o.IgnoreTrailBlanks);
-    w.Int(kFileCompare, "MatchCase", o.MatchCase);
-    if (!defaults) w.Int(kFileCompare, "AutoInsert Lines", o.AutoInsertLines);
-    w.Int(kFileCompare, "SaveFileSettings", o.SaveFileSettings);
-    w.Int(kDirCompare, "FileAttributes", o.DirFileAttributes);
-    w.Int(kDirCompare, "FileModified", o.DirFileModified);
-    w.Int(kDirCompare, "FileName", o.DirFileName);
-    w.Int(kDirCompare, "FileSize", o.DirFileSize);
-    w.Int(kDirCompare, "SaveDirSettings", o.SaveDirSettings);
+    WriteFields(w, kFileCompare, o, defaults);
+    WriteFields(w, kDirCompare, o, defaults);
 }
 
 } // namespace
@@ -137,40 +196,11 @@ void TFunctionBox::SetColourDefaults() {
 }
 
 void TFunctionBox::SetFileCompareDefaults() {
-    Options& o = Engine().Opt;
-    const Options d;
-    o.AllLines = d.AllLines;
-    o.FromLine1 = d.FromLine1;
-    o.ToLin1 = d.ToLin1;
-    o.FromLine2 = d.FromLine2;
-    o.ToLin2 = d.ToLin2;
-    o.AllPositions = d.AllPositions;
-    o.FromPos1 = d.FromPos1;
-    o.ToPos1 = d.ToPos1;
-    o.FromPos2 = d.FromPos2;
-    o.ToPos2 = d.ToPos2;
-    o.RepHeadLines = d.RepHeadLines;
-    o.HeadStart = d.HeadStart;
-    o.HeadEnd = d.HeadEnd;
-    o.ReferFile = d.ReferFile;
-    o.SkipBoth = d.SkipBoth;
-    o.CommentCharacters = d.CommentCharacters;
-    o.IgnoreAllBlanks = d.IgnoreAllBlanks;
-    o.IgnoreLeadBlanks = d.IgnoreLeadBlanks;
-    o.IgnoreTrailBlanks = d.IgnoreTrailBlanks;
-    o.MatchCase = d.MatchCase;
-    o.AutoInsertLines = d.AutoInsertLines;
-    o.SaveFileSettings = d.SaveFileSettings;
+    CopyFields(kFileCompare, Engine().Opt, Options{});
 }
 
 void TFunctionBox::SetDirCompareDefaults() {
-    Options& o = Engine().Opt;
-    const Options d;
-    o.DirFileAttributes = d.DirFileAttributes;
-    o.DirFileModified = d.DirFileModified;
-    o.DirFileName = d.DirFileName;
-    o.DirFileSize = d.DirFileSize;
-    o.SaveDirSettings = d.SaveDirSettings;
+    CopyFields(kDirCompare, Engine().Opt, Options{});
 }
 
 std::string TFunctionBox::IniPath() {
@@ -207,34 +237,8 @@ void TFunctionBox::LoadSettings(const std::string& programDir) {
     if (!ReadColours(ini, kColors, o.CurTextColors)) return;
     if (!ReadColours(ini, kBackcolors, o.CurBackColors)) return;
 
-    o.AllLines = ReadFlag(ini, kFileCompare, "AllLines", d.AllLines);
-    o.FromLine1 = ini.ReadInteger(kFileCompare, "FromLine1", d.FromLine1);
-    o.ToLin1 = ini.ReadInteger(kFileCompare, "ToLin1", d.ToLin1);
-    o.FromLine2 = ini.ReadInteger(kFileCompare, "FromLine2", d.FromLine2);
-    o.ToLin2 = ini.ReadInteger(kFileCompare, "ToLin2", d.ToLin2);
-    o.AllPositions = ReadFlag(ini, kFileCompare, "AllPositions", d.AllPositions);
-    o.FromPos1 = ini.ReadInteger(kFileCompare, "FromPos1", d.FromPos1);
-    o.ToPos1 = ini.ReadInteger(kFileCompare, "ToPos1", d.ToPos1);
-    o.FromPos2 = ini.ReadInteger(kFileCompare, "FromPos2", d.FromPos2);
-    o.ToPos2 = ini.ReadInteger(kFileCompare, "ToPos2", d.ToPos2);
-    o.RepHeadLines = ini.ReadInteger(kFileCompare, "RepHeadLines", d.RepHeadLines);
-    o.HeadStart = ini.ReadInteger(kFileCompare, "HeadStart", d.HeadStart);
-    o.HeadEnd = ini.ReadInteger(kFileCompare, "HeadEnd", d.HeadEnd);
-    o.ReferFile = ReadInt16(ini, kFileCompare, "ReferFile", d.ReferFile);
-    o.SkipBoth = ReadFlag(ini, kFileCompare, "SkipBoth", d.SkipBoth);
-    o.CommentCharacters = ini.ReadString(kFileCompare, "CommentCharacters", d.CommentCharacters);
-    o.IgnoreAllBlanks = ReadFlag(ini, kFileCompare, "IgnoreAllBlanks", d.IgnoreAllBlanks);
-    o.IgnoreLeadBlanks = ReadFlag(ini, kFileCompare, "IgnoreLeadBlanks", d.IgnoreLeadBlanks);
-    o.IgnoreTrailBlanks = ReadFlag(ini, kFileCompare, "IgnoreTrailBlanks", d.IgnoreTrailBlanks);
-    o.MatchCase = ReadFlag(ini, kFileCompare, "MatchCase", d.MatchCase);
-    o.AutoInsertLines = ReadFlag(ini, kFileCompare, "AutoInsert Lines", d.AutoInsertLines);
-    o.SaveFileSettings = ReadFlag(ini, kFileCompare, "SaveFileSettings", d.SaveFileSettings);
-
-    o.DirFileAttributes = ReadFlag(ini, kDirCompare, "FileAttributes", d.DirFileAttributes);
-    o.DirFileModified = ReadFlag(ini, kDirCompare, "FileModified", d.DirFileModified);
-    o.DirFileName = ReadFlag(ini, kDirCompare, "FileName", d.DirFileName);
-    o.DirFileSize = ReadFlag(ini, kDirCompare, "FileSize", d.DirFileSize);
-    o.SaveDirSettings = ReadFlag(ini, kDirCompare, "SaveDirSettings", d.SaveDirSettings);
+    ReadFields(ini, kFileCompare, o, d);
+    ReadFields(ini, kDirCompare, o, d);
 }
 
 void TFunctionBox::SaveSettings(const std::string& iniPath) {
