@@ -158,11 +158,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     const bool batch = e.BatchMode();
     if (!batch) w.ShowStatus(StatusState::Busy, 31);
 
-    // Rows and columns below 1 do not exist; a range that starts there starts at 1.
-    from1 = std::max<int64_t>(from1, 1);
-    from2 = std::max<int64_t>(from2, 1);
-    fromPos1 = std::max<int64_t>(fromPos1, 1);
-    fromPos2 = std::max<int64_t>(fromPos2, 1);
+    // Rows and columns below 1 do not exist; a range bound below 1 is taken as 1.
+    for (int64_t* bound : {&from1, &from2, &to1, &to2, &fromPos1, &fromPos2, &toPos1, &toPos2})
+        *bound = std::max<int64_t>(*bound, 1);
 
     int64_t row1 = from1, row2 = from2;
     int64_t head1 = from1, head2 = from2;

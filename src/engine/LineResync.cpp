@@ -78,9 +78,9 @@ int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex,
 void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
                                int64_t& to1, int64_t& to2) {
     EngineState& e = Engine();
-    // Rows below 1 do not exist; a range that starts there starts at 1.
-    from1 = std::max<int64_t>(from1, 1);
-    from2 = std::max<int64_t>(from2, 1);
+    // Rows below 1 do not exist; a range bound below 1 is taken as 1.
+    for (int64_t* bound : {&from1, &from2, &to1, &to2})
+        *bound = std::max<int64_t>(*bound, 1);
     e.FileData[0].Resize(e.LastLineIndex[1] + 1);
     e.FileData[1].Resize(e.LastLineIndex[2] + 1);
     ShiftedPane f1{e.FileData[0], e.LastLineIndex[1], 0, {}};
@@ -88,7 +88,10 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
 
     int64_t row1 = from1, row2 = from2;
     int64_t end1 = to1, end2 = to2;
-    while (row1 <= end1 && row2 <= end2) {
+    // Once either file has no row left, nothing can be found any more: an empty text is not searched
+    // for and no search looks past the end of a file. So the walk ends there, however far the ranges
+    // reach.
+    while (row1 <= end1 && row2 <= end2 && row1 - 1 <= f1.lastIndex && row2 - 1 <= f2.lastIndex) {
         const std::string_view l1 = f1.Text(row1 - 1);
         const std::string_view l2 = f2.Text(row2 - 1);
         int d1 = 0, d2 = 0;

@@ -97,6 +97,12 @@ TEST_F(Batch, Reports) {
         {"a NUL byte is part of its line", "", std::string("a\r\nb\0x\r\nc\r\n", 11),
          std::string("a\r\nb\0y\r\nc\r\n", 11),
          std::string("Vergleiche Zeile 2\r\nb\0x\r\nb\0y\r\n  *\r\n \r\n", 38)},
+        {"range bounds below 1 are taken as 1, and the widest ranges end with the files",
+         "[FileCompareSettings]\nAllLines=0\nFromLine1=-3\nToLin1=2147483647\nFromLine2=0\nToLin2="
+         "2147483647\n"
+         "AllPositions=0\nFromPos1=-2147483648\nToPos1=2147483647\nFromPos2=0\nToPos2=-1\n",
+         "a\r\nb\r\n", "a\r\nc\r\nd\r\n",
+         "Vergleiche Zeile 2\r\nb\r\nc\r\n*\r\n \r\nZeile 3 in Datei 1  existiert nicht\r\n \r\n"},
         {"a bad colour ends the reading of KV.INI",
          "[Colors]\nColor0=red\n[FileCompareSettings]\nMatchCase=1\n", "abc\r\n", "ABC\r\n", kNoDiff},
     };
@@ -178,7 +184,10 @@ TEST_F(Batch, UnreadableFile) {
     EXPECT_TRUE(TempDir::Exists(ReportPath()));
     EXPECT_EQ(Report(), "");
     // No window in a batch run: the message goes to standard error.
-    EXPECT_NE(r.err.find(secret + " ist zur Zeit nicht verf\xC3\xBC" "gbar"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(secret + " ist zur Zeit nicht verf\xC3\xBC"
+                                  "gbar"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Batch, ReportInAMissingFolderIsNotCreated) {
