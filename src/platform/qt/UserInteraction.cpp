@@ -157,15 +157,28 @@ bool QtUserInteraction::SaveFileName(FileDialogRequest& request) {
     return RunFileDialog(request, QFileDialog::AcceptSave);
 }
 
+namespace {
+
+// The name as Qt takes it, only when it comes back to the same bytes: a name that is no valid text in
+// the file-name encoding would otherwise reach another file, or none.
+bool ExactName(const std::string& raw, QString& name) {
+    name = QFile::decodeName(raw.c_str());
+    return QFile::encodeName(name).toStdString() == raw;
+}
+
+} // namespace
+
 bool QtUserInteraction::OpenTarget(const std::string& target) {
-    const QString text = QFile::decodeName(target.c_str());
+    QString text;
+    if (!ExactName(target, text)) return false;
     const QUrl url(text);
     const bool isAddress = url.isValid() && url.scheme().size() > 1;
     return QDesktopServices::openUrl(isAddress ? url : QUrl::fromLocalFile(text));
 }
 
 bool QtUserInteraction::MoveToTrash(const std::string& path) {
-    return QFile::moveToTrash(QFile::decodeName(path.c_str()));
+    QString name;
+    return ExactName(path, name) && QFile::moveToTrash(name);
 }
 
 } // namespace kvui

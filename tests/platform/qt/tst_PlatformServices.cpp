@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/Guard.h"
@@ -171,6 +173,32 @@ private slots:
         slot(3);
         kvguard::SetFatalErrorHandler(nullptr);
         QCOMPARE(seen, (std::vector<std::string>{"kaputt", "Index"}));
+    }
+
+    void trashTakesExactlyTheNamedFile() {
+        QTemporaryDir home, work;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        QtUserInteraction ui;
+        const std::string dir = work.path().toStdString();
+        const std::string plain = dir + "/weg.txt";
+        const std::string odd = dir + "/a\xFF.txt";               // no valid UTF-8
+        const std::string lookalike = dir + "/a\xEF\xBF\xBD.txt"; // what a lossy decoding makes of it
+        for (const std::string& f : {plain, odd, lookalike})
+            std::fclose(std::fopen(f.c_str(), "w"));
+
+        QVERIFY(ui.MoveToTrash(plain));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(plain)));
+        QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("Trash/files/weg.txt"))));
+        QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("Trash/info/weg.txt.trashinfo"))));
+
+        QVERIFY(!ui.MoveToTrash(dir + "/missing.txt"));
+        // a name Qt cannot hold exactly is refused, and no other file goes in its place
+        QVERIFY(!ui.MoveToTrash(odd));
+        QVERIFY(::access(odd.c_str(), F_OK) == 0);
+        QVERIFY(::access(lookalike.c_str(), F_OK) == 0);
+        qunsetenv("XDG_DATA_HOME");
+        ::unlink(odd.c_str()); // QTemporaryDir itself cannot remove a name it cannot decode
+        ::unlink(lookalike.c_str());
     }
 };
 
