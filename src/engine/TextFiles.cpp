@@ -173,21 +173,13 @@ int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
     if (pane != 1 && pane != 2) return 0;
     // A line ends at CR LF, a lone CR or a lone LF; LF CR is two line ends. A NUL byte is an ordinary
     // byte of its line, so nothing after it is lost.
-    const char* base = bytes.data();
-    const char* end = base + bytes.size();
-    auto count = [&](char c) {
-        size_t n = 0;
-        for (const char* q = base;
-             (q = static_cast<const char*>(std::memchr(q, c, static_cast<size_t>(end - q)))); ++q)
-            ++n;
-        return n;
-    };
-    size_t expected = count('\n');
-    if (expected == 0) expected = count('\r');
+    // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory,
+    // and a file of shorter lines lets the table grow as usual.
+    const size_t expected = bytes.size() / 32 + 16;
     FilePane& fp = e.FileData[pane - 1];
-    fp.AssignBuffer(std::move(bytes), expected + 1);
-    base = fp.Buffer().data();
-    end = base + fp.Buffer().size();
+    fp.AssignBuffer(std::move(bytes), expected);
+    const char* base = fp.Buffer().data();
+    const char* end = base + fp.Buffer().size();
 
     const char* p = base;
     const char* nextLf = nullptr; // cached search results keep a file of lone CRs linear
