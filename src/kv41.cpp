@@ -7,12 +7,7 @@
 #include "platform/core/FileAccess.h"
 
 #ifdef KV41_GUI
-#include <vector>
-
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
-#include "platform/qt/Guard.h"
-#include "platform/qt/Splash.h"
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -29,29 +24,21 @@ int RunBatchComparison(char** argv) {
 }
 
 #ifdef KV41_GUI
+// The window lives in a module beside the program file, so that a batch run starts without it.
 int RunWindow(int argc, char** argv) {
-    kvguard::GuardedApplication app(argc, argv);
-    kvsplash::Splash splash;
-    splash.Show();
-    QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));
-    TFunctionBox engine;
-    FunctionBox = &engine;
-    // only the first two parameters count; Qt has taken its own options out of argv by now
-    const std::string cwd = fileaccess::CurrentDirectory();
-    std::vector<std::string> params;
-    for (int i = 1; i < argc && i <= 2; ++i)
-        params.push_back(fileaccess::MakeAbsolute(argv[i], cwd));
-    int rc = 0;
-    {
-        TfmTrelitm window(StartupConfig{fileaccess::ProgramDirectory(), 3});
-        window.SetQuitOnClose(true);
-        window.OpenCommandLine(params);
-        splash.Close();
-        window.show();
-        rc = app.exec();
+    const std::string module = fileaccess::ProgramDirectory() + "kv41_window.so";
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "kv41: das Fenster kann nicht geladen werden: %s\n", ::dlerror());
+        return 2;
     }
-    FunctionBox = nullptr;
-    return rc;
+    using Entry = int (*)(int, char**);
+    auto run = reinterpret_cast<Entry>(::dlsym(handle, "kv41_run_window"));
+    if (run == nullptr) {
+        std::fprintf(stderr, "kv41: %s enth\xC3\xA4lt kein Fenster\n", module.c_str());
+        return 2;
+    }
+    return run(argc, argv);
 }
 #endif
 

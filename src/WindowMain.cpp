@@ -1,0 +1,36 @@
+// The window half of kv41, loaded only when the program opens its window: a batch run never pays
+// for loading the window libraries.
+#include <string>
+#include <vector>
+
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/trelitm.h"
+#include "platform/core/FileAccess.h"
+#include "platform/qt/Guard.h"
+#include "platform/qt/Splash.h"
+
+extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, char** argv) {
+    kvguard::GuardedApplication app(argc, argv);
+    kvsplash::Splash splash;
+    splash.Show();
+    QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));
+    TFunctionBox engine;
+    FunctionBox = &engine;
+    // only the first two parameters count; Qt has taken its own options out of argv by now
+    const std::string cwd = fileaccess::CurrentDirectory();
+    std::vector<std::string> params;
+    for (int i = 1; i < argc && i <= 2; ++i)
+        params.push_back(fileaccess::MakeAbsolute(argv[i], cwd));
+    int rc = 0;
+    {
+        TfmTrelitm window(StartupConfig{fileaccess::ProgramDirectory(), 3});
+        window.SetQuitOnClose(true);
+        window.OpenCommandLine(params);
+        splash.Close();
+        window.show();
+        rc = app.exec();
+    }
+    FunctionBox = nullptr;
+    return rc;
+}
