@@ -107,11 +107,7 @@ void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
 
     if (!e.BatchMode()) {
         // The marks to remove are the directory page's, whichever page the caller left shown.
-        const Flag shown = e.DirPageActive;
-        e.DirPageActive = 1;
-        int64_t unused1 = 0, unused2 = 0;
-        ClearMarks(unused1, unused2, false);
-        e.DirPageActive = shown;
+        ClearDirMarks();
         e.Win().ShowStatus(StatusState::Busy, 131);
     }
 

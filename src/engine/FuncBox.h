@@ -31,6 +31,9 @@ public:
     // ---- line comparison ------------------------------------------------------------------------------
     static void CompareFiles();
     static void ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholders);
+    // The two halves of ClearMarks: the marks of the file page, and those of the directory page.
+    static void ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceholders);
+    static void ClearDirMarks();
     static void CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
                              int64_t fromPos2, int64_t toPos1, int64_t toPos2);
     static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2);

@@ -97,56 +97,68 @@ void TFunctionBox::CompareFiles() {
 }
 
 void TFunctionBox::ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholders) {
+    // The marks of the page shown go.
+    if (Engine().DirPageActive == 0)
+        ClearFileMarks(to1, to2, removePlaceholders);
+    else
+        ClearDirMarks();
+}
+
+void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceholders) {
     EngineState& e = Engine();
     WindowServices& w = e.Win();
     w.ShowStatus(StatusState::Busy, 28);
-    if (e.DirPageActive == 0) {
-        w.ResetGridStyles(GridId::File1);
-        w.ResetGridStyles(GridId::File2);
-        w.ClearMessages(MessageList::Files);
-        e.FilesCompareCurrent = 1;
-        for (int k = 0; k < 2; ++k) {
-            e.GridTextColor[k] = e.Opt.CurTextColors[k];
-            e.GridBackColor[k] = e.Opt.CurBackColors[k];
-        }
-        if (removePlaceholders) {
-            for (int pane = 1; pane <= 2; ++pane) {
-                FilePane& fp = e.FileData[pane - 1];
-                fp.Resize(e.LastLineIndex[pane] + 1);
-                fp.ClearAllNorms();
-                // Placeholders into which the user typed text stay. One pass removes them all, with the
-                // same end state as deleting them one by one.
-                const int64_t removed =
-                    fp.RemoveIf([&fp](int64_t i) { return fp.Placeholder(i) && fp.Length(i) == 0; });
-                if (removed == 0) continue;
-                RowContainer& grid = w.Grid(FileGrid(pane));
-                const int64_t m = fp.Count();
-                if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
-                grid.SetRows(m);
-                e.LastLineIndex[pane] = m - 1;
-                (pane == 1 ? to1 : to2) -= removed;
-            }
-        }
-        w.EnableCommand(DiffCommand::PrintFileDiffs, false);
-        w.EnableCommand(DiffCommand::SaveFileDiffs, false);
-        e.FilesCompared = 0;
-        w.SizeGrid(GridId::File1, true);
-        w.RepaintGrid(GridId::File1);
-        w.SizeGrid(GridId::File2, true);
-        w.RepaintGrid(GridId::File2);
-    } else {
-        w.ResetGridStyles(GridId::Dir1);
-        w.ResetGridStyles(GridId::Dir2);
-        w.ClearMessages(MessageList::Dirs);
-        e.DirsCompareCurrent = 1;
-        e.GridTextColor[2] = e.Opt.CurTextColors[0];
-        e.GridTextColor[3] = e.Opt.CurTextColors[1];
-        e.GridBackColor[2] = e.Opt.CurBackColors[0];
-        e.GridBackColor[3] = e.Opt.CurBackColors[1];
-        w.EnableCommand(DiffCommand::PrintDirDiffs, false);
-        w.EnableCommand(DiffCommand::SaveDirDiffs, false);
-        e.DirsCompared = 0;
+    w.ResetGridStyles(GridId::File1);
+    w.ResetGridStyles(GridId::File2);
+    w.ClearMessages(MessageList::Files);
+    e.FilesCompareCurrent = 1;
+    for (int k = 0; k < 2; ++k) {
+        e.GridTextColor[k] = e.Opt.CurTextColors[k];
+        e.GridBackColor[k] = e.Opt.CurBackColors[k];
     }
+    if (removePlaceholders) {
+        for (int pane = 1; pane <= 2; ++pane) {
+            FilePane& fp = e.FileData[pane - 1];
+            fp.Resize(e.LastLineIndex[pane] + 1);
+            fp.ClearAllNorms();
+            // Placeholders into which the user typed text stay. One pass removes them all, with the
+            // same end state as deleting them one by one.
+            const int64_t removed =
+                fp.RemoveIf([&fp](int64_t i) { return fp.Placeholder(i) && fp.Length(i) == 0; });
+            if (removed == 0) continue;
+            RowContainer& grid = w.Grid(FileGrid(pane));
+            const int64_t m = fp.Count();
+            if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
+            grid.SetRows(m);
+            e.LastLineIndex[pane] = m - 1;
+            (pane == 1 ? to1 : to2) -= removed;
+        }
+    }
+    w.EnableCommand(DiffCommand::PrintFileDiffs, false);
+    w.EnableCommand(DiffCommand::SaveFileDiffs, false);
+    e.FilesCompared = 0;
+    w.SizeGrid(GridId::File1, true);
+    w.RepaintGrid(GridId::File1);
+    w.SizeGrid(GridId::File2, true);
+    w.RepaintGrid(GridId::File2);
+    w.ShowStatus(StatusState::Ready, 0);
+}
+
+void TFunctionBox::ClearDirMarks() {
+    EngineState& e = Engine();
+    WindowServices& w = e.Win();
+    w.ShowStatus(StatusState::Busy, 28);
+    w.ResetGridStyles(GridId::Dir1);
+    w.ResetGridStyles(GridId::Dir2);
+    w.ClearMessages(MessageList::Dirs);
+    e.DirsCompareCurrent = 1;
+    e.GridTextColor[2] = e.Opt.CurTextColors[0];
+    e.GridTextColor[3] = e.Opt.CurTextColors[1];
+    e.GridBackColor[2] = e.Opt.CurBackColors[0];
+    e.GridBackColor[3] = e.Opt.CurBackColors[1];
+    w.EnableCommand(DiffCommand::PrintDirDiffs, false);
+    w.EnableCommand(DiffCommand::SaveDirDiffs, false);
+    e.DirsCompared = 0;
     w.ShowStatus(StatusState::Ready, 0);
 }
 
