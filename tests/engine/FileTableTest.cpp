@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/FuncBox.h"
@@ -151,11 +152,21 @@ TEST(CheckFileAccess, TellsFilesFromEverythingElse) {
 }
 
 TEST(CheckFileAccess, UnreadableFileIsTwo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can open any file";
     TempDir t;
+    ::chmod(t.Path().c_str(), 0755);
     const std::string file = t.Write("secret.txt", "abc");
     ::chmod(file.c_str(), 0);
-    EXPECT_EQ(TFunctionBox::CheckFileAccess(file), 2);
+    // Root opens any file, so the check runs in a child that has given its rights up.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        ::_exit(TFunctionBox::CheckFileAccess(file));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 TEST(IsDirectoryParam, SetsTheDirectoryEvenWhenANameFollows) {
