@@ -46,6 +46,15 @@ std::string UnequalText(int64_t row1, int64_t row2) {
     return "Zeilen " + std::to_string(row1) + " / " + std::to_string(row2) + kUnequalEnd;
 }
 
+// The current-row highlight of a page's two grids returns to the plain colours of tables 1 and 2.
+void ReturnHighlightToTableColours(EngineState& e, GridId firstOfPage) {
+    const int g = static_cast<int>(firstOfPage);
+    for (int k = 0; k < 2; ++k) {
+        e.GridTextColor[g + k] = e.Opt.CurTextColors[kTable1 + k];
+        e.GridBackColor[g + k] = e.Opt.CurBackColors[kTable1 + k];
+    }
+}
+
 // Moves both grids so that each shows its first difference, without the scroll coupling.
 void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
     e.SavedAutoscroll = e.Opt.Autoscroll;
@@ -112,10 +121,7 @@ void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceho
     w.ResetGridStyles(GridId::File2);
     w.ClearMessages(MessageList::Files);
     e.FilesCompareCurrent = 1;
-    for (int k = 0; k < 2; ++k) {
-        e.GridTextColor[k] = e.Opt.CurTextColors[k];
-        e.GridBackColor[k] = e.Opt.CurBackColors[k];
-    }
+    ReturnHighlightToTableColours(e, GridId::File1);
     if (removePlaceholders) {
         for (int pane = 1; pane <= 2; ++pane) {
             FilePane& fp = e.FileData[pane - 1];
@@ -152,10 +158,7 @@ void TFunctionBox::ClearDirMarks() {
     w.ResetGridStyles(GridId::Dir2);
     w.ClearMessages(MessageList::Dirs);
     e.DirsCompareCurrent = 1;
-    e.GridTextColor[2] = e.Opt.CurTextColors[0];
-    e.GridTextColor[3] = e.Opt.CurTextColors[1];
-    e.GridBackColor[2] = e.Opt.CurBackColors[0];
-    e.GridBackColor[3] = e.Opt.CurBackColors[1];
+    ReturnHighlightToTableColours(e, GridId::Dir1);
     w.EnableCommand(DiffCommand::PrintDirDiffs, false);
     w.EnableCommand(DiffCommand::SaveDirDiffs, false);
     e.DirsCompared = 0;
