@@ -50,6 +50,12 @@ struct EngineState {
 
     DirState Dir;
 
+    // ---- directory dialogs ----------------------------------------------------------------------
+    // ---- end of directory dialogs
+
+    // ---- find and replace -----------------------------------------------------------------------
+    // ---- end of find and replace
+
     // The main window while the interactive program runs; null in a batch run.
     WindowServices* Window = nullptr;
     bool BatchMode() const { return Window == nullptr; }

@@ -204,6 +204,24 @@ void TfmTrelitm::BuildMenus() {
     connect(m199, &QAction::triggered, this, Command([this] { m199Click(); }));
     connect(m403, &QAction::triggered, this, Command([this] { m403Click(); }));
     connect(m612, &QAction::triggered, this, Command([this] { m612Click(); }));
+
+    // ---- directory page -------------------------------------------------------------------------
+    // ---- end of directory page
+
+    // ---- preferences ----------------------------------------------------------------------------
+    // ---- end of preferences
+
+    // ---- line editing ---------------------------------------------------------------------------
+    // ---- end of line editing
+
+    // ---- navigation and find --------------------------------------------------------------------
+    // ---- end of navigation and find
+
+    // ---- printing and small windows -------------------------------------------------------------
+    // ---- end of printing and small windows
+
+    // ---- command set and help -------------------------------------------------------------------
+    // ---- end of command set and help
 }
 
 void TfmTrelitm::BuildToolbar() {

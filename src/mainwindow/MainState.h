@@ -31,6 +31,21 @@ struct MainWindowState {
     std::string FileOpName;
     // The help document beside the program.
     std::string HelpFile;
+
+    // ---- directory page -------------------------------------------------------------------------
+    // ---- end of directory page
+
+    // ---- preferences ----------------------------------------------------------------------------
+    // ---- end of preferences
+
+    // ---- line editing ---------------------------------------------------------------------------
+    // ---- end of line editing
+
+    // ---- navigation and find --------------------------------------------------------------------
+    // ---- end of navigation and find
+
+    // ---- printing and small windows -------------------------------------------------------------
+    // ---- end of printing and small windows
 };
 
 MainWindowState& Main();

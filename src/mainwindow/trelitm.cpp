@@ -120,6 +120,7 @@ private:
 TfmTrelitm::TfmTrelitm(const StartupConfig& config) {
     BuildForm();
     FormCreate(config);
+    CreateDialogForms();
 }
 
 TfmTrelitm::~TfmTrelitm() {
@@ -259,6 +260,15 @@ void TfmTrelitm::ConnectGrids() {
     lstMsgF->onKeyDown = kvguard::Guarded([](QKeyEvent* key) {
         if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0) TFunctionBox::CompareFiles();
     });
+
+    // ---- directory grids ------------------------------------------------------------------------
+    // ---- end of directory grids
+
+    // ---- line editing ---------------------------------------------------------------------------
+    // ---- end of line editing
+
+    // ---- navigation -----------------------------------------------------------------------------
+    // ---- end of navigation
 }
 
 // ---- start-up and shutdown ---------------------------------------------------------------------------

@@ -114,6 +114,24 @@ public:
     void tsFileShow();
     void tsDirShow();
 
+    // ---- directory page (DirPanes.cpp, FileOps.cpp, OpenFiles.cpp) ------------------------------
+    // ---- end of directory page
+
+    // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
+    // ---- end of preferences
+
+    // ---- line editing (LineCommands.cpp) --------------------------------------------------------
+    // ---- end of line editing
+
+    // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
+    // ---- end of navigation and find
+
+    // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
+    // ---- end of printing and small windows
+
+    // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // ---- end of command set and help
+
     // An item's enabled state as the program's logic left it; a command that is not built yet stays
     // disabled on the screen whatever this says.
     static bool IsOn(const QObject* item);
@@ -182,6 +200,8 @@ private:
     void BuildStatusBar();
     void ConnectGrids();
     void FormCreate(const StartupConfig& config);
+    // Creates the dialog forms, once, in the order of start-up (DialogForms.cpp).
+    void CreateDialogForms();
     void ArrangeToolbar();
 
     // Wraps a command: it runs only while the window is not busy, after any open cell edit has ended,

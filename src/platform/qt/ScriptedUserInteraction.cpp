@@ -1,5 +1,7 @@
 #include "platform/qt/ScriptedUserInteraction.h"
 
+#include "platform/qt/FormBase.h"
+
 namespace kvui {
 
 namespace {
@@ -84,6 +86,58 @@ bool ScriptedUserInteraction::MoveToTrash(const std::string& path) {
     return trashResult && QtUserInteraction().MoveToTrash(path);
 }
 
+void ScriptedUserInteraction::NextModal(ModalStep step) {
+    modals_.push_back(std::move(step));
+}
+
+void ScriptedUserInteraction::NextColour(std::optional<int32_t> colour) {
+    colours_.push_back(colour);
+}
+
+int ScriptedUserInteraction::RunModal(FormBase& form) {
+    Record r;
+    r.kind = Record::Modal;
+    r.text = form.objectName().toStdString();
+    if (modals_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return QDialog::Rejected;
+    }
+    records_.push_back(r);
+    ModalStep step = std::move(modals_.front());
+    modals_.pop_front();
+    form.setResult(QDialog::Rejected);
+    form.show();
+    if (step) step(form);
+    if (form.isVisible()) form.reject();
+    return form.result();
+}
+
+bool ScriptedUserInteraction::OpenHelp(const std::string& document, int context) {
+    records_.push_back({Record::Help, document, Icon::None, Buttons::Ok, context, false});
+    return helpResult;
+}
+
+bool ScriptedUserInteraction::ChooseColour(int32_t& colour) {
+    Record r{Record::Colour, std::string(), Icon::None, Buttons::Ok, colour, false};
+    if (colours_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return false;
+    }
+    records_.push_back(r);
+    const std::optional<int32_t> c = colours_.front();
+    colours_.pop_front();
+    if (!c) return false;
+    colour = *c;
+    return true;
+}
+
+bool ScriptedUserInteraction::StartEditor(const std::string& path) {
+    records_.push_back({Record::Editor, path, Icon::None, Buttons::Ok, 0, false});
+    return editorResult;
+}
+
 std::vector<std::string> ScriptedUserInteraction::MessageTexts() const {
     std::vector<std::string> out;
     for (const Record& r : records_)
@@ -101,6 +155,8 @@ void ScriptedUserInteraction::Clear() {
     records_.clear();
     answers_.clear();
     files_.clear();
+    modals_.clear();
+    colours_.clear();
 }
 
 } // namespace kvui

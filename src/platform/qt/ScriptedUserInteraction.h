@@ -16,11 +16,13 @@ namespace kvui {
 class ScriptedUserInteraction final : public UserInteraction {
 public:
     struct Record {
-        enum Kind { Message, OpenDialog, SaveDialog, OpenTarget, Trash } kind = Message;
-        std::string text; // message text, the dialog's preset name, or the target
+        enum Kind { Message, OpenDialog, SaveDialog, OpenTarget, Trash, Modal, Help, Colour, Editor, Print } kind = Message;
+        // message text, the dialog's preset name, the target, the form's name, the help document or the
+        // file given to the editor
+        std::string text;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
-        int typeIndex = 0; // the dialog's preset type
+        int typeIndex = 0; // the dialog's preset type; the help context; the colour offered
         bool unexpected = false;
     };
 
@@ -40,18 +42,31 @@ public:
 
     bool openTargetResult = true;
     bool trashResult = true;
+    bool helpResult = true;
+    bool editorResult = true;
+
+    // The next modal form runs this step on the real, shown form (fill its controls, press a button);
+    // a form still open after its step is rejected, and a form without a step counts as cancelled.
+    using ModalStep = std::function<void(FormBase&)>;
+    void NextModal(ModalStep step);
+    // The next colour dialog returns this colour; nullopt cancels it.
+    void NextColour(std::optional<int32_t> colour);
 
     Answer Message(const std::string& text, Icon icon, Buttons buttons) override;
     bool OpenFileName(FileDialogRequest& request) override;
     bool SaveFileName(FileDialogRequest& request) override;
     bool OpenTarget(const std::string& target) override;
     bool MoveToTrash(const std::string& path) override;
+    int RunModal(FormBase& form) override;
+    bool OpenHelp(const std::string& document, int context) override;
+    bool ChooseColour(int32_t& colour) override;
+    bool StartEditor(const std::string& path) override;
 
     const std::vector<Record>& Records() const { return records_; }
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
     bool AnyUnexpected() const;
-    size_t PendingAnswers() const { return answers_.size() + files_.size(); }
+    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size(); }
     void Clear();
 
 private:
@@ -64,6 +79,8 @@ private:
         int typeIndex;
     };
     std::deque<FileAnswer> files_;
+    std::deque<ModalStep> modals_;
+    std::deque<std::optional<int32_t>> colours_;
     std::vector<Record> records_;
 };
 

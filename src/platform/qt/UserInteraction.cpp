@@ -1,14 +1,23 @@
 #include "platform/qt/UserInteraction.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+#include <cstdlib>
 #include <memory>
+#include <unistd.h>
+
+#include "platform/qt/Colors.h"
+#include "platform/qt/FormBase.h"
 
 namespace kvui {
 
@@ -179,6 +188,52 @@ bool QtUserInteraction::OpenTarget(const std::string& target) {
 bool QtUserInteraction::MoveToTrash(const std::string& path) {
     QString name;
     return ExactName(path, name) && QFile::moveToTrash(name);
+}
+
+int QtUserInteraction::RunModal(FormBase& form) {
+    return form.exec();
+}
+
+bool QtUserInteraction::OpenHelp(const std::string& document, int context) {
+    QString name;
+    if (!ExactName(document, name)) return false;
+    QUrl url = QUrl::fromLocalFile(name);
+    if (context > 0) url.setFragment(QString::number(context));
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtUserInteraction::ChooseColour(int32_t& colour) {
+    const QColor initial = kvcolor::ToQColor(colour, QApplication::palette());
+    const QColor chosen = QColorDialog::getColor(initial, DialogParent());
+    if (!chosen.isValid()) return false;
+    colour = static_cast<int32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return true;
+}
+
+std::string QtUserInteraction::EditorProgram() {
+    if (const char* configured = std::getenv("KV_EDITOR"); configured && *configured) return configured;
+    // PATH only: never a program of the working directory
+    static const char* const editors[] = {"gnome-text-editor", "gedit", "kate",  "kwrite",
+                                          "mousepad",          "xed",   "pluma", "featherpad"};
+    const QStringList path = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList absolute;
+    for (const QString& dir : path)
+        if (QDir::isAbsolutePath(dir)) absolute << dir;
+    for (const char* editor : editors) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(editor), absolute);
+        if (!found.isEmpty()) return QFile::encodeName(found).toStdString();
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"), absolute);
+    return QFile::encodeName(opener).toStdString();
+}
+
+bool QtUserInteraction::StartEditor(const std::string& path) {
+    QString name;
+    if (!ExactName(path, name)) return false;
+    const std::string program = EditorProgram();
+    if (program.empty()) return false;
+    // an argument vector, never a shell string
+    return QProcess::startDetached(QFile::decodeName(program.c_str()), {name});
 }
 
 } // namespace kvui

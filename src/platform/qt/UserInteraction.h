@@ -4,6 +4,7 @@
 // trash. The program uses the Qt implementation; tests install a scripted one, so that no test ever
 // opens a modal window or a browser.
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ class QMessageBox;
 class QWidget;
 
 namespace kvui {
+
+class FormBase;
 
 enum class Icon { None, Stop, Exclamation, Question, Information };
 enum class Buttons { Ok, YesNo, YesNoCancel };
@@ -47,6 +50,17 @@ public:
     virtual bool OpenTarget(const std::string& target) = 0;
     // True only when the file really went to the trash.
     virtual bool MoveToTrash(const std::string& path) = 0;
+    // Runs a dialog form modally; the dialog's result code (QDialog::Accepted or Rejected, or what the
+    // form passed to done()).
+    virtual int RunModal(FormBase& form) = 0;
+    // Opens the help document (a local path, raw bytes) at a context (0: its contents); false when the
+    // desktop could not open it.
+    virtual bool OpenHelp(const std::string& document, int context) = 0;
+    // The colour dialog on a colour value of the form library (red in the low byte); false when
+    // cancelled, the value then unchanged.
+    virtual bool ChooseColour(int32_t& colour) = 0;
+    // Starts the desktop's plain text editor on a file (raw bytes), detached; false when none started.
+    virtual bool StartEditor(const std::string& path) = 0;
 };
 
 // The service in use; the Qt implementation unless a test installed another.
@@ -64,6 +78,14 @@ public:
     bool SaveFileName(FileDialogRequest& request) override;
     bool OpenTarget(const std::string& target) override;
     bool MoveToTrash(const std::string& path) override;
+    int RunModal(FormBase& form) override;
+    bool OpenHelp(const std::string& document, int context) override;
+    bool ChooseColour(int32_t& colour) override;
+    bool StartEditor(const std::string& path) override;
+
+    // The editor StartEditor runs: $KV_EDITOR when set, else the first known plain text editor on
+    // PATH, else xdg-open; empty when there is none.
+    static std::string EditorProgram();
 
     // The box Message shows, built but not shown.
     static QMessageBox* MakeMessageBox(const std::string& text, Icon icon, Buttons buttons, QWidget* parent);

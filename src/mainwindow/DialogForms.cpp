@@ -1,0 +1,31 @@
+// The dialog forms are created once, with the main window and before the command-line files open, in
+// the order of start-up: about box, go to line, binary comparison, find and replace, directory
+// selection, target directory, memory overview, preferences, inline editor, insert and delete lines,
+// text-block transfer. Each lives until the window goes.
+#include "mainwindow/trelitm.h"
+
+void TfmTrelitm::CreateDialogForms() {
+    // ---- printing and small windows: about box ------------------------------------------------------
+    // ---- end of about box
+
+    // ---- navigation and find: go to line -------------------------------------------------------------
+    // ---- end of go to line
+
+    // ---- printing and small windows: binary comparison -----------------------------------------------
+    // ---- end of binary comparison
+
+    // ---- navigation and find: find and replace -------------------------------------------------------
+    // ---- end of find and replace
+
+    // ---- directory page: directory selection and target directory -----------------------------------
+    // ---- end of directory selection and target directory
+
+    // ---- printing and small windows: memory overview -------------------------------------------------
+    // ---- end of memory overview
+
+    // ---- preferences ---------------------------------------------------------------------------------
+    // ---- end of preferences
+
+    // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------
+    // ---- end of line editing
+}
