@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Walks through the built kv41 window with real keys and mouse, as a user would, under an X server
+without a window manager (run it under xvfb-run). Each step waits for what it needs (a window, a
+file, a recorded address), never for a fixed time, asserts on files and recorded addresses, and
+leaves a screenshot of the screen after it in the work folder.
+
+    xvfb-run -a -s "-screen 0 1280x900x24" tests/e2e/window_walk.py build/src/kv41 [work folder]
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+MAIN_TITLE = "Korvane DateienVergleich Version 4.1"
+BOX_TITLE = "Korvane Programm-Meldung"
+# the grids' colour for the text of unequal lines (the default colours)
+UNEQUAL_TEXT = (255, 0, 128)
+# the status line's ready icon, and where it sits in the main window
+READY_GREEN = (0x20, 0xA0, 0x30)
+# (x, y, w, h) in the main window at its first size, 900 x 680
+STATUS_ICON = (0, 660, 20, 20)
+GRID1 = (128, 110, 690, 110)
+GRID2 = (128, 305, 690, 110)
+ROW_HEIGHT = 14
+TEXT_BLACK = (0, 0, 0)
+# the content column of a grid's first visible data row
+GRID1_ROW1 = (300, 118)
+GRID2_ROW1 = (300, 313)
+MENU_VIEW = (158, 8)
+MENU_ITEM_HEIGHT = 22
+TOOL11 = (846, 31)
+
+
+class WalkFailed(Exception):
+    pass
+
+
+class Walk:
+    def __init__(self, program, work):
+        self.work = work
+        self.shots = 0
+        self.prog = os.path.join(work, "prog")
+        os.makedirs(self.prog, exist_ok=True)
+        build = os.path.dirname(os.path.abspath(program))
+        # a copy of its own, so that its KV.INI is the walk's
+        for f in [program] + glob.glob(os.path.join(build, "*.so")) + glob.glob(os.path.join(build, "kv.html")):
+            shutil.copy2(f, self.prog)
+        self.bin = os.path.join(work, "bin")
+        os.makedirs(self.bin, exist_ok=True)
+        self.opened = os.path.join(work, "opened.txt")
+        # the desktop's opener records what it was handed
+        with open(os.path.join(self.bin, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % self.opened)
+        os.chmod(os.path.join(self.bin, "xdg-open"), 0o755)
+        self.env = dict(os.environ)
+        self.env["PATH"] = self.bin + ":" + self.env.get("PATH", "/usr/bin:/bin")
+        self.env["XDG_DATA_HOME"] = os.path.join(work, "share")
+        self.env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        self.env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        for k in ("QT_QPA_PLATFORM", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "KV_EDITOR"):
+            self.env.pop(k, None)
+        self.proc = None
+        self.main = None
+
+    # ---- the X server ------------------------------------------------------------------------------
+    def xdo(self, *args):
+        r = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True, env=self.env)
+        return r.stdout.strip()
+
+    def wait(self, pred, what, timeout=30.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            r = pred()
+            if r:
+                return r
+            if self.proc and self.proc.poll() is not None and what != "the program to end":
+                raise WalkFailed("the program ended while waiting for %s" % what)
+            time.sleep(0.05)
+        raise WalkFailed("timed out waiting for %s" % what)
+
+    def visible(self, title):
+        out = self.xdo("search", "--onlyvisible", "--name", "^%s$" % title)
+        return [w for w in out.split() if w]
+
+    def wait_windows(self, title, count):
+        return self.wait(lambda: (lambda ws: ws if len(ws) == count else None)(self.visible(title)),
+                         "%d window(s) named %r" % (count, title))
+
+    def new_window(self, title, before):
+        """Waits for a visible window of that title that was not there before."""
+        def fresh():
+            ws = [w for w in self.visible(title) if w not in before]
+            return ws[0] if ws else None
+        return self.wait(fresh, "a new window named %r" % title)
+
+    def focus(self, window):
+        self.xdo("windowfocus", "--sync", window)
+
+    def keys(self, window, *keys):
+        self.focus(window)
+        self.xdo("key", "--clearmodifiers", "--delay", 30, *keys)
+
+    def type(self, window, text):
+        self.focus(window)
+        self.xdo("type", "--clearmodifiers", "--delay", 10, text)
+
+    def click(self, window, x, y, button=1, repeat=1):
+        self.focus(window)
+        self.xdo("mousemove", "--window", window, x, y)
+        self.xdo("click", "--repeat", repeat, "--delay", 60, button)
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.work, "%02d-%s.png" % (self.shots, name))
+        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+        return path
+
+    def screen(self):
+        path = os.path.join(self.work, "poll.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+        return path
+
+    def shows(self, *conditions):
+        """True when one screenshot shows every condition: (rect, colour, present)."""
+        png = self.screen()
+        for rect, rgb, present in conditions:
+            if (self.colour_pixels(png, rect, rgb) > 0) != present:
+                return False
+        return True
+
+    def wait_shows(self, what, *conditions):
+        """Waits until the window is ready and shows every condition."""
+        ready = (STATUS_ICON, READY_GREEN, True)
+        self.wait(lambda: self.shows(ready, *conditions), what)
+
+    def colour_pixels(self, png, rect, rgb, fuzz=12):
+        """How many pixels of the rectangle (x, y, w, h) are close to the colour."""
+        x, y, w, h = rect
+        out = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
+                              "-format", "%c", "histogram:info:-"], capture_output=True, text=True).stdout
+        n = 0
+        for line in out.splitlines():
+            try:
+                count, rest = line.split(":", 1)
+                c = rest.split("(")[1].split(")")[0].split(",")
+                if all(abs(int(float(v)) - t) <= fuzz for v, t in zip(c[:3], rgb)):
+                    n += int(count)
+            except (IndexError, ValueError):
+                continue
+        return n
+
+    # ---- the program -------------------------------------------------------------------------------
+    def start(self, args=()):
+        self.proc = subprocess.Popen([os.path.join(self.prog, "kv41")] + list(args), cwd=self.work, env=self.env,
+                                     stdout=open(os.path.join(self.work, "kv41.log"), "w"), stderr=subprocess.STDOUT)
+        self.main = self.wait(lambda: (self.visible(MAIN_TITLE) or [None])[0], "the main window")
+        # the grids paint once the window is up; the first key waits for nothing else
+        return self.main
+
+    def menu(self, title_at, item):
+        """Opens a menu by a click on its title and clicks its item (1 = the first line)."""
+        before = self.all_windows()
+        self.click(self.main, *title_at)
+        self.wait(lambda: self.all_windows() - before, "the menu to open")
+        self.click(self.main, title_at[0] + 60, title_at[1] + 21 + (item - 1) * MENU_ITEM_HEIGHT)
+
+    def edit_cell(self, at, key_text, select_all=False):
+        """Clicks a content cell twice (current row, then its editor), types and ends with Return."""
+        self.click(self.main, *at)
+        self.click(self.main, *at)
+        if select_all:
+            self.keys(self.main, "ctrl+a")
+        self.type(self.main, key_text)
+        self.keys(self.main, "Return")
+
+    def file_dialog(self, key, path):
+        """Opens a file dialog with a key of the main window, types the path and accepts it."""
+        before = self.all_windows()
+        self.keys(self.main, key)
+        dlg = self.wait(lambda: self.new_top(before), "the file dialog after %s" % key)
+        self.type(dlg, path)
+        self.keys(dlg, "Return")
+        self.wait(lambda: dlg not in self.all_windows(), "the file dialog to close")
+
+    def all_windows(self):
+        # every window of the program: main window, dialogs, boxes, menus
+        out = self.xdo("search", "--onlyvisible", "--pid", self.proc.pid)
+        return set(w for w in out.split() if w)
+
+    def new_top(self, before):
+        ws = [w for w in self.all_windows() if w not in before and w != self.main]
+        # the dialog, not a tooltip or menu: it has a title
+        for w in ws:
+            if self.xdo("getwindowname", w):
+                return w
+        return None
+
+    def answer_box(self, before, key):
+        """Waits for a message box that was not there before and answers it with a key."""
+        box = self.new_window(BOX_TITLE, before)
+        self.keys(box, key)
+        self.wait(lambda: box not in self.visible(BOX_TITLE), "the message box to close")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main():
+    program = sys.argv[1]
+    work = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="kv41-walk-")
+    os.makedirs(work, exist_ok=True)
+    w = Walk(program, work)
+    a = os.path.join(work, "a.txt")
+    b = os.path.join(work, "b.txt")
+    with open(a, "wb") as f:
+        f.write(b"".join(b"line %d\r\n" % i for i in range(1, 9)))
+    with open(b, "wb") as f:
+        f.write(b"".join((b"line %d\r\n" % i) if i != 3 else b"other 3\r\n" for i in range(1, 9)))
+
+    try:
+        w.start()
+        w.shot("start")
+
+        # F11 and F12 through the real open dialog: both files load and are compared at once
+        w.file_dialog("F11", a)
+        w.file_dialog("F12", b)
+        w.wait_shows("both files compared", (GRID1, UNEQUAL_TEXT, True), (GRID2, UNEQUAL_TEXT, True))
+        w.shot("compared")
+
+        # an edit in file 2, then F9 in its grid: line 4 is unequal too
+        row4 = (GRID2_ROW1[0], GRID2_ROW1[1] + ROW_HEIGHT)
+        w.edit_cell(row4, "X")
+        w.keys(w.main, "F9")
+        w.wait_shows("line 4 compared as unequal", ((20, row4[1] - 6, 800, 12), UNEQUAL_TEXT, True))
+        w.shot("edited-and-compared")
+
+        # "Markierungen entfernen" from the menu "Ansicht": no unequal line is marked any more
+        w.menu(MENU_VIEW, 2)
+        w.wait_shows("the marks removed", (GRID1, UNEQUAL_TEXT, False), (GRID2, UNEQUAL_TEXT, False))
+        w.shot("marks-removed")
+
+        # Shift+F12 saves file 2 under its name, CR LF kept
+        w.keys(w.main, "shift+F12")
+        w.wait(lambda: b"line 4X\r\n" in read(b), "file 2 saved with the edit")
+        expect_b = b"".join((b"line %d\r\n" % i) if i not in (3, 4) else
+                            (b"other 3\r\n" if i == 3 else b"line 4X\r\n") for i in range(1, 9))
+        if read(b) != expect_b:
+            raise WalkFailed("file 2 was saved as %r" % read(b))
+
+        # an edit in file 1 and Shift+F11
+        w.edit_cell(GRID1_ROW1, "Y")
+        w.keys(w.main, "shift+F11")
+        w.wait(lambda: b"line 3Y\r\n" in read(a), "file 1 saved with the edit")
+        w.shot("saved")
+
+        # the toolbar's close button empties both panes (nothing is edited, so nothing is asked)
+        w.click(w.main, *TOOL11)
+        w.wait_shows("both panes closed", (GRID1, TEXT_BLACK, False), (GRID2, TEXT_BLACK, False))
+        w.shot("closed")
+
+        # Ctrl+F4 with an edited file: the save question, Yes saves and the program ends
+        w.file_dialog("F11", a)
+        w.wait_shows("file 1 loaded again", (GRID1, TEXT_BLACK, True))
+        w.edit_cell(GRID1_ROW1, "Z")
+        before = set(w.visible(BOX_TITLE))
+        w.keys(w.main, "ctrl+F4")
+        w.answer_box(before, "alt+j")
+        w.wait(lambda: w.proc.poll() is not None, "the program to end")
+        if b"line 1Z\r\n" not in read(a):
+            raise WalkFailed("the answer Yes did not save file 1: %r" % read(a))
+        if not os.path.exists(os.path.join(w.prog, "KV.INI")):
+            raise WalkFailed("no default KV.INI was written at exit")
+
+        print("walk: all steps passed; screenshots in %s" % work)
+        return 0
+    except WalkFailed as e:
+        w.shot("failed")
+        print("walk failed: %s (screenshots and kv41.log in %s)" % (e, work))
+        return 1
+    finally:
+        if w.proc and w.proc.poll() is None:
+            w.proc.kill()
+            w.proc.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
