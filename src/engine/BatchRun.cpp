@@ -70,8 +70,9 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         EngineState& e = Engine();
         std::vector<std::string>& messages = e.Dir.fcFinalList;
         CompareDirectories(messages);
-        return Written(WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages),
-                       reportFile);
+        return Written(
+            WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages),
+            reportFile);
     }
 
     for (const std::string* p : {&path1, &path2})

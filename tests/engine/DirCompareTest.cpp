@@ -418,8 +418,9 @@ TEST_F(DirCompareTest, WritesTheReportFromTheSecondMessageOnWithCrLf) {
               "\r\ny\r\n");
     // a batch run never replaces a report
     EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
-    EXPECT_EQ(TempDir::Read(path), "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
-                                   "\r\ny\r\n");
+    EXPECT_EQ(TempDir::Read(path),
+              "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
+              "\r\ny\r\n");
     std::filesystem::remove(path);
     EXPECT_TRUE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
     EXPECT_EQ(TempDir::Read(path), "Korvane DateienVergleich V4.1\r\nVergleiche /a/ mit /b/\r\n");

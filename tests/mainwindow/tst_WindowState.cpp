@@ -47,10 +47,12 @@ private slots:
         QTest::addColumn<qint64>("top1");
         QTest::addColumn<qint64>("current1");
         QTest::addColumn<bool>("pane2Kept");
-        QTest::newRow("a short file loaded into the scrolled pane") << "load" << qint64{1} << qint64{1} << true;
+        QTest::newRow("a short file loaded into the scrolled pane")
+            << "load" << qint64{1} << qint64{1} << true;
         QTest::newRow("both files closed") << "close" << qint64{1} << qint64{0} << false;
         QTest::newRow("closed, then a short file loaded") << "close+load" << qint64{1} << qint64{1} << false;
-        QTest::newRow("an empty file loaded into the scrolled pane") << "empty" << qint64{1} << qint64{0} << true;
+        QTest::newRow("an empty file loaded into the scrolled pane")
+            << "empty" << qint64{1} << qint64{0} << true;
     }
     void gridsStartAtTheTop() {
         QFETCH(QString, action);
@@ -105,7 +107,9 @@ private slots:
         f.Start();
         TfmTrelitm& w = *f.w;
         std::vector<int> during;
-        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) { during.push_back(CursorShape()); };
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            during.push_back(CursorShape());
+        };
         w.ShowStatus(StatusState::Busy, 31);
         QCOMPARE(CursorShape(), int{Qt::WaitCursor});
         w.ShowMessage("Meldung", MessageIcon::Exclamation);
@@ -130,7 +134,9 @@ private slots:
         f.Start({a});
         QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
         std::vector<int> during;
-        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) { during.push_back(CursorShape()); };
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            during.push_back(CursorShape());
+        };
         f.w->m104->trigger();
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{a + " ist zur Zeit nicht verfügbar"});
         QCOMPARE(during, std::vector<int>{Qt::ArrowCursor});

@@ -86,8 +86,9 @@ TEST(AtomicSave, AWriteProtectedFileIsNotReplacedEvenWhereTheFolderAllowsIt) {
     EXPECT_EQ(rc, 0) << "the save went through";
     EXPECT_EQ(TempDir::Read(path), "protected\r\n");
     EXPECT_EQ(IdOf(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(t.Path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST(AtomicSave, AWritableFileInALockedFolderIsRewrittenInPlace) {
@@ -139,8 +140,9 @@ TEST(AtomicSave, ANewFileNeverReplacesOne) {
         sink("half");
         return false;
     }));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Path()), std::filesystem::directory_iterator()),
-              2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(t.Path()), std::filesystem::directory_iterator()),
+        2);
 }
 
 TEST(AtomicSave, ANameIsClearedForANewFileOnlyWhenItMayBe) {
@@ -158,8 +160,8 @@ TEST(AtomicSave, ANameIsClearedForANewFileOnlyWhenItMayBe) {
         bool stays;
     };
     const Case cases[] = {
-        {"free.txt", true, false},      {"unreadable.txt", true, false}, {"locked.txt", false, true},
-        {"dangling.txt", false, true},  {"dir.txt", false, true},        {"missing/report.txt", false, false},
+        {"free.txt", true, false},     {"unreadable.txt", true, false}, {"locked.txt", false, true},
+        {"dangling.txt", false, true}, {"dir.txt", false, true},        {"missing/report.txt", false, false},
     };
     for (const Case& c : cases) {
         const std::string path = t.File(c.name);

@@ -59,8 +59,9 @@ private slots:
     }
 
     void namesInMessagesAreDecodedAsTheWindowsDecodeThem() {
-        const char* const names[] = {"/tmp/bericht.txt", "/tmp/b\xC3\xA4richt.txt", "/tmp/b\xE4richt.txt",
-                                     "/tmp/\xF0\x9F\x98", "/tmp/\xED\xA0\x80x", "/tmp/\xC0\xAF", "/tmp/\xF4\x90\x80\x80"};
+        const char* const names[] = {"/tmp/bericht.txt",     "/tmp/b\xC3\xA4richt.txt", "/tmp/b\xE4richt.txt",
+                                     "/tmp/\xF0\x9F\x98",    "/tmp/\xED\xA0\x80x",      "/tmp/\xC0\xAF",
+                                     "/tmp/\xF4\x90\x80\x80"};
         for (const char* raw : names)
             QCOMPARE(QString::fromStdString(fileaccess::DisplayName(raw)), QFile::decodeName(raw));
     }
