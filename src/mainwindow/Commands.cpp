@@ -231,6 +231,8 @@ void TfmTrelitm::BuildToolbar() {
         b = new QToolButton(pnlTools);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromUtf8(hint));
+        // a screen reader announces the button by what its hint says
+        b->setAccessibleName(QString::fromUtf8(hint));
         b->setIcon(icon);
         b->setIconSize(QSize(20, 20));
         b->setFocusPolicy(Qt::NoFocus);
