@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,6 +20,7 @@
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/QtPrintSink.h"
 
 namespace kvui {
 
@@ -234,6 +237,23 @@ bool QtUserInteraction::StartEditor(const std::string& path) {
     if (program.empty()) return false;
     // an argument vector, never a shell string
     return QProcess::startDetached(QFile::decodeName(program.c_str()), {name});
+}
+
+QPrinter& QtUserInteraction::PrinterDevice() {
+    // one printer for the program's life, so that the toolbar prints where the last dialog chose
+    if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtUserInteraction::PrintDialog1() {
+    QPrintDialog dialog(&PrinterDevice(), DialogParent());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+kvprint::PrintSink* QtUserInteraction::Printer() {
+    if (!sink_) sink_ = new kvprint::QtPrintSink(PrinterDevice());
+    return sink_;
 }
 
 } // namespace kvui

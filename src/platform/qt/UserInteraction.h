@@ -9,7 +9,12 @@
 #include <vector>
 
 class QMessageBox;
+class QPrinter;
 class QWidget;
+
+namespace kvprint {
+class PrintSink;
+}
 
 namespace kvui {
 
@@ -61,6 +66,11 @@ public:
     virtual bool ChooseColour(int32_t& colour) = 0;
     // Starts the desktop's plain text editor on a file (raw bytes), detached; false when none started.
     virtual bool StartEditor(const std::string& path) = 0;
+    // The print dialog on the program's one printer (a system printer or a PDF file, no page
+    // selection); false when cancelled. The printer keeps the choice for the next job.
+    virtual bool PrintDialog1() { return false; }
+    // The printer as the last print dialog left it, for one job at a time; null when there is none.
+    virtual kvprint::PrintSink* Printer() { return nullptr; }
 };
 
 // The service in use; the Qt implementation unless a test installed another.
@@ -82,6 +92,8 @@ public:
     bool OpenHelp(const std::string& document, int context) override;
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
+    bool PrintDialog1() override;
+    kvprint::PrintSink* Printer() override;
 
     // The editor StartEditor runs: $KV_EDITOR when set, else the first known plain text editor on
     // PATH, else xdg-open; empty when there is none.
@@ -89,6 +101,12 @@ public:
 
     // The box Message shows, built but not shown.
     static QMessageBox* MakeMessageBox(const std::string& text, Icon icon, Buttons buttons, QWidget* parent);
+
+private:
+    QPrinter& PrinterDevice();
+
+    QPrinter* printer_ = nullptr;
+    kvprint::PrintSink* sink_ = nullptr;
 };
 
 } // namespace kvui
