@@ -227,9 +227,6 @@ void TfmTrelitm::BuildMenus() {
     connect(m171, &QAction::triggered, this, Command([this] { m171Click(); }));
     connect(m603, &QAction::triggered, this, Command([this] { m603Click(); }));
     connect(m604, &QAction::triggered, this, Command([this] { m604Click(); }));
-    connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
-    connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
-    connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
     // ---- end of printing and small windows
 
     // ---- command set and help -------------------------------------------------------------------
@@ -289,6 +286,12 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
+
+    // ---- printing and small windows: toolbar ----------------------------------------------------
+    connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
+    connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
+    connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
+    // ---- end of printing and small windows: toolbar
 }
 
 // ---- handlers ------------------------------------------------------------------------------------------

@@ -59,9 +59,8 @@ bool RecordingPrintSink::NextPage() {
 bool RecordingPrintSink::End() {
     if (!open_) return false;
     open_ = false;
-    if (Fails(Op::End)) return false;
     ++ended;
-    return true;
+    return !Fails(Op::End);
 }
 
 void RecordingPrintSink::Abort() {

@@ -65,7 +65,8 @@ public:
     void Abort() override;
 
     const std::string& Transcript() const { return transcript_; }
-    // Jobs opened, closed by End, dropped by Abort; sheets that received output.
+    // Jobs opened, closed by End (a failing End closes too), dropped by Abort; sheets that received
+    // output.
     int begun = 0, ended = 0, aborted = 0, sheets = 0;
     bool open() const { return open_; }
     void Reset();
