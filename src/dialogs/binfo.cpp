@@ -108,18 +108,16 @@ constexpr const char* kUnavailable = "Gewählte Dateien sind zur Zeit nicht verf
 
 } // namespace
 
-BinNameField::BinNameField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] { rawShown_ = false; });
-}
+BinNameField::BinNameField(QWidget* parent) : QLineEdit(parent) {}
 
 void BinNameField::SetName(const std::string& name) {
     raw_ = name;
-    rawShown_ = true;
-    setText(QFile::decodeName(name.c_str()));
+    shown_ = QFile::decodeName(name.c_str());
+    setText(shown_);
 }
 
 std::string BinNameField::Name() const {
-    return rawShown_ ? raw_ : QFile::encodeName(text()).toStdString();
+    return text() == shown_ ? raw_ : QFile::encodeName(text()).toStdString();
 }
 
 TfmBinForm::TfmBinForm(QWidget* owner) : kvui::FormBase(owner, "fmBinForm") {

@@ -39,7 +39,8 @@ public:
 
 private:
     std::string raw_;
-    bool rawShown_ = false;
+    QString shown_; // raw_ as the field showed it
+
 };
 
 class TfmBinForm final : public kvui::FormBase {
