@@ -52,12 +52,13 @@ TfmMemForm::TfmMemForm(QWidget* owner) : kvui::FormBase(owner, "fmMemForm") {
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(10, 44, 500, 9 * 24 + 8);
 
-    QLabel** captions[9] = {&lblTotPhy,     &lblAvailPhy,     nullptr, &lblTotPage, &lblAvailPage, nullptr,
-                            &lblTotVirtual, &lblAvailVirtual, nullptr};
-    const char* captionNames[9] = {"lblTotPhy",     "lblAvailPhy",     nullptr, "lblTotPage", "lblAvailPage",
-                                   nullptr,         "lblTotVirtual",   "lblAvailVirtual", nullptr};
-    QLabel** values[9] = {&lblTotPhyKB,  &lblAPhyKB,  &lblAPhyPC,  &lblTotPageKB, &lblAPageKB,
-                          &lblAPagePC,   &lblTotVirtKB, &lblAVirtKB, &lblAVirtPC};
+    QLabel** captions[9] = {&lblTotPhy, &lblAvailPhy,   nullptr,          &lblTotPage, &lblAvailPage,
+                            nullptr,    &lblTotVirtual, &lblAvailVirtual, nullptr};
+    const char* captionNames[9] = {"lblTotPhy",     "lblAvailPhy",     nullptr,
+                                   "lblTotPage",    "lblAvailPage",    nullptr,
+                                   "lblTotVirtual", "lblAvailVirtual", nullptr};
+    QLabel** values[9] = {&lblTotPhyKB, &lblAPhyKB,    &lblAPhyPC,  &lblTotPageKB, &lblAPageKB,
+                          &lblAPagePC,  &lblTotVirtKB, &lblAVirtKB, &lblAVirtPC};
     const char* valueNames[9] = {"lblTotPhyKB", "lblAPhyKB",    "lblAPhyPC",  "lblTotPageKB", "lblAPageKB",
                                  "lblAPagePC",  "lblTotVirtKB", "lblAVirtKB", "lblAVirtPC"};
     const char* colours[3] = {"white", "yellow", "aqua"};
@@ -92,8 +93,8 @@ TfmMemForm::TfmMemForm(QWidget* owner) : kvui::FormBase(owner, "fmMemForm") {
 }
 
 std::array<QLabel*, 9> TfmMemForm::ValueLabels() const {
-    return {lblTotPhyKB, lblAPhyKB, lblAPhyPC, lblTotPageKB, lblAPageKB, lblAPagePC, lblTotVirtKB, lblAVirtKB,
-            lblAVirtPC};
+    return {lblTotPhyKB, lblAPhyKB,    lblAPhyPC,  lblTotPageKB, lblAPageKB,
+            lblAPagePC,  lblTotVirtKB, lblAVirtKB, lblAVirtPC};
 }
 
 void TfmMemForm::SetCaptions() {

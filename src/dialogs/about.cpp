@@ -14,7 +14,8 @@ namespace {
 // A label that acts on a click with the left button.
 class LinkLabel final : public QLabel {
 public:
-    LinkLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {}
+    LinkLabel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -60,8 +61,8 @@ TfmAbout::TfmAbout(QWidget* owner) : kvui::FormBase(owner, "fmAbout") {
     lblWebsite->setCursor(Qt::PointingHandCursor);
     lblWebsite->setGeometry(95, 80, 280, 20);
 
-    btnOK = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"),
-                            this);
+    btnOK = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton),
+                            QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnOK->setGeometry(150, 125, 100, 30);

@@ -130,9 +130,10 @@ TfmBinForm::TfmBinForm(QWidget* owner) : kvui::FormBase(owner, "fmBinForm") {
     QLabel* head = FixedText("Wenn Datei 2 identisch ist mit Datei 1, ist sie redundant.", "blue", this);
     head->setAlignment(Qt::AlignCenter);
     head->setGeometry(10, 10, 580, 20);
-    const char* lines[3] = {"Der Binär-Vergleich liest 2 Dateien byteweise. Es kommt zu 2 möglichen Resultaten:",
-                            "Die Dateien sind identisch oder nicht identisch. Um die Differenzen zu finden, muß",
-                            "die zugehörige Applikation gestartet werden (zB Microsoft Word für .doc Dateien)"};
+    const char* lines[3] = {
+        "Der Binär-Vergleich liest 2 Dateien byteweise. Es kommt zu 2 möglichen Resultaten:",
+        "Die Dateien sind identisch oder nicht identisch. Um die Differenzen zu finden, muß",
+        "die zugehörige Applikation gestartet werden (zB Microsoft Word für .doc Dateien)"};
     for (int i = 0; i < 3; ++i)
         FixedText(lines[i], "red", this)->setGeometry(10, 40 + i * 20, 580, 20);
 
@@ -142,9 +143,12 @@ TfmBinForm::TfmBinForm(QWidget* owner) : kvui::FormBase(owner, "fmBinForm") {
         l->setGeometry(10, y + 3, 60, 20);
         edit = new BinNameField(this);
         edit->setObjectName(QString::fromLatin1(name));
+        edit->setAccessibleName(QString::fromUtf8(label));
+        l->setBuddy(edit);
         edit->setGeometry(70, y, 470, 24);
         browse = new QPushButton(QStringLiteral("..."), this);
         browse->setObjectName(QString::fromLatin1(browseName));
+        browse->setAccessibleName(QString::fromUtf8(label) + QStringLiteral(" wählen"));
         browse->setAutoDefault(false);
         browse->setGeometry(548, y, 40, 24);
     };
@@ -270,7 +274,8 @@ void TfmBinForm::btnComp1Click() {
             name = (binHome.empty() || binHome.back() != '/' ? binHome + "/" : binHome) + name;
         const int access = TFunctionBox::CheckFileAccess(name);
         if (access != 0) {
-            kvui::Ui().Message(access == 1 ? kInvalid : kUnavailable, kvui::Icon::Exclamation, kvui::Buttons::Ok);
+            kvui::Ui().Message(access == 1 ? kInvalid : kUnavailable, kvui::Icon::Exclamation,
+                               kvui::Buttons::Ok);
             fields[i]->setFocus();
             return;
         }

@@ -40,7 +40,6 @@ public:
 private:
     std::string raw_;
     QString shown_; // raw_ as the field showed it
-
 };
 
 class TfmBinForm final : public kvui::FormBase {

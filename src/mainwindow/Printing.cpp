@@ -311,7 +311,8 @@ void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*
     }
 }
 
-// ---- commands ----------------------------------------------------------------------------------------------
+// ---- commands
+// ----------------------------------------------------------------------------------------------
 
 void TfmTrelitm::PrintWhenConfirmed(const std::string& title, int what) {
     if (kvui::Ui().PrintDialog1()) PrintDocument(title, what);

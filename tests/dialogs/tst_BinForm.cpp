@@ -86,22 +86,25 @@ private slots:
         QTest::addColumn<QByteArray>("one");
         QTest::addColumn<QByteArray>("two");
         QTest::addColumn<QString>("status");
-        const QString identical = QString::fromStdString(kIdentical), content = QString::fromStdString(kContent);
+        const QString identical = QString::fromStdString(kIdentical),
+                      content = QString::fromStdString(kContent);
         QTest::newRow("both empty") << QByteArray() << QByteArray() << QString::fromStdString(kEmpty);
-        QTest::newRow("empty and one byte") << QByteArray() << QByteArray("x") << QString::fromStdString(kSize);
-        QTest::newRow("50 equal bytes") << QByteArray(Bytes(50).c_str()) << QByteArray(Bytes(50).c_str()) << identical;
-        QTest::newRow("256 equal bytes") << QByteArray(Bytes(256).c_str()) << QByteArray(Bytes(256).c_str())
-                                         << identical;
+        QTest::newRow("empty and one byte")
+            << QByteArray() << QByteArray("x") << QString::fromStdString(kSize);
+        QTest::newRow("50 equal bytes")
+            << QByteArray(Bytes(50).c_str()) << QByteArray(Bytes(50).c_str()) << identical;
+        QTest::newRow("256 equal bytes")
+            << QByteArray(Bytes(256).c_str()) << QByteArray(Bytes(256).c_str()) << identical;
         QTest::newRow("300 bytes, the last differs")
             << QByteArray(Bytes(300).c_str()) << QByteArray((Bytes(299) + "!").c_str()) << content;
         QTest::newRow("the first byte differs")
             << QByteArray(Bytes(300).c_str()) << QByteArray(("!" + Bytes(300).substr(1)).c_str()) << content;
         const std::string big = Bytes(600 * 1024 + 7);
-        QTest::newRow("600 KB, equal") << QByteArray::fromStdString(big) << QByteArray::fromStdString(big)
-                                       << identical;
+        QTest::newRow("600 KB, equal")
+            << QByteArray::fromStdString(big) << QByteArray::fromStdString(big) << identical;
         QTest::newRow("600 KB, the last byte differs")
-            << QByteArray::fromStdString(big) << QByteArray::fromStdString(big.substr(0, big.size() - 1) + "!")
-            << content;
+            << QByteArray::fromStdString(big)
+            << QByteArray::fromStdString(big.substr(0, big.size() - 1) + "!") << content;
     }
     void answers() {
         QFETCH(QByteArray, one);
@@ -153,11 +156,16 @@ private slots:
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("two");
         QTest::addColumn<int>("field"); // that gets the focus
-        QTest::newRow("both missing: only the first is named") << "fehlt1" << "fehlt2" << 1;
-        QTest::newRow("empty first field") << "" << "ok" << 1;
-        QTest::newRow("second is a directory") << "ok" << "dir" << 2;
-        QTest::newRow("second is a FIFO") << "ok" << "fifo" << 2;
-        QTest::newRow("a path that goes nowhere") << "ok" << "/gibt/es/nicht" << 2;
+        QTest::newRow("both missing: only the first is named") << "fehlt1"
+                                                               << "fehlt2" << 1;
+        QTest::newRow("empty first field") << ""
+                                           << "ok" << 1;
+        QTest::newRow("second is a directory") << "ok"
+                                               << "dir" << 2;
+        QTest::newRow("second is a FIFO") << "ok"
+                                          << "fifo" << 2;
+        QTest::newRow("a path that goes nowhere") << "ok"
+                                                  << "/gibt/es/nicht" << 2;
     }
     void namesThatAreNoFile() {
         QFETCH(QString, one);
@@ -316,10 +324,10 @@ private slots:
     }
 
     void statusTexts() {
-        const std::pair<int, std::string> cases[] = {{0, "Bereit"}, {1, kContent},
-                                                     {2, "Vergleich der geladenen Dateien, bitte warten..."},
-                                                     {3, kSize},    {4, ""},      {5, kIdentical},
-                                                     {6, kEmpty},   {7, ""}};
+        const std::pair<int, std::string> cases[] = {
+            {0, "Bereit"}, {1, kContent}, {2, "Vergleich der geladenen Dateien, bitte warten..."},
+            {3, kSize},    {4, ""},       {5, kIdentical},
+            {6, kEmpty},   {7, ""}};
         for (const auto& [code, text] : cases)
             QCOMPARE(TfmBinForm::CompareStatusText(code), text);
     }

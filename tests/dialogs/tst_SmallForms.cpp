@@ -74,8 +74,9 @@ private slots:
         });
         f.w->m604->trigger();
         QCOMPARE(f.ui.Records().back().text, std::string("fmMemForm"));
-        QCOMPARE(shown, (std::vector<std::string>{"16777216 KB", "8388608 KB", "50  %", "18874368 KB", "9437184 KB",
-                                                  "50  %", "137438953472 KB", "68719476736 KB", "50  %"}));
+        QCOMPARE(shown,
+                 (std::vector<std::string>{"16777216 KB", "8388608 KB", "50  %", "18874368 KB", "9437184 KB",
+                                           "50  %", "137438953472 KB", "68719476736 KB", "50  %"}));
         QCOMPARE(captions, (std::vector<std::string>{
                                "Gesamt Speicher...................", "Verfügbarer Speicher..............",
                                "Gesamt Platten-Speicher...........", "Verfügbarer Platten Speicher......",

@@ -21,11 +21,11 @@ struct PadCase {
 TEST(PrintLayout, PadFieldPadsTrimsAndLeavesLongTextsAlone) {
     const PadCase cases[] = {
         {"abc", 6, 'L', "abc   "},
-        {"  abc", 6, 'l', "abc   "},     // leading blanks go, the letter counts in either case
-        {"abc  ", 7, 'L', "abc    "},    // trailing blanks stay on the left
+        {"  abc", 6, 'l', "abc   "},  // leading blanks go, the letter counts in either case
+        {"abc  ", 7, 'L', "abc    "}, // trailing blanks stay on the left
         {" 12 ", 5, 'R', "   12"},
-        {"ab", 7, 'C', "  ab   "},       // the odd blank after
-        {"ab", 3, 'c', "ab "},           // (3 - 2) div 2 = 0 before
+        {"ab", 7, 'C', "  ab   "},        // the odd blank after
+        {"ab", 3, 'c', "ab "},            // (3 - 2) div 2 = 0 before
         {"abcdefgh", 4, 'L', "abcdefgh"}, // never cut
         {"  ab", 4, 'R', "  ab"},         // as long as the width: unchanged
         {"", 3, 'L', "   "},
@@ -65,7 +65,8 @@ TEST(PrintLayout, ALongNamePushesTheOtherFieldsBeforeTheCut) {
 }
 
 TEST(PrintLayout, UmlautsCountAsOneCharacterAndAreNeverSplit) {
-    const std::string name = "Gr\xC3\xBC\xC3\x9F" "e.txt"; // "Grüße.txt", 9 characters
+    const std::string name = "Gr\xC3\xBC\xC3\x9F"
+                             "e.txt"; // "Grüße.txt", 9 characters
     std::string line;
     TFunctionBox::PrintDirLine(name, "1", "", "", kStops100, 100, line);
     EXPECT_EQ(kvprint::PrintedChars(line), 100);
@@ -79,8 +80,13 @@ TEST(PrintLayout, UmlautsCountAsOneCharacterAndAreNeverSplit) {
 TEST(PrintLayout, CutToCharsCountsCharacters) {
     EXPECT_EQ(kvprint::CutToChars("abc", 0), "");
     EXPECT_EQ(kvprint::CutToChars("abc", 5), "abc");
-    EXPECT_EQ(kvprint::CutToChars("a\xC3\xA4" "b", 2), "a\xC3\xA4");
-    EXPECT_EQ(kvprint::PrintedChars("\xE2\x82\xAC" "1"), 2); // "€1"
+    EXPECT_EQ(kvprint::CutToChars("a\xC3\xA4"
+                                  "b",
+                                  2),
+              "a\xC3\xA4");
+    EXPECT_EQ(kvprint::PrintedChars("\xE2\x82\xAC"
+                                    "1"),
+              2); // "€1"
 }
 
 } // namespace

@@ -66,7 +66,8 @@ struct PrintFixture : WindowFixture {
     std::string DirLine(const std::string& name, const std::string& size, const std::string& date,
                         const std::string& attr) {
         std::string line;
-        TFunctionBox::PrintDirLine(name, size, date, attr, Main().PrintColStops, Main().PrintCharsPerLine, line);
+        TFunctionBox::PrintDirLine(name, size, date, attr, Main().PrintColStops, Main().PrintCharsPerLine,
+                                   line);
         return line;
     }
 };
@@ -74,7 +75,8 @@ struct PrintFixture : WindowFixture {
 // A printer that notes what the window showed when the job began, and passes everything on.
 class WatchingSink final : public kvprint::PrintSink {
 public:
-    WatchingSink(kvprint::PrintSink& to, std::function<void()> atBegin) : to_(to), atBegin_(std::move(atBegin)) {}
+    WatchingSink(kvprint::PrintSink& to, std::function<void()> atBegin)
+        : to_(to), atBegin_(std::move(atBegin)) {}
     bool Measure(kvprint::PrintMetrics& m) override { return to_.Measure(m); }
     bool Begin() override {
         atBegin_();
@@ -129,20 +131,24 @@ private slots:
             << QByteArray("1\r\n\xE4\r\n3\r\n") << 280
             << QByteArray(("1\n\xC3\xA4\n3\n" + Fill(4) + Footer(1, true)).c_str()) << 1;
         QTest::newRow("exact page: its footer keeps the form feed, no blank sheet")
-            << QByteArray(FileOf(1, 6).c_str()) << 280 << QByteArray((Lines(1, 6) + Footer(1, false)).c_str()) << 1;
+            << QByteArray(FileOf(1, 6).c_str()) << 280 << QByteArray((Lines(1, 6) + Footer(1, false)).c_str())
+            << 1;
         QTest::newRow("seven lines")
             << QByteArray(FileOf(1, 7).c_str()) << 280
-            << QByteArray((Lines(1, 6) + Footer(1, false) + "T" + "7\n" + Fill(6) + Footer(2, true)).c_str()) << 2;
+            << QByteArray((Lines(1, 6) + Footer(1, false) + "T" + "7\n" + Fill(6) + Footer(2, true)).c_str())
+            << 2;
         QTest::newRow("a long line is cut, a TAB stays, a form feed prints as a blank")
             << QByteArray("123456789012345678901234\r\na\tb\r\nx\fy\r\n") << 280
             << QByteArray(("12345678901234567890\na\tb\nx y\n" + Fill(4) + Footer(1, true)).c_str()) << 1;
         // LPP 17: eleven content slots
         QTest::newRow("LPP 17, three lines")
-            << QByteArray(FileOf(1, 3).c_str()) << 380 << QByteArray((Lines(1, 3) + Fill(9) + Footer(1, true)).c_str())
-            << 1;
+            << QByteArray(FileOf(1, 3).c_str()) << 380
+            << QByteArray((Lines(1, 3) + Fill(9) + Footer(1, true)).c_str()) << 1;
         QTest::newRow("LPP 17, two pages")
             << QByteArray(FileOf(1, 12).c_str()) << 380
-            << QByteArray((Lines(1, 11) + Footer(1, false) + "T" + "12\n" + Fill(11) + Footer(2, true)).c_str()) << 2;
+            << QByteArray(
+                   (Lines(1, 11) + Footer(1, false) + "T" + "12\n" + Fill(11) + Footer(2, true)).c_str())
+            << 2;
     }
     void fileLines() {
         QFETCH(QByteArray, file);
@@ -184,12 +190,13 @@ private slots:
         const std::string block2 = "<b>Zeile 6 in Datei 1  \n\n\n\n</b>\n";
         // LPP 12: a block needs six free slots, so the second one goes to the next page
         QTest::newRow("LPP 12") << 280
-                                << QByteArray((Title(t, 18) + block1 + Fill(1) + Footer(1, false) + Title(t, 18) +
-                                               block2 + Fill(1) + Footer(2, true))
+                                << QByteArray((Title(t, 18) + block1 + Fill(1) + Footer(1, false) +
+                                               Title(t, 18) + block2 + Fill(1) + Footer(2, true))
                                                   .c_str());
         // LPP 17: both blocks on one page, the rest filled exactly
         QTest::newRow("LPP 17") << 380
-                                << QByteArray((Title(t, 18) + block1 + block2 + Fill(1) + Footer(1, true)).c_str());
+                                << QByteArray(
+                                       (Title(t, 18) + block1 + block2 + Fill(1) + Footer(1, true)).c_str());
     }
     void fileDifferences() {
         QFETCH(int, height);
@@ -210,7 +217,7 @@ private slots:
         f.w->AppendMessage(MessageList::Files, "Zeilen 2 / 3" + end); // line 2 of file 1 is empty
         f.w->AppendMessage(MessageList::Files, "Zeilen 3 / 3" + end);
         f.w->AppendMessage(MessageList::Files, "Zeile 9" + end); // beyond both files
-        f.Printer().metrics = Page(22 * 40, 60);                // LPP 40, CPL 60
+        f.Printer().metrics = Page(22 * 40, 60);                 // LPP 40, CPL 60
         f.w->PrintDocument("T", 5);
         const std::string expected =
             Title("T", 1) + "<b>Vergleiche Zeile 2 von Datei 1 mit Zeile 3 von Datei 2\n</b>\nx\n\n\n" +
@@ -309,10 +316,11 @@ private slots:
         f.w->AppendMessage(MessageList::Dirs, "Größe ungleich");
         f.Printer().metrics = Page(280, 40);
         f.w->PrintDocument("Vergleiche /a mit /b", 6);
-        const std::string header = "Vergleiche /a mit /b" + std::string(20, ' ') + "\n" + std::string(40, '=') + "\n";
+        const std::string header =
+            "Vergleiche /a mit /b" + std::string(20, ' ') + "\n" + std::string(40, '=') + "\n";
         QCOMPARE(f.Transcript(), header + "<b>Vergleiche /a/ mit /b/\n</b>x.txt fehlt\n" +
-                                     "<b>Vergleiche /a/u/ mit /b/u/ und noch viel\n</b>Größe ungleich\n" + Fill(3) +
-                                     Footer(1, true, 40));
+                                     "<b>Vergleiche /a/u/ mit /b/u/ und noch viel\n</b>Größe ungleich\n" +
+                                     Fill(3) + Footer(1, true, 40));
     }
 
     void commandsWithTheDialogConfirmedOrCancelled_data() {
@@ -324,10 +332,12 @@ private slots:
             const char* tag = confirm ? " confirmed" : " cancelled";
             QTest::newRow((std::string("m111") + tag).c_str()) << "m111" << confirm << "%A" << 0;
             QTest::newRow((std::string("m112") + tag).c_str()) << "m112" << confirm << "%B" << 0;
-            QTest::newRow((std::string("m113") + tag).c_str()) << "m113" << confirm << "Vergleiche %A mit %B" << 0;
+            QTest::newRow((std::string("m113") + tag).c_str())
+                << "m113" << confirm << "Vergleiche %A mit %B" << 0;
             QTest::newRow((std::string("m811") + tag).c_str()) << "m811" << confirm << "%1" << 1;
             QTest::newRow((std::string("m812") + tag).c_str()) << "m812" << confirm << "%2" << 1;
-            QTest::newRow((std::string("m813") + tag).c_str()) << "m813" << confirm << "Vergleiche %1 mit %2" << 1;
+            QTest::newRow((std::string("m813") + tag).c_str())
+                << "m813" << confirm << "Vergleiche %1 mit %2" << 1;
         }
     }
     void commandsWithTheDialogConfirmedOrCancelled() {
@@ -421,24 +431,29 @@ private slots:
         QTest::addColumn<bool>("opened");
         const QString failed = QString::fromUtf8(kFailed), overflow = QString::fromUtf8(kOverflow);
         // what op at height H avg message opened
-        QTest::newRow("no printer to measure") << 1 << int(Op::Measure) << 1 << 280 << 20 << 10 << failed << false;
-        QTest::newRow("the document cannot be opened") << 1 << int(Op::Begin) << 1 << 280 << 20 << 10 << failed << false;
+        QTest::newRow("no printer to measure")
+            << 1 << int(Op::Measure) << 1 << 280 << 20 << 10 << failed << false;
+        QTest::newRow("the document cannot be opened")
+            << 1 << int(Op::Begin) << 1 << 280 << 20 << 10 << failed << false;
         QTest::newRow("a file line fails") << 1 << int(Op::Line) << 3 << 280 << 20 << 10 << failed << true;
-        QTest::newRow("a page start fails") << 1 << int(Op::NextPage) << 1 << 280 << 20 << 10 << failed << true;
+        QTest::newRow("a page start fails")
+            << 1 << int(Op::NextPage) << 1 << 280 << 20 << 10 << failed << true;
         QTest::newRow("the footer fails") << 1 << int(Op::Text) << 1 << 280 << 20 << 10 << failed << true;
         QTest::newRow("the close fails") << 1 << int(Op::End) << 1 << 280 << 20 << 10 << failed << true;
         QTest::newRow("bold fails") << 5 << int(Op::SetBold) << 1 << 22 * 20 << 20 << 10 << failed << true;
-        QTest::newRow("a directory line fails") << 3 << int(Op::Line) << 3 << 280 << 20 << 10 << overflow << true;
-        QTest::newRow("the header's underline fails") << 3 << int(Op::Line) << 2 << 280 << 20 << 10 << overflow
-                                                      << true;
-        QTest::newRow("a filler line of a listing fails") << 3 << int(Op::Line) << 6 << 280 << 20 << 10 << failed
-                                                          << true;
+        QTest::newRow("a directory line fails")
+            << 3 << int(Op::Line) << 3 << 280 << 20 << 10 << overflow << true;
+        QTest::newRow("the header's underline fails")
+            << 3 << int(Op::Line) << 2 << 280 << 20 << 10 << overflow << true;
+        QTest::newRow("a filler line of a listing fails")
+            << 3 << int(Op::Line) << 6 << 280 << 20 << 10 << failed << true;
         QTest::newRow("text height 0") << 1 << int(Op::None) << 1 << 280 << 0 << 10 << overflow << false;
         QTest::newRow("average width 0") << 1 << int(Op::None) << 1 << 280 << 20 << 0 << overflow << false;
-        QTest::newRow("no character per line") << 1 << int(Op::None) << 1 << 280 << 20 << 300 << overflow << false;
+        QTest::newRow("no character per line")
+            << 1 << int(Op::None) << 1 << 280 << 20 << 300 << overflow << false;
         QTest::newRow("LPP 6") << 1 << int(Op::None) << 1 << 140 << 20 << 10 << overflow << false;
-        QTest::newRow("LPP 11 for the differences") << 5 << int(Op::None) << 1 << 22 * 11 << 22 << 10 << overflow
-                                                    << false;
+        QTest::newRow("LPP 11 for the differences")
+            << 5 << int(Op::None) << 1 << 22 * 11 << 22 << 10 << overflow << false;
     }
     void everyPrinterFailureEndsTheJobWithOneMessage() {
         QFETCH(int, what);
@@ -485,10 +500,12 @@ private slots:
         f.ui.printSink = &sink;
         kvprint::PrintMetrics m;
         QVERIFY(sink.Measure(m));
-        const int lpp = static_cast<int>(m.pageHeight / (m.textHeight + 2) - (m.pageHeight % m.textHeight ? 1 : 0));
+        const int lpp =
+            static_cast<int>(m.pageHeight / (m.textHeight + 2) - (m.pageHeight % m.textHeight ? 1 : 0));
         QVERIFY(lpp > 20);
         // an exact page, with a form feed in one of its lines
-        const std::string a = f.Write("a.txt", "erste Zeile\r\nmit\fSeitenvorschub\r\nGr\xFC\xDF" "e\r\n" +
+        const std::string a = f.Write("a.txt", "erste Zeile\r\nmit\fSeitenvorschub\r\nGr\xFC\xDF"
+                                               "e\r\n" +
                                                    FileOf(4, lpp - 6));
         f.Start({a});
         auto pdfText = [&](const std::string& pdf) {

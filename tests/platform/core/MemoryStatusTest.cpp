@@ -11,7 +11,8 @@ constexpr const char* kMeminfo = "MemTotal:       16384000 kB\n"
                                  "Buffers:          200000 kB\n"
                                  "SwapTotal:       2097152 kB\n"
                                  "SwapFree:        1048576 kB\n";
-constexpr const char* kStatus = "Name:\tkv41\nVmPeak:\t  300000 kB\nVmSize:\t  262144 kB\nVmRSS:\t 50000 kB\n";
+constexpr const char* kStatus =
+    "Name:\tkv41\nVmPeak:\t  300000 kB\nVmSize:\t  262144 kB\nVmRSS:\t 50000 kB\n";
 
 TEST(MemoryStatus, CountsFromProcTexts) {
     memstatus::MemoryCounts c;
