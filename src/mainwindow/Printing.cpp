@@ -165,6 +165,18 @@ void TfmTrelitm::PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool las
     if (!last && !printSink_->NextPage()) throw PrintFailure{false};
 }
 
+void TfmTrelitm::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo,
+                              Flag& pageOpen) {
+    if (w > linesPerPage - 3) {
+        PrintPageFooter(charsPerLine, pageNo, false);
+        pageOpen = 0;
+        ++pageNo;
+    } else {
+        // the data ended inside the page
+        PrintFiller(linesPerPage - 1 - w);
+    }
+}
+
 // ---- the four workers -------------------------------------------------------------------------------------
 // Each fills pages while data remains; a page ends with its footer. When the data ends inside a page,
 // the file-line, listing and directory-difference workers fill the rest with one TAB line more than
@@ -184,13 +196,7 @@ void TfmTrelitm::PrintFileLines(const std::string& title, int what, int64_t& pag
             PrintOut(FileLineText(lines.Text(i), charsPerLine));
             pageOpen = 1;
         }
-        if (w > linesPerPage - 3) {
-            PrintPageFooter(charsPerLine, pageNo, false);
-            pageOpen = 0;
-            ++pageNo;
-        } else {
-            PrintFiller(linesPerPage - 1 - w);
-        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
     }
 }
 
@@ -224,13 +230,7 @@ void TfmTrelitm::PrintDirectoryLines(const std::string& title, int what, int64_t
             }
             pageOpen = 1;
         }
-        if (w > linesPerPage - 3) {
-            PrintPageFooter(charsPerLine, pageNo, false);
-            pageOpen = 0;
-            ++pageNo;
-        } else {
-            PrintFiller(linesPerPage - 1 - w);
-        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
     }
 }
 
@@ -301,13 +301,7 @@ void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*
             PrintBold(messages[i].rfind("Vergleiche ", 0) == 0);
             PrintCutLine(messages[i], pageOpen);
         }
-        if (w > linesPerPage - 3) {
-            PrintPageFooter(charsPerLine, pageNo, false);
-            pageOpen = 0;
-            ++pageNo;
-        } else {
-            PrintFiller(linesPerPage - 1 - w);
-        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
     }
 }
 

@@ -180,6 +180,9 @@ private:
     void PrintOut(std::string_view text);
     void PrintBold(bool on);
     void PrintFiller(int64_t lines);
+    // Ends a page of the file-line, listing or directory-difference worker whose next free slot is w:
+    // the footer of a full page, or the filler of the last one.
+    void PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo, Flag& pageOpen);
     void PrintWhenConfirmed(const std::string& title, int what);
     void PrintWithoutDialog(int pane);
     std::string DirPrintTitle(int pane) const;
