@@ -9,9 +9,9 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
-#include "platform/qt/FormBase.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/AtomicSave.h"
+#include "platform/qt/FormBase.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 
