@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build and checks its files and control fields, then runs the
-# batch comparison from the unpacked package. Skipped (exit 77) where the Debian tools are missing.
+# Builds the Debian package from the build and checks its files and control fields, then installs it
+# into a private tree, runs the batch comparison from there and removes it again. Skipped (exit 77) where the Debian tools are missing.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -54,11 +54,18 @@ EOF
 [ "$listing" = "$expected" ] || fail "files of the package:
 $listing"
 
-# The unpacked tree works as installed: the link finds the program, the program its settings.
-dpkg-deb -x "$deb" "$tmp/root"
+# Installed by dpkg into a tree and a package database of the test's own (the Qt packages are those
+# of this machine): the link finds the program, the program runs; removing the package leaves nothing.
+mkdir -p "$tmp/admin/updates" "$tmp/admin/info" "$tmp/root"
+touch "$tmp/admin/status" "$tmp/admin/available"
+dpkg_here() { dpkg --admindir="$tmp/admin" --instdir="$tmp/root" --force-not-root --force-script-chrootless "$@"; }
+dpkg_here --force-depends -i "$deb" >"$tmp/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$tmp/dpkg.log")"
 printf 'a\r\nb\r\n' >"$tmp/a.txt"
 printf 'a\r\nc\r\n' >"$tmp/b.txt"
 XDG_CONFIG_HOME=$tmp/config "$tmp/root/usr/bin/kv41" "$tmp/a.txt" "$tmp/b.txt" "$tmp/report.txt" ||
   fail "the packaged program's batch run ended with $?"
 [ "$(sed -n 4p "$tmp/report.txt" | tr -d '\r')" = "Vergleiche Zeile 2" ] || fail "report: $(cat "$tmp/report.txt")"
+dpkg_here -r kv41 >"$tmp/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$tmp/dpkg.log")"
+left=$(find "$tmp/root" -mindepth 1)
+[ -z "$left" ] || fail "dpkg -r left: $left"
 echo "package test passed"
