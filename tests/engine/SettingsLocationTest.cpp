@@ -85,7 +85,8 @@ protected:
     // 0 when the value is as expected, else the check's number (with the values on stderr).
     static int Check(int number, const std::string& got, const std::string& expected) {
         if (got == expected) return 0;
-        std::fprintf(stderr, "check %d: got \"%s\", expected \"%s\"\n", number, got.c_str(), expected.c_str());
+        std::fprintf(stderr, "check %d: got \"%s\", expected \"%s\"\n", number, got.c_str(),
+                     expected.c_str());
         return number;
     }
 
@@ -105,7 +106,8 @@ TEST_F(SettingsLocation, PathInForceAndTheFileRead) {
     };
     const Case cases[] = {
         {"writable program directory: its own file", true, "cfg", true, "cfg/kv41/KV.INI", "prog/KV.INI", 2},
-        {"writable program directory without a file", true, "cfg", false, "cfg/kv41/KV.INI", "prog/KV.INI", 4},
+        {"writable program directory without a file", true, "cfg", false, "cfg/kv41/KV.INI", "prog/KV.INI",
+         4},
         {"read-only, no user file: the program directory's file", false, "cfg", true, nullptr,
          "cfg/kv41/KV.INI", 2},
         {"read-only, the user's file wins", false, "cfg", true, "cfg/kv41/KV.INI", "cfg/kv41/KV.INI", 3},
@@ -115,8 +117,8 @@ TEST_F(SettingsLocation, PathInForceAndTheFileRead) {
          "home/.config/kv41/KV.INI", 3},
         {"XDG_CONFIG_HOME relative: as unset", false, "./cfg", false, "home/.config/kv41/KV.INI",
          "home/.config/kv41/KV.INI", 3},
-        {"a file elsewhere does not count", false, nullptr, true, "cfg/kv41/KV.INI", "home/.config/kv41/KV.INI",
-         2},
+        {"a file elsewhere does not count", false, nullptr, true, "cfg/kv41/KV.INI",
+         "home/.config/kv41/KV.INI", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,8 +29,8 @@ HelpDocument Parse(const QString& path) {
         return d;
     }
     QXmlStreamReader xml(&file);
-    QStringList open;      // ids of the elements enclosing the current one
-    QString section;       // the innermost section with an id
+    QStringList open; // ids of the elements enclosing the current one
+    QString section;  // the innermost section with an id
     bool inHeading = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -59,8 +59,7 @@ HelpDocument Parse(const QString& path) {
             d.headings[section] += xml.text().toString();
         }
     }
-    if (xml.hasError())
-        d.error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    if (xml.hasError()) d.error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return d;
 }
 
@@ -142,16 +141,17 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // from inside a grid: a menu shortcut holds in the whole window
             w.grdFile1->setFocus();
-            QTest::keyClick(w.grdFile1, Qt::Key_F1, command == QStringLiteral("m602") ? Qt::ShiftModifier
-                                                                                       : Qt::NoModifier);
+            QTest::keyClick(w.grdFile1, Qt::Key_F1,
+                            command == QStringLiteral("m602") ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
             item->trigger();
         }
         std::vector<Record> expected;
-        if (context >= 0) expected.push_back({Record::Help, document, kvui::Icon::None, kvui::Buttons::Ok, context});
+        if (context >= 0)
+            expected.push_back({Record::Help, document, kvui::Icon::None, kvui::Buttons::Ok, context});
         if (missingMessage)
-            expected.push_back({Record::Message, document + " ist zur Zeit nicht verfügbar", kvui::Icon::Exclamation,
-                                kvui::Buttons::Ok, 0});
+            expected.push_back({Record::Message, document + " ist zur Zeit nicht verfügbar",
+                                kvui::Icon::Exclamation, kvui::Buttons::Ok, 0});
         const std::vector<Record>& got = f.ui.Records();
         QCOMPARE(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
