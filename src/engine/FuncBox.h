@@ -80,7 +80,13 @@ public:
     static void LoadSettings(const std::string& programDir);
     static void SaveSettings(const std::string& iniPath);
     static void WriteDefaultIni(const std::string& iniPath);
-    static std::string IniPath(); // ProgramDir + "KV.INI"
+    // The settings file in force: "KV.INI" in ProgramDir while the user may write that directory,
+    // else $XDG_CONFIG_HOME/kv41/KV.INI (default ~/.config/kv41/). Until the user's own file exists,
+    // LoadSettings reads the program directory's "KV.INI" in its place.
+    static std::string IniPath();
+    // Neither the user's settings file nor the program directory's exists: the exit writes the
+    // defaults then.
+    static bool NoSettingsFile();
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
     static void ResetDirState();
