@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/FuncBox.h"
-#include "platform/core/FileAccess.h"
+#include "engine/ReportFile.h"
 
 std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
     const EngineState& e = Engine();
@@ -17,9 +17,8 @@ std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
     return title;
 }
 
-void TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const std::vector<std::string>& messages) {
-    EngineState& e = Engine();
     std::string out;
     auto line = [&out](std::string_view s) {
         out.append(s);
@@ -46,10 +45,7 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
             line(" ");
         }
     }
-    if (fileaccess::WriteWholeFile(fileName, out)) return;
-    if (e.BatchMode()) return;
-    e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    return reportfile::Place(fileName, out);
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
