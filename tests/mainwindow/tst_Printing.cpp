@@ -323,6 +323,33 @@ private slots:
                                      Fill(3) + Footer(1, true, 40));
     }
 
+    void directoryDifferencesOverPages_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QByteArray>("expected");
+        const std::string header = "T" + std::string(19, ' ') + "\n" + std::string(20, '=') + "\n";
+        // the sixth line is a heading: the footer and the next header stay bold
+        QTest::newRow("LPP 12") << 280
+                                << QByteArray((header + "1\n2\n3\n4\n5\n<b>Vergleiche 6\n" +
+                                               Footer(1, false) + header + "</b>7\n8\n" + Fill(5) +
+                                               Footer(2, true))
+                                                  .c_str());
+        QTest::newRow("LPP 17") << 380
+                                << QByteArray((header + "1\n2\n3\n4\n5\n<b>Vergleiche 6\n</b>7\n8\n" +
+                                               Fill(4) + Footer(1, true))
+                                                  .c_str());
+    }
+    void directoryDifferencesOverPages() {
+        QFETCH(int, height);
+        QFETCH(QByteArray, expected);
+        PrintFixture f;
+        f.Start();
+        for (const char* m : {"1", "2", "3", "4", "5", "Vergleiche 6", "7", "8"})
+            f.w->AppendMessage(MessageList::Dirs, m);
+        f.Printer().metrics = Page(height, 20);
+        f.w->PrintDocument("T", 6);
+        QCOMPARE(f.Transcript(), expected.toStdString());
+    }
+
     void commandsWithTheDialogConfirmedOrCancelled_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("confirm");
