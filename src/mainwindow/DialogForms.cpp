@@ -4,6 +4,10 @@
 // text-block transfer. Each lives until the window goes.
 #include "mainwindow/trelitm.h"
 
+#include "dialogs/DelInsWindow.h"
+#include "dialogs/InlineEditor.h"
+#include "dialogs/MergeWindow.h"
+
 void TfmTrelitm::CreateDialogForms() {
     // ---- printing and small windows: about box ------------------------------------------------------
     // ---- end of about box
@@ -27,5 +31,8 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of preferences
 
     // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------
+    InlEditForm = new TInlEditForm(*this);
+    fmInsDelWindow = new TfmInsDelWindow(*this);
+    fmMerge = new TfmMerge(*this);
     // ---- end of line editing
 }
