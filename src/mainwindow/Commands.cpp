@@ -215,7 +215,6 @@ void TfmTrelitm::BuildMenus() {
     connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
     connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
     connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
-    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
     // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
@@ -281,6 +280,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
+    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
 }
