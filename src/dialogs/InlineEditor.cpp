@@ -76,15 +76,12 @@ std::string Marks(std::string_view shown1, std::string_view shown2) {
 }
 
 namespace {
-// Control bytes show as the control pictures; the five bytes that Windows-1252 leaves unassigned as
-// signs of the private area. Both map back to their byte.
+// Control bytes show as the control pictures; a byte whose character has no visible sign of its own
+// (the five the code page leaves unassigned, the soft hyphen) as a sign of the private area. Both go
+// back as their byte.
 constexpr char16_t kControlPictures = 0x2400;
 constexpr char16_t kDeletePicture = 0x2421;
 constexpr char16_t kPrivate = 0xE000;
-
-bool Unassigned(unsigned char b) {
-    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
 } // namespace
 
 QString CellsFromBytes(std::string_view bytes) {
@@ -95,7 +92,7 @@ QString CellsFromBytes(std::string_view bytes) {
             cells[i] = QChar(static_cast<char16_t>(kControlPictures + b));
         else if (b == 0x7F)
             cells[i] = QChar(kDeletePicture);
-        else if (Unassigned(b))
+        else if (!cells.at(i).isPrint())
             cells[i] = QChar(static_cast<char16_t>(kPrivate + b));
     }
     return cells;
@@ -111,7 +108,7 @@ std::string BytesFromCells(const QString& cells) {
             bytes[out] = static_cast<char>(c - kControlPictures);
         else if (c == kDeletePicture)
             bytes[out] = '\x7F';
-        else if (c >= kPrivate && c <= kPrivate + 0xFF && Unassigned(static_cast<unsigned char>(c - kPrivate)))
+        else if (c >= kPrivate && c <= kPrivate + 0xFF)
             bytes[out] = static_cast<char>(c - kPrivate);
         else if (cells.at(i).isHighSurrogate() && i + 1 < cells.size())
             ++i;
