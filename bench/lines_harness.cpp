@@ -53,7 +53,8 @@ struct Session {
 
     explicit Session(int64_t lines) {
         // no comparison when the files come in: only the command is measured
-        std::ofstream(dir.filePath(QStringLiteral("KV.INI")).toStdString()) << "[Settings]\r\nCompTrigger=1\r\n";
+        std::ofstream(dir.filePath(QStringLiteral("KV.INI")).toStdString())
+            << "[Settings]\r\nCompTrigger=1\r\n";
         const std::string a = WriteLines(dir, "one", lines);
         const std::string b = WriteLines(dir, "two", lines);
         window = std::make_unique<TfmTrelitm>(StartupConfig{dir.path().toStdString() + "/", 0});
@@ -82,7 +83,8 @@ int Transfer(int64_t lines, int64_t block, bool move, bool overwrite) {
     const EngineState& e = Engine();
     const int64_t expected2 = overwrite ? lines : lines + block;
     const int64_t expected1 = move ? lines - block : lines;
-    if (Main().StatusState != 1 || e.LastLineIndex[2] + 1 != expected2 || e.LastLineIndex[1] + 1 != expected1) {
+    if (Main().StatusState != 1 || e.LastLineIndex[2] + 1 != expected2 ||
+        e.LastLineIndex[1] + 1 != expected1) {
         std::fprintf(stderr, "lines_harness: the block did not arrive\n");
         return 1;
     }
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
         return Transfer(std::stoll(argv[2]), std::stoll(argv[3]), std::strcmp(argv[4], "move") == 0,
                         std::strcmp(argv[5], "overwrite") == 0);
     if (argc == 3 && std::strcmp(argv[1], "key") == 0) return Keys(std::stoll(argv[2]));
-    std::fprintf(stderr, "usage: lines_harness transfer LINES BLOCK copy|move insert|overwrite | key LINES\n");
+    std::fprintf(stderr,
+                 "usage: lines_harness transfer LINES BLOCK copy|move insert|overwrite | key LINES\n");
     return 2;
 }

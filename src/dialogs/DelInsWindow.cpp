@@ -36,7 +36,8 @@ void Bar(QWidget* parent, int y) {
 
 } // namespace
 
-TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
+TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
+    : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
     SetFixedClientSize(476, 249);
     lblFile1 = FileLabel(this, "lblFile1", 8);
     lblFile2 = FileLabel(this, "lblFile2", 98);
@@ -128,12 +129,14 @@ void TfmInsDelWindow::FormActivate() {
     if (insert) {
         cmdAction->setText(QString::fromUtf8("Einfügen"));
         cmdAction->setToolTip(QString::fromUtf8("Einfügen der Zeilen wie eingegeben"));
-        cmdActionScan->setToolTip(QString::fromUtf8("Einfügen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
+        cmdActionScan->setToolTip(
+            QString::fromUtf8("Einfügen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
         cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen einfügen"));
     } else {
         cmdAction->setText(QString::fromUtf8("Löschen"));
         cmdAction->setToolTip(QString::fromUtf8("Löschen der Zeilen wie eingegeben"));
-        cmdActionScan->setToolTip(QString::fromUtf8("Löschen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
+        cmdActionScan->setToolTip(
+            QString::fromUtf8("Löschen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
         cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen löschen"));
     }
     for (int n = 1; n <= 2; ++n)
@@ -174,8 +177,9 @@ void TfmInsDelWindow::Confirm(int recompare) {
             const size_t i = static_cast<size_t>(n);
             if (chkLine1[i]->isChecked() && ClickedLine(n) == 1 &&
                 !CountBelowLineCount(cmbLine1[i]->currentIndex() + 1, n)) {
-                kvui::Ui().Message("Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen",
-                                   kvui::Icon::Stop, kvui::Buttons::Ok);
+                kvui::Ui().Message(
+                    "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen",
+                    kvui::Icon::Stop, kvui::Buttons::Ok);
                 return;
             }
         }

@@ -32,7 +32,8 @@ std::string BuildRuler(int64_t n) {
 }
 
 std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText) {
-    const size_t left = static_cast<size_t>(std::clamp<int64_t>(offset - 1, 0, static_cast<int64_t>(stored.size())));
+    const size_t left =
+        static_cast<size_t>(std::clamp<int64_t>(offset - 1, 0, static_cast<int64_t>(stored.size())));
     const size_t rightFrom = static_cast<size_t>(std::max<int64_t>(offset - 1, 0) + kWindow);
     std::string line(stored.substr(0, left));
     line.append(windowText);
@@ -43,7 +44,8 @@ std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_v
 int64_t AdjustedOffset(int key, int64_t caret, int64_t length, int64_t offset) {
     if (key == kKeyHome) return 1;
     if (key == kKeyEnd) return std::max<int64_t>(1, length - (kWindow - 1));
-    if (caret == kWindow && length - (kWindow - 1) <= offset) return std::max<int64_t>(1, length - (kWindow - 1));
+    if (caret == kWindow && length - (kWindow - 1) <= offset)
+        return std::max<int64_t>(1, length - (kWindow - 1));
     if (caret >= kWindow) return offset + 1;
     if (caret == 0 && offset > 1) return offset - 1;
     return offset;
@@ -236,7 +238,8 @@ TInlEditForm::TInlEditForm(TfmTrelitm& owner) : kvui::FormBase(&owner, "InlEditF
 
     btnCopy12 = Button(this, "btnCopy12", "Kopieren 1->2", "Zeile von Datei 1 in Zeile von Datei 2 kopieren");
     btnCopy21 = Button(this, "btnCopy21", "Kopieren 2->1", "Zeile von Datei 2 in Zeile von Datei 1 kopieren");
-    btnRefresh = Button(this, "btnRefresh", "Von Vorne", "In diesem Fenster vorgenommene Änderungen anullieren");
+    btnRefresh =
+        Button(this, "btnRefresh", "Von Vorne", "In diesem Fenster vorgenommene Änderungen anullieren");
     btnCancel = Button(this, "btnCancel", "&Abbruch", "Abbrechen, Änderungen nicht sichern");
     btnAccept = Button(this, "btnAccept", "Speichern", "Änderungen speichern und Fenster schließen");
     btnAccept->setDefault(true);
@@ -284,8 +287,8 @@ void TInlEditForm::WireLine(EditorLine* edit, int line) {
         kvguard::Run([&] {
             InlineEditorState& st = InlEdit();
             st.EditSelStart[static_cast<size_t>(line)] = edit->cursorPositionAt(pos);
-            SetScrollBarRange(LongerLength(),
-                              st.WindowOffset[static_cast<size_t>(line)] - 1 + st.EditSelStart[static_cast<size_t>(line)]);
+            SetScrollBarRange(LongerLength(), st.WindowOffset[static_cast<size_t>(line)] - 1 +
+                                                  st.EditSelStart[static_cast<size_t>(line)]);
             LiftLimit(edit);
         });
     };
@@ -366,6 +369,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
         edit->setEnabled(false);
     } else {
         edit->setText(inledit::CellsFromBytes(Shown(line)));
+        edit->setCursorPosition(0);
         rulerLength = std::min(inledit::kWindow, rest[l]);
     }
     edit->setMaxLength(static_cast<int>(inledit::kWindow));
@@ -389,8 +393,8 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
 void TInlEditForm::AdjustWindowOffset(QLineEdit* edit, int line, int key) {
     InlineEditorState& st = InlEdit();
     const size_t l = static_cast<size_t>(line);
-    st.WindowOffset[l] = inledit::AdjustedOffset(key, edit->cursorPosition(),
-                                                 static_cast<int64_t>(st.EditLineText[l].size()), st.WindowOffset[l]);
+    st.WindowOffset[l] = inledit::AdjustedOffset(
+        key, edit->cursorPosition(), static_cast<int64_t>(st.EditLineText[l].size()), st.WindowOffset[l]);
 }
 
 void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line, int otherLine, int key) {
@@ -406,7 +410,8 @@ void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line,
     st.EditSelLength[l] = selection ? edit->selectedText().size() : 0;
     AdjustWindowOffset(edit, line, key);
     ShowLineWindow(edit, line, st.WindowOffset[l]);
-    if (m.InlEditLine[static_cast<size_t>(otherLine)] > 0) ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
+    if (m.InlEditLine[static_cast<size_t>(otherLine)] > 0)
+        ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
     const int start = static_cast<int>(std::min<int64_t>(st.EditSelStart[l], edit->text().size()));
     if (st.EditSelLength[l] > 0)
         edit->setSelection(start, static_cast<int>(st.EditSelLength[l]));

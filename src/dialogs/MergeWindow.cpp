@@ -67,12 +67,12 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
         auto* ov = new QCheckBox(QString::fromUtf8("Überschreiben"), this);
         ov->setObjectName(QStringLiteral("chkOv%1").arg(n));
         ov->setGeometry(316, top + 26, 150, 22);
-        Text(this, "nach", 36, top + 54, 96);
-        QLineEdit* target = NumberField(this, n == 1 ? "txtTarget1" : "txtTarget2", 134, top + 54);
-        Text(this, "in der gegenüberliegenden Datei", 206, top + 54, 200);
+        Text(this, "nach", 36, top + 54, 40);
+        QLineEdit* target = NumberField(this, n == 1 ? "txtTarget1" : "txtTarget2", 80, top + 54);
+        Text(this, "in der gegenüberliegenden Datei", 152, top + 54, 210);
         auto* del = new QCheckBox(QString::fromUtf8("Versetzen"), this);
         del->setObjectName(QStringLiteral("chkDel%1").arg(n));
-        del->setGeometry(406, top + 54, 70, 22);
+        del->setGeometry(372, top + 54, 100, 22);
         if (n == 1) {
             lblFile1 = label;
             rb1 = rb;
@@ -188,11 +188,12 @@ bool TfmMerge::ValidateAndStoreMerge(const QCheckBox* overwriteBox, const QCheck
 }
 
 void TfmMerge::Confirm(int recompare) {
-    const bool ok = rb1->isChecked()
-                        ? ValidateAndStoreMerge(chkOv1, chkDel1, txtFrom1->text().toStdString(),
-                                                txtTo1->text().toStdString(), txtTarget1->text().toStdString(), 1)
-                        : ValidateAndStoreMerge(chkOv2, chkDel2, txtFrom2->text().toStdString(),
-                                                txtTo2->text().toStdString(), txtTarget2->text().toStdString(), 2);
+    const bool ok =
+        rb1->isChecked()
+            ? ValidateAndStoreMerge(chkOv1, chkDel1, txtFrom1->text().toStdString(),
+                                    txtTo1->text().toStdString(), txtTarget1->text().toStdString(), 1)
+            : ValidateAndStoreMerge(chkOv2, chkDel2, txtFrom2->text().toStdString(),
+                                    txtTo2->text().toStdString(), txtTarget2->text().toStdString(), 2);
     if (!ok) return;
     Main().RecompareAfter = static_cast<Flag>(recompare);
     accept();

@@ -29,8 +29,9 @@ public:
     void cmdCancelClick() { reject(); }
     // Checks the entries of the source side (1 or 2) in order; the first that fails shows its message
     // and gives false. Otherwise the request is stored.
-    bool ValidateAndStoreMerge(const QCheckBox* overwriteBox, const QCheckBox* moveBox, const std::string& fromText,
-                               const std::string& toText, const std::string& targetText, int source);
+    bool ValidateAndStoreMerge(const QCheckBox* overwriteBox, const QCheckBox* moveBox,
+                               const std::string& fromText, const std::string& toText,
+                               const std::string& targetText, int source);
 
     QLabel *lblFile1 = nullptr, *lblFile2 = nullptr;
     QRadioButton *rb1 = nullptr, *rb2 = nullptr;

@@ -52,7 +52,8 @@ void TfmTrelitm::InsertOrDeleteLines(char mode) {
         RowContainer& grid = Grid(FileGrid(p));
         if (insert) {
             if (m.InsertRow[i] <= 0) continue;
-            if (m.InsertBefore[i] > 0) TFunctionBox::InsertLines(grid, m.InsertRow[i], 1, m.InsertBefore[i], p, 0);
+            if (m.InsertBefore[i] > 0)
+                TFunctionBox::InsertLines(grid, m.InsertRow[i], 1, m.InsertBefore[i], p, 0);
             if (m.InsertAfter[i] > 0) {
                 // the clicked line has moved down by the lines inserted before it
                 m.InsertRow[i] += m.InsertBefore[i];
@@ -80,8 +81,8 @@ void TfmTrelitm::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift)
     if (Main().StatusState == 0) return;
     if (key == Qt::Key_F9 && e.FilesCompareCurrent == 0 && IsOn(m309)) FileComparisonStep();
     const int64_t r = grid->State().CurrentDataRow();
-    const bool lineCommand = (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 &&
-                             r <= e.LastLineIndex[p] + 1;
+    const bool lineCommand =
+        (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;
     if (lineCommand && key == Qt::Key_Insert) {
         CloseInlineEditor();
         ShowStatus(StatusState::Busy, 32);

@@ -47,13 +47,8 @@ private slots:
             int64_t n;
             std::string expected; // empty: only the shape is checked
         };
-        const Case cases[] = {{0, ""},
-                              {5, "....+"},
-                              {10, "....+...10"},
-                              {25, "....+...10....+...20....+"},
-                              {105, ""},
-                              {110, ""},
-                              {1000, ""}};
+        const Case cases[] = {{0, ""},   {5, "....+"}, {10, "....+...10"}, {25, "....+...10....+...20....+"},
+                              {105, ""}, {110, ""},    {1000, ""}};
         for (const Case& c : cases) {
             const std::string r = inledit::BuildRuler(c.n);
             QCOMPARE(static_cast<int64_t>(r.size()), c.n);
@@ -77,12 +72,15 @@ private slots:
             std::string window, expected;
         };
         const Case cases[] = {
-            {"abc", 1, "abXc", "abXc"},                                             // short line, insert
-            {"abc", 1, "", ""},                                                     // all deleted
-            {line60, 11, std::string(42, 'W'), std::string(10, 'a') + std::string(42, 'W') + std::string(8, 'z')},
-            {line60, 11, "W", std::string(10, 'a') + "W" + std::string(8, 'z')},    // window shrunk to one
-            {line60, 11, std::string(43, 'W'), std::string(10, 'a') + std::string(43, 'W') + std::string(8, 'z')},
-            {line60, 19, std::string(42, 'w'), line60.substr(0, 18) + std::string(42, 'w')}, // window reaches the end
+            {"abc", 1, "abXc", "abXc"}, // short line, insert
+            {"abc", 1, "", ""},         // all deleted
+            {line60, 11, std::string(42, 'W'),
+             std::string(10, 'a') + std::string(42, 'W') + std::string(8, 'z')},
+            {line60, 11, "W", std::string(10, 'a') + "W" + std::string(8, 'z')}, // window shrunk to one
+            {line60, 11, std::string(43, 'W'),
+             std::string(10, 'a') + std::string(43, 'W') + std::string(8, 'z')},
+            {line60, 19, std::string(42, 'w'),
+             line60.substr(0, 18) + std::string(42, 'w')}, // window reaches the end
         };
         for (const Case& c : cases)
             QCOMPARE(inledit::ComposeWindow(c.stored, c.offset, c.window), c.expected);
@@ -115,18 +113,18 @@ private slots:
             int64_t position, maximum, longer, percent, offset;
         };
         const Case cases[] = {
-            {5, 200, 200, 2, 3},  // 2.5 % rounds to 2; 2 % of 159 is 3.18
-            {23, 46, 46, 50, 2},  // 50 % of 5 is 2.5, rounds to 2
-            {3, 200, 200, 2, 3},  // 1.5 % rounds to 2
-            {0, 200, 200, 0, 1},  // never below 1
-            {200, 200, 200, 100, 159},
-            {7, 200, 150, 4, 4},  // 3.5 % rounds to 4; 4 % of 109 is 4.36
+            {5, 200, 200, 2, 3},                            // 2.5 % rounds to 2; 2 % of 159 is 3.18
+            {23, 46, 46, 50, 2},                            // 50 % of 5 is 2.5, rounds to 2
+            {3, 200, 200, 2, 3},                            // 1.5 % rounds to 2
+            {0, 200, 200, 0, 1},                            // never below 1
+            {200, 200, 200, 100, 159}, {7, 200, 150, 4, 4}, // 3.5 % rounds to 4; 4 % of 109 is 4.36
         };
         for (const Case& c : cases) {
             QCOMPARE(inledit::ScrollPercent(c.position, c.maximum), c.percent);
             QCOMPARE(inledit::ScrollOffset(c.position, c.maximum, c.longer), c.offset);
         }
-        const std::pair<int64_t, int64_t> halves[] = {{5, 0}, {15, 2}, {25, 2}, {35, 4}, {-5, 0}, {-15, -2}, {16, 2}};
+        const std::pair<int64_t, int64_t> halves[] = {{5, 0},  {15, 2},   {25, 2}, {35, 4},
+                                                      {-5, 0}, {-15, -2}, {16, 2}};
         for (auto [num, q] : halves)
             QCOMPARE(inledit::RoundHalfEven(num, 10), q);
     }
@@ -141,7 +139,8 @@ private slots:
             QVERIFY(c.isPrint() || c.unicode() >= 0xE000);
         QCOMPARE(inledit::BytesFromCells(cells), all);
         // a sign the code page cannot hold becomes "?"
-        QCOMPARE(inledit::BytesFromCells(QStringLiteral("a\u20ACb\u0101")), std::string("a\x80" "b?"));
+        QCOMPARE(inledit::BytesFromCells(QStringLiteral("a\u20ACb\u0101")), std::string("a\x80"
+                                                                                        "b?"));
     }
 
     void aShortLineShowsWholeWithItsRuler() {
@@ -186,7 +185,8 @@ private slots:
         for (int i = 0; i < 60; ++i)
             line60 += static_cast<char>('a' + i % 26);
         f.Start({f.Write("one.txt", line60 + "\r\n"), f.Write("two.txt", line60 + "\r\n")});
-        DoubleClickMessage(f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
+        DoubleClickMessage(
+            f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
         TInlEditForm* ed = f.w->InlEditForm;
         QVERIFY(ed->isVisible());
         QVERIFY(!ed->scrTxt->isHidden());
@@ -213,7 +213,8 @@ private slots:
         const std::string long1(200, 'a');
         const std::string short2 = " bc";
         f.Start({f.Write("one.txt", long1 + "\r\n"), f.Write("two.txt", short2 + "\r\n")});
-        DoubleClickMessage(f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
+        DoubleClickMessage(
+            f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
         TInlEditForm* ed = f.w->InlEditForm;
         QCOMPARE(ed->scrTxt->maximum(), 200);
         ed->scrTxt->setSliderPosition(5); // 2.5 % rounds to 2, offset 3
@@ -283,7 +284,8 @@ private slots:
             f.Start({f.Write("one.txt", "eins\r\n"), f.Write("two.txt", "zwei\r\n")});
             FilePane& fp2 = Engine().FileData[1];
             const std::string norm2(fp2.Norm(0));
-            DoubleClickMessage(f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
+            DoubleClickMessage(
+                f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
             TInlEditForm* ed = f.w->InlEditForm;
             c.act(ed);
             const EngineState& e = Engine();
@@ -302,14 +304,17 @@ private slots:
 
     void aTabbedLineIsWrittenBackByteForByte() {
         WindowFixture f;
-        f.Start({f.Write("one.txt", "a\tb\x01" "c\xE4\r\n"), f.Write("two.txt", "x\r\n")});
+        f.Start({f.Write("one.txt", "a\tb\x01"
+                                    "c\xE4\r\n"),
+                 f.Write("two.txt", "x\r\n")});
         OpenLine(f, 1, 1);
         TInlEditForm* ed = f.w->InlEditForm;
         QCOMPARE(ed->txtLine1->text().size(), qsizetype{6});
         QCOMPARE(Text(ed->lblCountBar), std::string("....+."));
         Type(ed->txtLine1, 6, QStringLiteral("Z"));
         ed->btnAccept->click();
-        QCOMPARE(Engine().FileData[0].Text(0), std::string_view("a\tb\x01" "c\xE4Z"));
+        QCOMPARE(Engine().FileData[0].Text(0), std::string_view("a\tb\x01"
+                                                                "c\xE4Z"));
         QCOMPARE(Engine().MaxLineLength[1], int64_t{7});
     }
 
@@ -321,10 +326,14 @@ private slots:
         };
         const Case cases[] = {
             {"Zeile 7 in Datei 1  existiert nicht", false, 0, 0},
-            {"Zeilen 4 / 6 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", true, 4, 6},
-            {"Zeile 3 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", true, 3, 3},
-            {"Zeilen 4 / 7 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", false, 4, 7},
-            {"Zeilen 0 / 2 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", false, 0, 2},
+            {"Zeilen 4 / 6 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", true,
+             4, 6},
+            {"Zeile 3 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", true, 3,
+             3},
+            {"Zeilen 4 / 7 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", false,
+             4, 7},
+            {"Zeilen 0 / 2 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.", false,
+             0, 2},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -365,7 +374,8 @@ private slots:
         };
         const Case cases[] = {
             {"F9 in a grid", [](WindowFixture& f) { QTest::keyClick(f.w->grdFile1, Qt::Key_F9); }},
-            {"F9 in the window", [](WindowFixture& f) {
+            {"F9 in the window",
+             [](WindowFixture& f) {
                  f.w->lblFile1->setFocus();
                  QTest::keyClick(f.w.get(), Qt::Key_F9);
              }},

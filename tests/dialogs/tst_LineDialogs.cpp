@@ -32,11 +32,29 @@ private slots:
             const char* text1; // the first row's text of file 2
         };
         const Case cases[] = {
-            {"insert, only file 2", 'I', 0, 5, {false, false}, {true, true}, "Einfügen",
+            {"insert, only file 2",
+             'I',
+             0,
+             5,
+             {false, false},
+             {true, true},
+             "Einfügen",
              "Zeilen bevor angeklickte Zeile 3"},
-            {"insert, both files", 'I', 5, 5, {true, true}, {true, true}, "Einfügen",
+            {"insert, both files",
+             'I',
+             5,
+             5,
+             {true, true},
+             {true, true},
+             "Einfügen",
              "Zeilen bevor angeklickte Zeile 3"},
-            {"delete, both files", 'D', 5, 5, {true, false}, {true, false}, "Löschen",
+            {"delete, both files",
+             'D',
+             5,
+             5,
+             {true, false},
+             {true, false},
+             "Löschen",
              "Zeilen nach angeklickter Zeile (inklusive) 3"},
             {"delete, only file 1", 'D', 5, 0, {true, false}, {false, false}, "Löschen", ""},
         };
@@ -49,8 +67,10 @@ private slots:
                 for (int row = 0; row < 2; ++row) {
                     const auto& chk = row == 0 ? d.chkLine1 : d.chkLine2;
                     const auto& cmb = row == 0 ? d.cmbLine1 : d.cmbLine2;
-                    QVERIFY2(chk[1]->isVisible() == c.upper[row] && cmb[1]->isVisible() == c.upper[row], c.name);
-                    QVERIFY2(chk[2]->isVisible() == c.lower[row] && cmb[2]->isVisible() == c.lower[row], c.name);
+                    QVERIFY2(chk[1]->isVisible() == c.upper[row] && cmb[1]->isVisible() == c.upper[row],
+                             c.name);
+                    QVERIFY2(chk[2]->isVisible() == c.lower[row] && cmb[2]->isVisible() == c.lower[row],
+                             c.name);
                     QVERIFY2(!chk[1]->isChecked() && !chk[2]->isChecked(), c.name);
                     QVERIFY2(cmb[2]->currentText() == QStringLiteral("1"), c.name);
                 }
@@ -86,13 +106,33 @@ private slots:
             std::array<int64_t, 5> file1, file2;
             const char* refusal;
         };
-        const char* whole = "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
+        const char* whole =
+            "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
         const Case cases[] = {
-            {"insert 2 before and 3 after line 5", 'I', 10, 10, 5, 1, {{1, 1, 2}, {1, 2, 3}}, false,
-             {2, 3, 5, 0, 0}, {0, 0, 0, 0, 0}, nullptr},
+            {"insert 2 before and 3 after line 5",
+             'I',
+             10,
+             10,
+             5,
+             1,
+             {{1, 1, 2}, {1, 2, 3}},
+             false,
+             {2, 3, 5, 0, 0},
+             {0, 0, 0, 0, 0},
+             nullptr},
             {"delete all 10 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 10}}, false, {}, {}, whole},
             {"delete 9 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 9}}, false, {0, 0, 0, 9, 1}, {}, nullptr},
-            {"delete 128 from line 2", 'D', 10, 10, 2, 1, {{1, 1, 128}}, false, {0, 0, 0, 128, 2}, {}, nullptr},
+            {"delete 128 from line 2",
+             'D',
+             10,
+             10,
+             2,
+             1,
+             {{1, 1, 128}},
+             false,
+             {0, 0, 0, 128, 2},
+             {},
+             nullptr},
             {"file 2 is checked against its own count", 'D', 100, 5, 1, 1, {{2, 1, 5}}, false, {}, {}, whole},
             {"file 2 below its count", 'D', 100, 5, 1, 1, {{2, 1, 4}}, false, {}, {0, 0, 0, 4, 1}, nullptr},
             {"compare with nothing checked", 'I', 10, 10, 1, 1, {}, true, {}, {}, nullptr},
@@ -133,7 +173,9 @@ private slots:
         WindowFixture f;
         StartNumbered(f, 10, 10);
         f.w->grdFile1->State().SetCurrentDataRow(1);
-        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) { FocusThroughABox(*f.w->fmInsDelWindow); };
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            FocusThroughABox(*f.w->fmInsDelWindow);
+        };
         f.ui.NextModal([&](kvui::FormBase& form) {
             auto& d = static_cast<TfmInsDelWindow&>(form);
             InsDel({{1, 1, 10}})(form); // refused
@@ -163,7 +205,8 @@ private slots:
         const char* order = "Von-Zeile kann nicht grösser sein als Bis-Zeile";
         const char* source = "Die eingegebenen Werte befinden sich nicht in der Datei";
         const char* target = "Die eingegebenen Werte befinden sich nicht in der Ziel-Datei";
-        const char* whole = "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
+        const char* whole =
+            "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
         // file 1 has 10 lines, file 2 has 6
         const Case cases[] = {
             {{1, "3", "5", "0"}, nullptr},
@@ -189,7 +232,9 @@ private slots:
             WindowFixture f;
             StartNumbered(f, 10, 6);
             std::vector<std::string> statusWhileUp;
-            f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) { statusWhileUp.push_back(f.Status()); };
+            f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+                statusWhileUp.push_back(f.Status());
+            };
             bool stayedOpen = false;
             f.ui.NextModal([&](kvui::FormBase& form) {
                 Merge(c.entry)(form);
@@ -222,7 +267,9 @@ private slots:
     void mergeSourceSwitchAndReopen() {
         WindowFixture f;
         StartNumbered(f, 10, 6);
-        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) { FocusThroughABox(*f.w->fmMerge); };
+        f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
+            FocusThroughABox(*f.w->fmMerge);
+        };
         f.ui.NextModal([](kvui::FormBase& form) {
             auto& d = static_cast<TfmMerge&>(form);
             QCOMPARE(d.size(), QSize(477, 247));

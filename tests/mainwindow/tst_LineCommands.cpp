@@ -200,7 +200,8 @@ private slots:
             int64_t from, to, target;
             Flag overwrite;
         };
-        const Case cases[] = {{0, 2, 1, 0}, {3, 2, 1, 0}, {1, 11, 1, 0}, {1, 2, 11, 0}, {1, 2, 0, 1}, {1, 2, -1, 0}};
+        const Case cases[] = {{0, 2, 1, 0},  {3, 2, 1, 0}, {1, 11, 1, 0},
+                              {1, 2, 11, 0}, {1, 2, 0, 1}, {1, 2, -1, 0}};
         for (const Case& c : cases) {
             WindowFixture f;
             StartNumbered(f, 10, 10);
