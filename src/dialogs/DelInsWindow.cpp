@@ -1,8 +1,9 @@
 #include "dialogs/DelInsWindow.h"
 
+#include "dialogs/DialogParts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,34 +14,11 @@
 #include "platform/qt/Guard.h"
 #include "platform/qt/UserInteraction.h"
 
-namespace {
-
-QLabel* FileLabel(QWidget* parent, const char* name, int y) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setGeometry(8, y, 460, 18);
-    return l;
-}
-
-void Bar(QWidget* parent, int y) {
-    auto* bar = new QFrame(parent);
-    bar->setFrameShape(QFrame::HLine);
-    bar->setFrameShadow(QFrame::Sunken);
-    bar->setGeometry(8, y, 460, 3);
-}
-
-} // namespace
-
 TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
     : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
     SetFixedClientSize(476, 249);
-    lblFile1 = FileLabel(this, "lblFile1", 8);
-    lblFile2 = FileLabel(this, "lblFile2", 98);
+    lblFile1 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile1"), 8, 460);
+    lblFile2 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile2"), 98, 460);
     QStringList counts;
     for (int i = 1; i <= 128; ++i)
         counts << QString::number(i);
@@ -67,8 +45,8 @@ TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
             (row == 1 ? lblText1 : lblText2)[static_cast<size_t>(n)] = text;
         }
     }
-    Bar(this, 90);
-    Bar(this, 182);
+    dlgparts::SeparatorBar(this, 90, 460);
+    dlgparts::SeparatorBar(this, 182, 460);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, int x) {
         b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));

@@ -1,7 +1,8 @@
 #include "dialogs/MergeWindow.h"
 
+#include "dialogs/DialogParts.h"
+
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,14 +50,8 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
     SetFixedClientSize(477, 247);
     for (int n = 1; n <= 2; ++n) {
         const int top = n == 1 ? 6 : 98;
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lblFile%1").arg(n));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-        label->setGeometry(8, top, 461, 18);
+        (n == 1 ? lblFile1 : lblFile2) =
+            dlgparts::FileNameLabel(this, QStringLiteral("lblFile%1").arg(n), top, 461);
         auto* rb = new QRadioButton(this);
         rb->setObjectName(QStringLiteral("rb%1").arg(n));
         rb->setGeometry(12, top + 26, 20, 22);
@@ -73,30 +68,15 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
         auto* del = new QCheckBox(QString::fromUtf8("Versetzen"), this);
         del->setObjectName(QStringLiteral("chkDel%1").arg(n));
         del->setGeometry(372, top + 54, 100, 22);
-        if (n == 1) {
-            lblFile1 = label;
-            rb1 = rb;
-            txtFrom1 = from;
-            txtTo1 = to;
-            txtTarget1 = target;
-            chkOv1 = ov;
-            chkDel1 = del;
-        } else {
-            lblFile2 = label;
-            rb2 = rb;
-            txtFrom2 = from;
-            txtTo2 = to;
-            txtTarget2 = target;
-            chkOv2 = ov;
-            chkDel2 = del;
-        }
+        (n == 1 ? rb1 : rb2) = rb;
+        (n == 1 ? txtFrom1 : txtFrom2) = from;
+        (n == 1 ? txtTo1 : txtTo2) = to;
+        (n == 1 ? txtTarget1 : txtTarget2) = target;
+        (n == 1 ? chkOv1 : chkOv2) = ov;
+        (n == 1 ? chkDel1 : chkDel2) = del;
     }
-    for (int y : {90, 182}) {
-        auto* bar = new QFrame(this);
-        bar->setFrameShape(QFrame::HLine);
-        bar->setFrameShadow(QFrame::Sunken);
-        bar->setGeometry(8, y, 461, 3);
-    }
+    for (int y : {90, 182})
+        dlgparts::SeparatorBar(this, y, 461);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, const char* hint, int x) {
         b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
