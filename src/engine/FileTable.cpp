@@ -239,12 +239,27 @@ void FilePane::Erase(int64_t at, int64_t count) {
     lines_.erase(lines_.begin() + at, lines_.begin() + at + count);
 }
 
-void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to) {
-    // Copy through values first: src may be this pane.
-    const std::string text(src.Text(from));
-    const std::string norm(src.Norm(from));
-    const bool mark = src.Placeholder(from);
-    SetText(to, text);
-    SetNorm(to, norm);
-    SetPlaceholder(to, mark);
+void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to, int64_t count) {
+    if (count <= 0) return;
+    if (&src != this) {
+        // the block's texts arrive in one piece of the arena
+        size_t bytes = 0;
+        for (int64_t k = 0; k < count; ++k)
+            bytes += static_cast<size_t>(src.Length(from + k));
+        const size_t need = arena_.size() + bytes;
+        if (arena_.capacity() < need) arena_.reserve(std::max(need, 2 * arena_.capacity()));
+    }
+    // within one pane a block that moves down is copied from its end, so no line is overwritten
+    // before it is read
+    const bool backwards = &src == this && to > from;
+    for (int64_t step = 0; step < count; ++step) {
+        const int64_t k = backwards ? count - 1 - step : step;
+        // through values: src may be this pane
+        const std::string text(src.Text(from + k));
+        const std::string norm(src.Norm(from + k));
+        const bool mark = src.Placeholder(from + k);
+        SetText(to + k, text);
+        SetNorm(to + k, norm);
+        SetPlaceholder(to + k, mark);
+    }
 }

@@ -62,8 +62,9 @@ public:
     };
     void InsertRuns(const std::vector<Run>& runs, bool placeholder);
     void Erase(int64_t at, int64_t count);
-    // Copies text, normalised text and mark of line from of src into line to of this pane.
-    void CopyLineFrom(const FilePane& src, int64_t from, int64_t to);
+    // Copies text, normalised text and mark of count lines from line from of src on into the lines
+    // from line to of this pane on; the lines must exist.
+    void CopyLineFrom(const FilePane& src, int64_t from, int64_t to, int64_t count = 1);
 
     // Removes in one pass every line for which remove() is true; returns how many went.
     template <class Pred> int64_t RemoveIf(Pred remove);

@@ -142,10 +142,9 @@ void TfmTrelitm::TransferLineBlock() {
     const FilePane& src = e.FileData[static_cast<size_t>(s - 1)];
     FilePane& dst = e.FileData[static_cast<size_t>(t - 1)];
     int64_t& longest = e.MaxLineLength[static_cast<size_t>(t)];
-    for (int64_t i = 0; i < n; ++i) {
-        dst.CopyLineFrom(src, from - 1 + i, first - 1 + i);
-        longest = std::max(longest, dst.Length(first - 1 + i));
-    }
+    dst.CopyLineFrom(src, from - 1, first - 1, n);
+    for (int64_t i = first - 1; i < first - 1 + n; ++i)
+        longest = std::max(longest, dst.Length(i));
     e.FileEdited[static_cast<size_t>(t)] = 1;
     e.FilesCompareCurrent = 0;
     if (m.MergeMove == 1) TFunctionBox::DeleteLines(Grid(FileGrid(s)), from, n, s, 0);

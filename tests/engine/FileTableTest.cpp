@@ -323,3 +323,39 @@ TEST(FilePaneStorage, ReplaceTextKeepsTheNormalisedTextAndTheMark) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilePaneStorage, ABlockCopiesTextsNormsAndMarks) {
+    FilePane src;
+    src.Assign("  abc  \nxyz\n\nq\n", {{0, 7}, {8, 3}, {12, 0}, {13, 1}});
+    src.SetNorm(0, src.Text(0).substr(2, 3)); // a part of the text
+    src.SetNorm(1, src.Text(1));              // the text itself
+    src.SetPlaceholder(2, true);
+    src.SetNorm(3, "Q"); // a text of its own
+    FilePane dst;
+    dst.Assign("1\n2\n3\n4\n5\n6\n", {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {8, 1}, {10, 1}});
+    dst.SetPlaceholder(1, true);
+    dst.CopyLineFrom(src, 0, 1, 4);
+    const std::vector<std::string> texts{"1", "  abc  ", "xyz", "", "q", "6"};
+    const std::vector<std::string> norms{"", "abc", "xyz", "", "Q", ""};
+    const std::vector<bool> marks{false, false, false, true, false, false};
+    for (int64_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dst.Text(i), texts[static_cast<size_t>(i)]);
+        EXPECT_EQ(dst.Length(i), static_cast<int64_t>(texts[static_cast<size_t>(i)].size()));
+        EXPECT_EQ(dst.Norm(i), norms[static_cast<size_t>(i)]);
+        EXPECT_EQ(dst.Placeholder(i), marks[static_cast<size_t>(i)]);
+    }
+    // within one pane, down and up over itself
+    dst.CopyLineFrom(dst, 1, 2, 3);
+    EXPECT_EQ(dst.Text(2), "  abc  ");
+    EXPECT_EQ(dst.Text(3), "xyz");
+    EXPECT_EQ(dst.Text(4), "");
+    dst.CopyLineFrom(dst, 2, 0, 3);
+    EXPECT_EQ(dst.Text(0), "  abc  ");
+    EXPECT_EQ(dst.Text(1), "xyz");
+    EXPECT_EQ(dst.Text(2), "");
+}
+
+} // namespace
