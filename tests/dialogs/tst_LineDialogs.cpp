@@ -11,9 +11,11 @@ void FocusThroughABox(kvui::FormBase& dialog) {
     box->show();
     box->activateWindow();
     QApplication::processEvents();
+    QVERIFY(QApplication::activeWindow() == box);
     box->close();
     dialog.activateWindow();
     QApplication::processEvents();
+    QVERIFY(QApplication::activeWindow() == &dialog);
     delete box;
 }
 
