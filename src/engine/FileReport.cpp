@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/FuncBox.h"
-#include "platform/core/FileAccess.h"
+#include "engine/ReportFile.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ std::string_view LineOf(const EngineState& e, int pane, int64_t number) {
 
 } // namespace
 
-void TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const std::vector<std::string>& messages) {
     EngineState& e = Engine();
     std::string out;
@@ -46,10 +46,7 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
             line(" ");
         }
     }
-    if (fileaccess::WriteWholeFile(fileName, out)) return;
-    if (e.BatchMode()) return;
-    e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    return reportfile::Place(fileName, out);
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {

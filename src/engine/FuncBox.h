@@ -61,7 +61,8 @@ public:
     static void ExpandTabs(std::string_view s, std::string& result);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
-    static void WriteFileReport(const std::string& header, const std::string& fileName,
+    // True when the report was written (a failure has been told in the window).
+    static bool WriteFileReport(const std::string& header, const std::string& fileName,
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);
     static void MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker);
@@ -79,7 +80,13 @@ public:
     static void LoadSettings(const std::string& programDir);
     static void SaveSettings(const std::string& iniPath);
     static void WriteDefaultIni(const std::string& iniPath);
-    static std::string IniPath(); // ProgramDir + "KV.INI"
+    // The settings file in force: "KV.INI" in ProgramDir while the user may write that directory,
+    // else $XDG_CONFIG_HOME/kv41/KV.INI (default ~/.config/kv41/). Until the user's own file exists,
+    // LoadSettings reads the program directory's "KV.INI" in its place.
+    static std::string IniPath();
+    // Neither the user's settings file nor the program directory's exists: the exit writes the
+    // defaults then.
+    static bool NoSettingsFile();
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
     static void ResetDirState();
@@ -109,7 +116,8 @@ public:
     static int CompareFileAttributes(const std::string& name1, const std::string& name2);
     // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
     static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
-    static void WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
+    // True when the report was written (a failure has been told in the window).
+    static bool WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
                                const std::vector<std::string>& list);
 };
 

@@ -171,8 +171,8 @@ void TfmTrelitm::BuildMenus() {
     m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, false);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
-    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, false);
-    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, false);
+    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, true);
+    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, true);
     mnuHelp->addSeparator();
     m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true, true);
     mnuHelp->addSeparator();
@@ -224,6 +224,8 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of printing and small windows
 
     // ---- command set and help -------------------------------------------------------------------
+    connect(m601, &QAction::triggered, this, Command([this] { m601Click(); }));
+    connect(m602, &QAction::triggered, this, Command([this] { m602Click(); }));
     // ---- end of command set and help
 }
 
@@ -234,6 +236,8 @@ void TfmTrelitm::BuildToolbar() {
         b = new QToolButton(pnlTools);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromUtf8(hint));
+        // a screen reader announces the button by what its hint says
+        b->setAccessibleName(QString::fromUtf8(hint));
         b->setIcon(icon);
         b->setIconSize(QSize(20, 20));
         b->setFocusPolicy(Qt::NoFocus);

@@ -157,6 +157,10 @@ public:
     // ---- end of printing and small windows
 
     // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // The anchor of the help's section on using the help itself.
+    static constexpr int HelpOnHelpContext = 1;
+    void m601Click();
+    void m602Click();
     // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it; a command that is not built yet stays

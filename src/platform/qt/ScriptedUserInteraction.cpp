@@ -28,6 +28,8 @@ void ScriptedUserInteraction::NextFile(std::optional<std::string> name, int type
 }
 
 Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Buttons buttons) {
+    // asked as the real service asks: under the normal cursor
+    NormalCursorScope normal;
     Record r;
     r.kind = Record::Message;
     r.text = text;
@@ -50,6 +52,7 @@ Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Butt
 }
 
 bool ScriptedUserInteraction::Dialog(FileDialogRequest& request, Record::Kind kind) {
+    NormalCursorScope normal;
     Record r;
     r.kind = kind;
     r.text = request.fileName;
@@ -95,6 +98,7 @@ void ScriptedUserInteraction::NextColour(std::optional<int32_t> colour) {
 }
 
 int ScriptedUserInteraction::RunModal(FormBase& form) {
+    NormalCursorScope normal;
     Record r;
     r.kind = Record::Modal;
     r.text = form.objectName().toStdString();
@@ -119,6 +123,7 @@ bool ScriptedUserInteraction::OpenHelp(const std::string& document, int context)
 }
 
 bool ScriptedUserInteraction::ChooseColour(int32_t& colour) {
+    NormalCursorScope normal;
     Record r{Record::Colour, std::string(), Icon::None, Buttons::Ok, colour, false};
     if (colours_.empty()) {
         r.unexpected = true;

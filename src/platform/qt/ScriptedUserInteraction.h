@@ -2,7 +2,7 @@
 // A user-interaction service that answers from a script and records every request with its exact
 // text, for tests and the benchmark harness. An unscripted question is recorded as unexpected and
 // answered with Cancel (No for Yes/No, Ok for a plain message); a dialog without a scripted answer
-// counts as cancelled.
+// counts as cancelled. Like the real service it asks every box and dialog under the normal cursor.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,7 +37,8 @@ public:
     // The next open or save dialog returns this name and type; nullopt cancels it.
     void NextFile(std::optional<std::string> name, int typeIndex = 0);
 
-    // Runs while a message box would be up, with its record (to look at the window meanwhile).
+    // Runs while a message box would be up, with its record (to look at the window and the cursor
+    // meanwhile).
     std::function<void(const Record&)> onMessage;
 
     bool openTargetResult = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -68,6 +69,20 @@ UserInteraction& Ui();
 // Installs a service (nullptr: back to the Qt implementation). The caller keeps ownership.
 void SetUserInteraction(UserInteraction* service);
 
+// While it lives, the normal cursor shows over the box or dialog being asked, also while the window
+// is busy (Qt shows the busy state's override cursor over every window); the cursor of before comes
+// back at its end. Every box and dialog of the service is asked under one.
+class NormalCursorScope {
+public:
+    NormalCursorScope();
+    ~NormalCursorScope();
+    NormalCursorScope(const NormalCursorScope&) = delete;
+    NormalCursorScope& operator=(const NormalCursorScope&) = delete;
+
+private:
+    bool pushed_ = false;
+};
+
 // Line ends of the program's texts (CR LF, LF CR, lone CR or LF) become single line breaks for display.
 QString DisplayText(const std::string& text);
 
@@ -89,6 +104,9 @@ public:
 
     // The box Message shows, built but not shown.
     static QMessageBox* MakeMessageBox(const std::string& text, Icon icon, Buttons buttons, QWidget* parent);
+    // The open (save false) or save dialog the file dialogs show, built but not shown. It carries no
+    // caption of ours: Qt's own title for opening or saving.
+    static QFileDialog* MakeFileDialog(const FileDialogRequest& request, bool save, QWidget* parent);
 };
 
 } // namespace kvui
