@@ -140,9 +140,9 @@ void TfmTrelitm::BuildMenus() {
     mnuEdit->addSeparator();
     m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, false);
     mnuEdit->addSeparator();
-    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, false);
-    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, false);
-    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, false);
+    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, true);
+    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, true);
+    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, true);
 
     menu(mnuView, "mnuView", "&Ansicht");
     m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, false);
@@ -212,6 +212,9 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
+    connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
+    connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
+    connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
     // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
@@ -266,7 +269,7 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, false);
     tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
     tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
-    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, false);
+    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, true);
     tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false, true);
     tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true, true);
 
@@ -288,6 +291,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
+    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
 
@@ -329,8 +333,7 @@ void TfmTrelitm::m199Click() {
 }
 
 void TfmTrelitm::m403Click() {
-    int64_t to1 = 0, to2 = 0;
-    TFunctionBox::ClearMarks(to1, to2, true);
+    FileComparisonStep(true);
 }
 
 void TfmTrelitm::m612Click() {
@@ -346,7 +349,7 @@ void TfmTrelitm::Tool2Click() {
 }
 
 void TfmTrelitm::Tool9Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m309)) TFunctionBox::CompareFiles();
+    if (Engine().DirPageActive == 0 && IsOn(m309)) FileComparisonStep();
 }
 
 void TfmTrelitm::Tool11Click() {

@@ -10,6 +10,10 @@
 #include "dialogs/binfo.h"
 // ---- end of printing and small windows
 
+#include "dialogs/DelInsWindow.h"
+#include "dialogs/InlineEditor.h"
+#include "dialogs/MergeWindow.h"
+
 void TfmTrelitm::CreateDialogForms() {
     // ---- printing and small windows: about box ------------------------------------------------------
     fmAbout = new TfmAbout(this);
@@ -36,5 +40,8 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of preferences
 
     // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------
+    InlEditForm = new TInlEditForm(*this);
+    fmInsDelWindow = new TfmInsDelWindow(*this);
+    fmMerge = new TfmMerge(*this);
     // ---- end of line editing
 }

@@ -57,3 +57,8 @@ void MessageListView::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown) onKeyDown(event);
     QListView::keyPressEvent(event);
 }
+
+void MessageListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (onDblClick) onDblClick();
+}

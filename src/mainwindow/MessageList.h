@@ -39,9 +39,12 @@ public:
     // The text of the selected item; empty when there is none.
     std::string SelectedText() const;
     std::function<void(QKeyEvent*)> onKeyDown;
+    // A double click anywhere in the list, after the click has selected what it hit.
+    std::function<void()> onDblClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     MessageListModel model_;

@@ -30,6 +30,9 @@ class TfmMemForm;
 namespace memstatus {
 class MemoryReader;
 }
+class TInlEditForm;
+class TfmInsDelWindow;
+class TfmMerge;
 class QAction;
 class QLabel;
 class QMenu;
@@ -131,6 +134,30 @@ public:
     // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------
+    void m221Click();
+    void m222Click();
+    void m223Click();
+    void Tool10Click();
+    void TransferLineBlock();
+    void grdFile1KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(1, key, shift); }
+    void grdFile2KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(2, key, shift); }
+    void grdFile1DblClickCell(int, int64_t row) { FileGridDblClickCell(1, row); }
+    void grdFile2DblClickCell(int, int64_t row) { FileGridDblClickCell(2, row); }
+    void lstMsgFDblClick();
+    // Every interactive file comparison and every removal of the file marks passes here: both may
+    // insert or remove placeholder lines, so the inline editor, which holds its lines by number, is
+    // closed first. marksOnly: remove the marks and placeholder lines, compare nothing.
+    void FileComparisonStep(bool marksOnly = false);
+    TInlEditForm* InlEditForm = nullptr;
+    TfmInsDelWindow* fmInsDelWindow = nullptr;
+    TfmMerge* fmMerge = nullptr;
+
+private:
+    void InsertOrDeleteLines(char mode);
+    void FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift);
+    void FileGridDblClickCell(int pane, int64_t row);
+
+public:
     // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
@@ -286,7 +313,7 @@ private:
     void EnableFileCommands(int pane);
     void DisableFileCommands(bool pane1Empty, bool pane2Empty);
     void ShowBinaryComparison();
-    void CloseInlineEditor() {}
+    void CloseInlineEditor();
     void CloseFindWindow() {}
     MessageListView* ListOf(MessageList list) const;
 
