@@ -55,5 +55,7 @@ std::string MessageListView::SelectedText() const {
 
 void MessageListView::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown) onKeyDown(event);
+    const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
+    if (onSelectionKeyMove && currentIndex() != before && !SelectedText().empty()) onSelectionKeyMove();
 }

@@ -39,6 +39,8 @@ public:
     // The text of the selected item; empty when there is none.
     std::string SelectedText() const;
     std::function<void(QKeyEvent*)> onKeyDown;
+    // After a key has moved the selection to another item.
+    std::function<void()> onSelectionKeyMove;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
