@@ -218,8 +218,6 @@ void TfmTrelitm::BuildMenus() {
     connect(m207, &QAction::triggered, this, Command([this] { m207Click(); }));
     connect(m208, &QAction::triggered, this, Command([this] { m208Click(); }));
     connect(m211, &QAction::triggered, this, Command([this] { m211Click(); }));
-    connect(Tool6A, &QToolButton::clicked, this, Command([this] { Tool6AClick(); }));
-    connect(Tool8, &QToolButton::clicked, this, Command([this] { Tool8Click(); }));
     RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
     // ---- end of navigation and find
 

@@ -275,6 +275,9 @@ void TfmTrelitm::ConnectGrids() {
     // the user's own moves of the selection only; the program's changes of the list are no click
     connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
     lstMsgF->onSelectionKeyMove = kvguard::Guarded([this] { lstMsgFClick(); });
+    // the toolbar exists only now, after the menus
+    connect(Tool6A, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool6AClick(); }); });
+    connect(Tool8, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool8Click(); }); });
     // ---- end of navigation
 }
 

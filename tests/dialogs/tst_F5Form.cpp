@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "dialogs/F5Form.h"
 #include "engine/ScrollGuard.h"
@@ -138,7 +139,7 @@ private slots:
             d.txtGoTo2->setText(QStringLiteral("30"));
             d.btnOK->click();
         });
-        w.Tool8Click();
+        w.Tool8->click();
         QVERIFY(!enabled1);
         QVERIFY(enabled2);
         QCOMPARE(shown2, QStringLiteral("12"));
