@@ -410,7 +410,10 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editChanged_ = false;
     editStartedByPress_ = false;
     EnsureVisible(row);
-    editor_->setFont(FontFor(state_.Resolve(col, row).font));
+    // a long line is laid out whole by the editor: without shaping, which plain text does not need
+    QFont editFont = FontFor(state_.Resolve(col, row).font);
+    editFont.setStyleStrategy(QFont::PreferNoShaping);
+    editor_->setFont(editFont);
     editor_->setText(text);
     PlaceEditor();
     editor_->show();
