@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "engine/FuncBox.h"
@@ -60,10 +60,10 @@ TFndRpl::TFndRpl(QWidget* owner) : FormBase(owner, "FndRpl") {
     btnRplA = new QPushButton(QStringLiteral("Alle ersetzen"), this);
     btnClose = new QPushButton(QStringLiteral("&Abbruch"), this);
     const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"}, {FndValue, "FndValue"}, {Label2, "Label2"},   {RplValue, "RplValue"},
-        {GroupBox1, "GroupBox1"}, {MCBox, "MCBox"}, {WWBox, "WWBox"},     {RadioGroup1, "RadioGroup1"},
-        {F1Only, "F1Only"},       {F2Only, "F2Only"}, {Both, "Both"},     {btnFind, "btnFind"},
-        {btnRpl, "btnRpl"},       {btnRplA, "btnRplA"}, {btnClose, "btnClose"}};
+        {Label1, "Label1"},       {FndValue, "FndValue"}, {Label2, "Label2"},    {RplValue, "RplValue"},
+        {GroupBox1, "GroupBox1"}, {MCBox, "MCBox"},       {WWBox, "WWBox"},      {RadioGroup1, "RadioGroup1"},
+        {F1Only, "F1Only"},       {F2Only, "F2Only"},     {Both, "Both"},        {btnFind, "btnFind"},
+        {btnRpl, "btnRpl"},       {btnRplA, "btnRplA"},   {btnClose, "btnClose"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QString::fromLatin1(name));
     Label1->setTextFormat(Qt::PlainText);
@@ -165,7 +165,8 @@ bool TFndRpl::ValidateSearch(char mode) {
     FindIgnoreCase = MCBox->isChecked() ? 0 : 1;
     FindWholeWord = WWBox->isChecked() ? 1 : 0;
 
-    if (FindStartPane == FindPrevStartPane && FindScope == FindPrevScope && e.SearchDone != 1 && mode != 'A') {
+    if (FindStartPane == FindPrevStartPane && FindScope == FindPrevScope && e.SearchDone != 1 &&
+        mode != 'A') {
         FindPane = e.LastMatchPane;
         FindRow = e.LastMatchRow;
         FindCol = e.NextCol;
@@ -205,8 +206,8 @@ void TFndRpl::btnFindClick() {
     e.SearchStartPane = FindPane;
     {
         const AutoscrollOff still;
-        TFunctionBox::FindText(e.SearchText, e.ReplaceText, 'F', FindIgnoreCase, FindWholeWord, FindScope, FindRow,
-                               FindCol, FindPane);
+        TFunctionBox::FindText(e.SearchText, e.ReplaceText, 'F', FindIgnoreCase, FindWholeWord, FindScope,
+                               FindRow, FindCol, FindPane);
     }
     e.LastSearchPage = e.DirPageActive;
     e.LastMode = 'F';
@@ -242,14 +243,15 @@ void TFndRpl::btnRplAClick() {
     int64_t count = 0;
     {
         const AutoscrollOff still;
-        count = TFunctionBox::ReplaceAllText(e.SearchText, e.ReplaceText, FindIgnoreCase, FindWholeWord, FindScope,
-                                             FindRow, FindCol, FindPane);
+        count = TFunctionBox::ReplaceAllText(e.SearchText, e.ReplaceText, FindIgnoreCase, FindWholeWord,
+                                             FindScope, FindRow, FindCol, FindPane);
     }
     // where the last step of the search left the start point
     FindRow = e.LastMatchRow;
     FindCol = e.NextCol;
     FindPane = e.LastMatchPane;
-    kvui::Ui().Message(std::to_string(count) + " Treffer wurden ersetzt", kvui::Icon::None, kvui::Buttons::Ok);
+    kvui::Ui().Message(std::to_string(count) + " Treffer wurden ersetzt", kvui::Icon::None,
+                       kvui::Buttons::Ok);
     btnFind->setText(QString::fromUtf8(FindCaption));
 }
 

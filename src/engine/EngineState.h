@@ -59,7 +59,7 @@ struct EngineState {
     // page. It starts as after the end of a search.
     std::string SearchText;
     std::string ReplaceText;
-    char SearchScope = '1';  // '1' pane 1 only, '2' pane 2 only, 'B' both, pane 1 first
+    char SearchScope = '1'; // '1' pane 1 only, '2' pane 2 only, 'B' both, pane 1 first
     Flag SearchIgnoreCase = 0;
     Flag SearchWholeWord = 0;
     char LastMode = 'F';     // 'F' or 'R': the mode of the last step of "&Finden" or "&Ersetzen"

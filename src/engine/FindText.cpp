@@ -57,7 +57,8 @@ public:
     // where the line is being rewritten and its old text is no longer what stands there).
     int64_t Find(std::string_view line, int64_t scanCol, bool boundaryBefore) const {
         if (!held_ || scanCol < 1 || scanCol > static_cast<int64_t>(line.size())) return 0;
-        return dir_ ? FindInName(line, static_cast<size_t>(scanCol - 1)) : FindInLine(line, scanCol, boundaryBefore);
+        return dir_ ? FindInName(line, static_cast<size_t>(scanCol - 1))
+                    : FindInLine(line, scanCol, boundaryBefore);
     }
 
 private:
@@ -65,8 +66,8 @@ private:
 
     int64_t FindInLine(std::string_view line, int64_t scanCol, bool boundary) const {
         for (int64_t c = scanCol; c <= static_cast<int64_t>(line.size()); ++c) {
-            const int p = TFunctionBox::FindPos(text_, line.substr(static_cast<size_t>(c - 1)), 0, ignoreCase_,
-                                                wholeWord_);
+            const int p = TFunctionBox::FindPos(text_, line.substr(static_cast<size_t>(c - 1)), 0,
+                                                ignoreCase_, wholeWord_);
             if (p == 0) return 0;
             // FindPos sees only the rest of the line, whose first character always begins a word
             if (wholeWord_ != 1 || p > 1 || boundary) return c + p - 1;
@@ -101,7 +102,8 @@ private:
 };
 
 bool BoundaryBefore(std::string_view line, int64_t col) {
-    return col <= 1 || (col - 2 < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(col - 2)] == ' ');
+    return col <= 1 ||
+           (col - 2 < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(col - 2)] == ' ');
 }
 
 // A rewritten line goes into the table as an edit of the pane.
@@ -158,7 +160,8 @@ void TFunctionBox::FindText(const std::string& searchText, const std::string& re
             if (replacing) {
                 std::string text(line.substr(0, static_cast<size_t>(pos - 1)));
                 text += replaceText;
-                if (pos - 1 + lenS < static_cast<int64_t>(line.size())) text += line.substr(static_cast<size_t>(pos - 1 + lenS));
+                if (pos - 1 + lenS < static_cast<int64_t>(line.size()))
+                    text += line.substr(static_cast<size_t>(pos - 1 + lenS));
                 StoreLine(pane, r, text);
                 w.RepaintGrid(page.Grid(pane));
             }
@@ -240,7 +243,8 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
     for (int p = 1; p <= 2; ++p)
         if (rewritten[p]) w.RepaintGrid(page.Grid(p));
     if (count > 0)
-        ShowHit(page.Grid(lastPane), lastRow, lastPos, replacing ? static_cast<int64_t>(replaceText.size()) : lenS);
+        ShowHit(page.Grid(lastPane), lastRow, lastPos,
+                replacing ? static_cast<int64_t>(replaceText.size()) : lenS);
     EndSearch(e);
     w.ShowStatus(StatusState::Ready, 0);
     return count;

@@ -48,7 +48,8 @@ struct CaseVariants {
 // The first occurrence of pat (not empty) in text at or after from; npos when there is none.
 class ForwardSearch {
 public:
-    ForwardSearch(std::string_view text, std::string_view pat, bool fold) : text_(text), pat_(pat), fold_(fold) {
+    ForwardSearch(std::string_view text, std::string_view pat, bool fold)
+        : text_(text), pat_(pat), fold_(fold) {
         if (!fold_) return;
         static const CaseVariants variants;
         const unsigned char u = cp1252::ToUpper(static_cast<unsigned char>(pat[0]));

@@ -7,20 +7,10 @@
 
 #include "dialogs/F5Form.h"
 #include "engine/ScrollGuard.h"
+#include "mainwindow/NumberedLines.h"
 #include "mainwindow/WindowFixture.h"
 
 namespace {
-
-std::string Lines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i)
-        s += "Zeile " + std::to_string(i) + "\r\n";
-    return s;
-}
-
-int64_t Top(const kvgrid::GridView* g) {
-    return g->State().TopRow();
-}
 
 TfmF5& Form(kvui::FormBase& f) {
     return static_cast<TfmF5&>(f);
@@ -54,7 +44,7 @@ private slots:
     void okPutsTheRowsAtTheTopOfBothGrids() {
         WindowFixture f;
         f.Settings("[Settings]\r\nCompTrigger=1\r\n");
-        const std::string a = f.Write("a.txt", Lines(200)), b = f.Write("b.txt", Lines(200));
+        const std::string a = f.Write("a.txt", NumberedLines(200)), b = f.Write("b.txt", NumberedLines(200));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         {
@@ -101,7 +91,7 @@ private slots:
         QFETCH(int, autoscroll);
         WindowFixture f;
         f.Settings("[Settings]\r\nCompTrigger=1\r\n");
-        const std::string a = f.Write("a.txt", Lines(50)), b = f.Write("b.txt", Lines(50));
+        const std::string a = f.Write("a.txt", NumberedLines(50)), b = f.Write("b.txt", NumberedLines(50));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         Engine().Opt.Autoscroll = static_cast<Flag>(autoscroll);
@@ -123,7 +113,7 @@ private slots:
 
     void onlyFile2Loaded() {
         WindowFixture f;
-        const std::string b = f.Write("b.txt", Lines(80));
+        const std::string b = f.Write("b.txt", NumberedLines(80));
         f.Start({});
         TfmTrelitm& w = *f.w;
         w.fmF5->txtGoTo1->setText(QStringLiteral("7")); // kept from an earlier use
@@ -151,7 +141,7 @@ private slots:
 
     void theDirectoryPageMovesTheDirectoryGrids() {
         WindowFixture f;
-        const std::string a = f.Write("a.txt", Lines(80));
+        const std::string a = f.Write("a.txt", NumberedLines(80));
         f.Start({a});
         TfmTrelitm& w = *f.w;
         w.pcMain->setCurrentWidget(w.tsDir);

@@ -38,10 +38,10 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
     static Snapshot Of(const TFndRpl& w) {
         const EngineState& e = Engine();
-        return {e.SearchText,    e.ReplaceText,  e.SearchScope,     e.LastMode,     e.SearchStartRow,
-                e.SearchStartCol, e.LastMatchRow, e.NextCol,        e.HitStartCol,  w.FindRow,
-                w.FindCol,       e.SearchStartPane, e.LastMatchPane, e.SearchDone, w.FindPane,
-                w.FindScope,     w.FindPrevScope};
+        return {e.SearchText,     e.ReplaceText,     e.SearchScope,   e.LastMode,    e.SearchStartRow,
+                e.SearchStartCol, e.LastMatchRow,    e.NextCol,       e.HitStartCol, w.FindRow,
+                w.FindCol,        e.SearchStartPane, e.LastMatchPane, e.SearchDone,  w.FindPane,
+                w.FindScope,      w.FindPrevScope};
     }
 };
 
@@ -92,19 +92,45 @@ private slots:
         const QString noReplace = QStringLiteral("Kein Ersatz-Text eingegeben");
         const QString same = QStringLiteral("Such-Text und Ersatz-Text sind identisch");
         const QString notOpen = QStringLiteral("Nicht geöffnete Dateien im Suchpfad angegeben");
-        QTest::newRow("F without a text") << "F" << "" << "y" << 1 << 3 << noText;
-        QTest::newRow("R without a text") << "R" << "" << "y" << 1 << 3 << noText;
-        QTest::newRow("A without a text") << "A" << "" << "" << 1 << 3 << noText;
-        QTest::newRow("F needs no replacement") << "F" << "x" << "" << 1 << 3 << "";
-        QTest::newRow("R without a replacement") << "R" << "x" << "" << 1 << 3 << noReplace;
-        QTest::newRow("A without a replacement") << "A" << "x" << "" << 1 << 3 << noReplace;
-        QTest::newRow("R the same text") << "R" << "x" << "x" << 1 << 3 << same;
-        QTest::newRow("A the same text") << "A" << "ab" << "ab" << 1 << 3 << same;
-        QTest::newRow("R other case is another text") << "R" << "x" << "X" << 1 << 3 << "";
-        QTest::newRow("file 2 chosen, only file 1 open") << "F" << "x" << "" << 2 << 1 << notOpen;
-        QTest::newRow("file 1 chosen, only file 2 open") << "F" << "x" << "" << 1 << 2 << notOpen;
-        QTest::newRow("the text check comes first") << "R" << "" << "" << 2 << 1 << noText;
-        QTest::newRow("both chosen, only file 2 open") << "F" << "x" << "" << 3 << 2 << "";
+        QTest::newRow("F without a text") << "F"
+                                          << ""
+                                          << "y" << 1 << 3 << noText;
+        QTest::newRow("R without a text") << "R"
+                                          << ""
+                                          << "y" << 1 << 3 << noText;
+        QTest::newRow("A without a text") << "A"
+                                          << ""
+                                          << "" << 1 << 3 << noText;
+        QTest::newRow("F needs no replacement") << "F"
+                                                << "x"
+                                                << "" << 1 << 3 << "";
+        QTest::newRow("R without a replacement") << "R"
+                                                 << "x"
+                                                 << "" << 1 << 3 << noReplace;
+        QTest::newRow("A without a replacement") << "A"
+                                                 << "x"
+                                                 << "" << 1 << 3 << noReplace;
+        QTest::newRow("R the same text") << "R"
+                                         << "x"
+                                         << "x" << 1 << 3 << same;
+        QTest::newRow("A the same text") << "A"
+                                         << "ab"
+                                         << "ab" << 1 << 3 << same;
+        QTest::newRow("R other case is another text") << "R"
+                                                      << "x"
+                                                      << "X" << 1 << 3 << "";
+        QTest::newRow("file 2 chosen, only file 1 open") << "F"
+                                                         << "x"
+                                                         << "" << 2 << 1 << notOpen;
+        QTest::newRow("file 1 chosen, only file 2 open") << "F"
+                                                         << "x"
+                                                         << "" << 1 << 2 << notOpen;
+        QTest::newRow("the text check comes first") << "R"
+                                                    << ""
+                                                    << "" << 2 << 1 << noText;
+        QTest::newRow("both chosen, only file 2 open") << "F"
+                                                       << "x"
+                                                       << "" << 3 << 2 << "";
     }
     void validateSearch() {
         QFETCH(QString, mode);
@@ -178,9 +204,12 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replace");
         QTest::addColumn<int>("count");
-        QTest::newRow("three hits") << "abc" << "X" << 3;
-        QTest::newRow("none") << "zzz" << "X" << 0;
-        QTest::newRow("a letter twice for once") << "a" << "aa" << 3;
+        QTest::newRow("three hits") << "abc"
+                                    << "X" << 3;
+        QTest::newRow("none") << "zzz"
+                              << "X" << 0;
+        QTest::newRow("a letter twice for once") << "a"
+                                                 << "aa" << 3;
     }
     void replaceAllCountsItsHits() {
         QFETCH(QString, find);
@@ -205,7 +234,8 @@ private slots:
         const char mode = Engine().LastMode;
         fw.btnRplA->click();
         QCOMPARE(Lines(1), expected);
-        QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{std::to_string(count) + " Treffer wurden ersetzt"});
+        QCOMPARE(f.ui.MessageTexts(),
+                 std::vector<std::string>{std::to_string(count) + " Treffer wurden ersetzt"});
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::None);
         QCOMPARE(Engine().SearchDone, Flag{1});
         QCOMPARE(Engine().LastMatchPane, 0);

@@ -51,8 +51,8 @@ protected:
                                    e.LastMatchPane);
     }
     // "Alle ersetzen" as separate steps in mode A, counting the hits.
-    static int64_t ReplaceBySteps(const std::string& text, const std::string& replace, char scope, int ignoreCase,
-                                  int whole) {
+    static int64_t ReplaceBySteps(const std::string& text, const std::string& replace, char scope,
+                                  int ignoreCase, int whole) {
         EngineState& e = Engine();
         int64_t row = 1, col = 1, count = 0;
         int pane = scope == '2' ? 2 : 1;
@@ -80,17 +80,67 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
         std::vector<Hit> hits;
     };
     const std::vector<Case> cases = {
-        {"two hits in a line, then the next row", {"abc abc", "xabc", "none"}, {"abc"}, "abc", '1', 0, 0,
+        {"two hits in a line, then the next row",
+         {"abc abc", "xabc", "none"},
+         {"abc"},
+         "abc",
+         '1',
+         0,
+         0,
          {{1, 1, 0, 3}, {1, 1, 4, 3}, {1, 2, 1, 3}}},
-        {"both panes, the text only in file 2", {"nothing", "here"}, {"q abc"}, "abc", 'B', 0, 0, {{2, 1, 2, 3}}},
+        {"both panes, the text only in file 2",
+         {"nothing", "here"},
+         {"q abc"},
+         "abc",
+         'B',
+         0,
+         0,
+         {{2, 1, 2, 3}}},
         {"file 2 alone", {"abc"}, {"x", "abc"}, "abc", '2', 0, 0, {{2, 2, 0, 3}}},
-        {"umlauts fold when case is ignored", {"x\xE4" "bc"}, {}, "\xC4" "BC", '1', 1, 0, {{1, 1, 1, 3}}},
-        {"case counts otherwise", {"x\xE4" "bc"}, {}, "\xC4" "BC", '1', 0, 0, {}},
-        {"whole words: inside a word, after a comma, at the ends", {"food", "bar foo", "a,foo", "foo"}, {},
-         "foo", '1', 0, 1, {{1, 2, 4, 3}, {1, 4, 0, 3}}},
-        {"the blanks at the ends of the text are not searched", {"afoo bar"}, {}, " foo ", '1', 0, 0,
+        {"umlauts fold when case is ignored",
+         {"x\xE4"
+          "bc"},
+         {},
+         "\xC4"
+         "BC",
+         '1',
+         1,
+         0,
          {{1, 1, 1, 3}}},
-        {"empty lines and the end of a line hold nothing", {"", "ab", ""}, {}, "ab", '1', 0, 0, {{1, 2, 0, 2}}},
+        {"case counts otherwise",
+         {"x\xE4"
+          "bc"},
+         {},
+         "\xC4"
+         "BC",
+         '1',
+         0,
+         0,
+         {}},
+        {"whole words: inside a word, after a comma, at the ends",
+         {"food", "bar foo", "a,foo", "foo"},
+         {},
+         "foo",
+         '1',
+         0,
+         1,
+         {{1, 2, 4, 3}, {1, 4, 0, 3}}},
+        {"the blanks at the ends of the text are not searched",
+         {"afoo bar"},
+         {},
+         " foo ",
+         '1',
+         0,
+         0,
+         {{1, 1, 1, 3}}},
+        {"empty lines and the end of a line hold nothing",
+         {"", "ab", ""},
+         {},
+         "ab",
+         '1',
+         0,
+         0,
+         {{1, 2, 0, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +175,7 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
 TEST_F(FindTextTest, TheFindStateAfterEachStep) {
     Load(1, {"ab ab", "", "xab"});
     Attach();
-    const std::vector<State> expected = {
-        {1, 1, 3, 1, 0}, {1, 1, 6, 3, 0}, {1, 3, 4, 1, 0}, {0, 0, 1, 1, 1}};
+    const std::vector<State> expected = {{1, 1, 3, 1, 0}, {1, 1, 6, 3, 0}, {1, 3, 4, 1, 0}, {0, 0, 1, 1, 1}};
     for (const State& s : expected) {
         Step("ab", 'F');
         EXPECT_EQ(Now(), s);
@@ -198,11 +247,16 @@ TEST_F(FindTextTest, ReplaceAllInOnePassLeavesWhatTheStepsLeave) {
             if (!c.file2.empty()) Load(2, c.file2);
             Attach();
             const int pane = c.scope == '2' ? 2 : 1;
-            const int64_t count =
-                onePass ? TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, c.scope, 1, 1, pane)
-                        : ReplaceBySteps(c.text, c.replace, c.scope, c.ignoreCase, c.whole);
+            const int64_t count = onePass ? TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase,
+                                                                         c.whole, c.scope, 1, 1, pane)
+                                          : ReplaceBySteps(c.text, c.replace, c.scope, c.ignoreCase, c.whole);
             EXPECT_TRUE(window.boxes.empty());
-            Outcome o{Lines(1), Lines(2), Now(), count, Engine().MaxLineLength[1], Engine().MaxLineLength[2],
+            Outcome o{Lines(1),
+                      Lines(2),
+                      Now(),
+                      count,
+                      Engine().MaxLineLength[1],
+                      Engine().MaxLineLength[2],
                       window.selections.empty() ? FakeWindow::Selection{GridId::Dir1, -1, -1}
                                                 : window.selections.back(),
                       window.topRows.empty() ? 0 : window.topRows.back().second};
@@ -241,7 +295,8 @@ TEST_F(FindTextTest, ReplaceAllResults) {
         Fresh();
         Load(1, c.lines);
         Attach();
-        EXPECT_EQ(TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, '1', 1, 1, 1), c.count);
+        EXPECT_EQ(TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, '1', 1, 1, 1),
+                  c.count);
         EXPECT_EQ(Lines(1), c.expected) << c.text;
     }
 }

@@ -3,17 +3,11 @@
 #include <QListView>
 #include <QWheelEvent>
 
+#include "NumberedLines.h"
 #include "WindowFixture.h"
 #include "engine/ScrollGuard.h"
 
 namespace {
-
-std::string Lines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i)
-        s += "Zeile " + std::to_string(i) + "\r\n";
-    return s;
-}
 
 // Puts both grids at the given top rows without the coupling.
 void PlaceTops(kvgrid::GridView* g1, int64_t top1, kvgrid::GridView* g2, int64_t top2) {
@@ -36,10 +30,6 @@ struct TopMoves {
     ~TopMoves() { grid->onTopLeftChanged = original; }
 };
 
-int64_t Top(const kvgrid::GridView* g) {
-    return g->State().TopRow();
-}
-
 } // namespace
 
 class TestNavigation : public QObject {
@@ -53,18 +43,20 @@ private slots:
         QTest::addColumn<qint64>("top2");
         QTest::addColumn<qint64>("to");
         QTest::addColumn<qint64>("partnerExpected"); // -1: the partner's row count
-        QTest::newRow("file 1 down by five") << 100 << false << 1 << qint64{1} << qint64{1} << qint64{6}
-                                             << qint64{6};
-        QTest::newRow("file 2 down by five") << 100 << true << 1 << qint64{1} << qint64{1} << qint64{6}
-                                             << qint64{6};
-        QTest::newRow("the offset is kept") << 100 << false << 1 << qint64{10} << qint64{14} << qint64{20}
-                                            << qint64{24};
-        QTest::newRow("raised to row 1") << 100 << false << 1 << qint64{4} << qint64{3} << qint64{1} << qint64{1};
+        QTest::newRow("file 1 down by five")
+            << 100 << false << 1 << qint64{1} << qint64{1} << qint64{6} << qint64{6};
+        QTest::newRow("file 2 down by five")
+            << 100 << true << 1 << qint64{1} << qint64{1} << qint64{6} << qint64{6};
+        QTest::newRow("the offset is kept")
+            << 100 << false << 1 << qint64{10} << qint64{14} << qint64{20} << qint64{24};
+        QTest::newRow("raised to row 1")
+            << 100 << false << 1 << qint64{4} << qint64{3} << qint64{1} << qint64{1};
         QTest::newRow("held at the partner's last row")
             << 300 << true << 1 << qint64{90} << qint64{280} << qint64{290} << qint64{-1};
-        QTest::newRow("synchronised scrolling off") << 100 << false << 0 << qint64{1} << qint64{1} << qint64{6}
-                                                    << qint64{1};
-        QTest::newRow("file 2 not loaded") << 0 << false << 1 << qint64{1} << qint64{1} << qint64{6} << qint64{1};
+        QTest::newRow("synchronised scrolling off")
+            << 100 << false << 0 << qint64{1} << qint64{1} << qint64{6} << qint64{1};
+        QTest::newRow("file 2 not loaded")
+            << 0 << false << 1 << qint64{1} << qint64{1} << qint64{6} << qint64{1};
     }
     void scrollingOneFileGridMovesItsPartner() {
         QFETCH(int, lines2);
@@ -76,8 +68,8 @@ private slots:
         QFETCH(qint64, partnerExpected);
         WindowFixture f;
         f.Settings("[Settings]\r\nCompTrigger=1\r\n");
-        std::vector<std::string> params{f.Write("a.txt", Lines(100))};
-        if (lines2 > 0) params.push_back(f.Write("b.txt", Lines(lines2)));
+        std::vector<std::string> params{f.Write("a.txt", NumberedLines(100))};
+        if (lines2 > 0) params.push_back(f.Write("b.txt", NumberedLines(lines2)));
         f.Start(params);
         TfmTrelitm& w = *f.w;
         PlaceTops(w.grdFile1, top1, w.grdFile2, top2);
@@ -117,13 +109,13 @@ private slots:
 
     void aWheelTurnScrollsBothGrids() {
         WindowFixture f;
-        const std::string a = f.Write("a.txt", Lines(200)), b = f.Write("b.txt", Lines(200));
+        const std::string a = f.Write("a.txt", NumberedLines(200)), b = f.Write("b.txt", NumberedLines(200));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         PlaceTops(w.grdFile1, 1, w.grdFile2, 5);
         const QPoint at = w.grdFile1->viewport()->rect().center();
-        QWheelEvent wheel(at, w.grdFile1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, w.grdFile1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.grdFile1->viewport(), &wheel);
         const int64_t moved = Top(w.grdFile1) - 1;
         QVERIFY(moved > 0);
@@ -134,15 +126,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<qint64>("top1");
         QTest::addColumn<qint64>("top2");
-        QTest::newRow("one line") << QStringLiteral("Zeile 30 ist(sind) ungleich. Doppelklicken um die Differenzen "
-                                                    "im Detail anzuzeigen.")
+        QTest::newRow("one line") << QStringLiteral(
+                                         "Zeile 30 ist(sind) ungleich. Doppelklicken um die Differenzen "
+                                         "im Detail anzuzeigen.")
                                   << qint64{30} << qint64{30};
-        QTest::newRow("two lines") << QStringLiteral("Zeilen 12 / 40 ist(sind) ungleich. Doppelklicken um die "
-                                                     "Differenzen im Detail anzuzeigen.")
+        QTest::newRow("two lines") << QStringLiteral(
+                                          "Zeilen 12 / 40 ist(sind) ungleich. Doppelklicken um die "
+                                          "Differenzen im Detail anzuzeigen.")
                                    << qint64{12} << qint64{40};
-        QTest::newRow("a missing line") << QStringLiteral("Zeile 60 in Datei 1  existiert nicht") << qint64{3}
-                                        << qint64{5};
-        QTest::newRow("the closing text") << QString::fromUtf8(kvtext::NoDifferences) << qint64{3} << qint64{5};
+        QTest::newRow("a missing line")
+            << QStringLiteral("Zeile 60 in Datei 1  existiert nicht") << qint64{3} << qint64{5};
+        QTest::newRow("the closing text")
+            << QString::fromUtf8(kvtext::NoDifferences) << qint64{3} << qint64{5};
     }
     void aMessageClickPutsItsLinesAtTheTop() {
         QFETCH(QString, message);
@@ -150,7 +145,7 @@ private slots:
         QFETCH(qint64, top2);
         WindowFixture f;
         f.Settings("[Settings]\r\nCompTrigger=1\r\n");
-        const std::string a = f.Write("a.txt", Lines(100)), b = f.Write("b.txt", Lines(100));
+        const std::string a = f.Write("a.txt", NumberedLines(100)), b = f.Write("b.txt", NumberedLines(100));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         PlaceTops(w.grdFile1, 3, w.grdFile2, 5);
@@ -182,7 +177,7 @@ private slots:
 
     void aClickWithoutASelectionMovesNothing() {
         WindowFixture f;
-        const std::string a = f.Write("a.txt", Lines(100)), b = f.Write("b.txt", Lines(100));
+        const std::string a = f.Write("a.txt", NumberedLines(100)), b = f.Write("b.txt", NumberedLines(100));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         PlaceTops(w.grdFile1, 3, w.grdFile2, 5);

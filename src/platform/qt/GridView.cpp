@@ -367,7 +367,8 @@ void GridView::SelectEditorText(int64_t start, int64_t length) {
     if (editRow_ != row || editCol_ != col) return;
     const int64_t size = editor_->text().size();
     const int64_t from = std::clamp<int64_t>(start, 0, size);
-    editor_->setSelection(static_cast<int>(from), static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
+    editor_->setSelection(static_cast<int>(from),
+                          static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
 }
 
 void GridView::TakeFocus() {
