@@ -350,6 +350,19 @@ private slots:
         QCOMPARE(Lines(1), (std::vector<std::string>{"Z Z", "Z"}));
     }
 
+    void f3InTheFindWindowRepeatsTheStep() {
+        FindFixture f;
+        f.Open({"ab ab"}, {});
+        TFndRpl& fw = *f.fw;
+        f.Texts(QStringLiteral("ab"));
+        fw.btnFind->click();
+        QCOMPARE(Engine().NextCol, int64_t{3});
+        fw.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fw));
+        QTest::keyClick(fw.FndValue, Qt::Key_F3);
+        QCOMPARE(Engine().NextCol, int64_t{6});
+    }
+
     void onTheDirectoryPageReplacingIsOff() {
         FindFixture f;
         f.Open({"x"}, {});
