@@ -20,6 +20,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of about box
 
     // ---- navigation and find: go to line -------------------------------------------------------------
+    CreateGoToLine();
     // ---- end of go to line
 
     // ---- printing and small windows: binary comparison -----------------------------------------------
@@ -27,6 +28,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of binary comparison
 
     // ---- navigation and find: find and replace -------------------------------------------------------
+    CreateFindWindow();
     // ---- end of find and replace
 
     // ---- directory page: directory selection and target directory -----------------------------------

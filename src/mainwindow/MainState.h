@@ -23,8 +23,6 @@ struct MainWindowState {
     // A file refused as not being text, handed to the binary comparison.
     int BinaryFilePane = 0;
     std::string BinaryFileName;
-    // The next find starts afresh.
-    Flag SearchDone = 0;
     // 1 while a rename in a directory grid is armed.
     Flag RenameMode = 0;
     // The file being copied, moved or deleted, for the status texts.

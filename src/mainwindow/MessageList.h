@@ -41,6 +41,8 @@ public:
     std::function<void(QKeyEvent*)> onKeyDown;
     // A double click anywhere in the list, after the click has selected what it hit.
     std::function<void()> onDblClick;
+    // After a key has moved the selection to another item.
+    std::function<void()> onSelectionKeyMove;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

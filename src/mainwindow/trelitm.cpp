@@ -276,6 +276,20 @@ void TfmTrelitm::ConnectGrids() {
     // ---- end of line editing
 
     // ---- navigation -----------------------------------------------------------------------------
+    grdFile1->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile1TopLeftChanged(o, n); });
+    grdFile2->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile2TopLeftChanged(o, n); });
+    grdDir1->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1TopLeftChanged(o, n); });
+    grdDir2->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2TopLeftChanged(o, n); });
+    // the user's own moves of the selection only; the program's changes of the list are no click
+    connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
+    lstMsgF->onSelectionKeyMove = kvguard::Guarded([this] { lstMsgFClick(); });
+    // the toolbar exists only now, after the menus
+    connect(Tool6A, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool6AClick(); }); });
+    connect(Tool8, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool8Click(); }); });
     // ---- end of navigation
 }
 

@@ -161,6 +161,38 @@ public:
     // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
+    // Synchronised scrolling: each grid's top-row change moves its partner by as many rows.
+    void grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow);
+    // A click (or a key move) on a message of the file comparison puts its lines at the top.
+    void lstMsgFClick();
+    void m211Click();
+    void Tool8Click();
+    void m207Click();
+    void m208Click();
+    void Tool6AClick();
+    // Repeats the last step of the find window, or opens it for a fresh search.
+    void FindNext();
+    // What a find step needs of a grid (window services).
+    void SetCurrentCell(GridId grid, int col, int64_t row) override;
+    void SelectCellText(GridId grid, int64_t start, int64_t length) override;
+    void FocusGrid(GridId grid) override;
+    class TfmF5* fmF5 = nullptr;
+    class TFndRpl* FndRpl = nullptr;
+    // Runs a step of another window as a command of this one (busy check, open edits ended first,
+    // errors caught).
+    std::function<void(const std::function<void()>&)> RunAsCommand;
+
+private:
+    void CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow, int64_t newRow);
+    // The grid of a pane on the page shown.
+    kvgrid::GridView* PageGrid(int pane) const;
+    void CreateGoToLine();
+    void CreateFindWindow();
+
+public:
     // ---- end of navigation and find
 
     // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
@@ -314,7 +346,7 @@ private:
     void DisableFileCommands(bool pane1Empty, bool pane2Empty);
     void ShowBinaryComparison();
     void CloseInlineEditor();
-    void CloseFindWindow() {}
+    void CloseFindWindow();
     MessageListView* ListOf(MessageList list) const;
 
     std::array<GridRows*, 4> rows_{};
