@@ -70,7 +70,7 @@ TfmDirSel::TfmDirSel(QWidget* owner) : FormBase(owner, "fmDirSel") {
     OkBitBtn = MakeButton(this, "OkBitBtn", "&OK", QStyle::SP_DialogOkButton, 16);
     OkBitBtn->setDefault(true);
     CancelBitBtn = MakeButton(this, "CancelBitBtn", "&Abbruch", QStyle::SP_DialogCancelButton, 175);
-    HelpBitBtn = MakeButton(this, "HelpBitBtn", "&Hilfe", QStyle::SP_DialogHelpButton, 334);
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "&Hilfe", QStyle::SP_MessageBoxQuestion, 334);
 
     DriveComboBox->onDropDown = [this] { DriveComboBoxDropDown(); };
     DriveComboBox->onChange = [this] { DriveComboBoxChange(); };
