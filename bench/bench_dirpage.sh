@@ -31,8 +31,9 @@ flat() {
 }
 flat 50000
 flat 100000
+# 100 entries named as the large listing's first 100, so that both pages paint the same texts
 mkdir -p "$data/flat/p100"
-[ -e "$data/flat/p100/f099" ] || (cd "$data/flat/p100" && seq -f 'f%03g' 0 99 | xargs touch)
+[ -e "$data/flat/p100/f000099" ] || (cd "$data/flat/p100" && rm -f f* && seq -f 'f%06g' 0 99 | xargs touch -d '2024-03-01 12:00:00')
 
 stats() { sort -n | awk '{v[NR]=$1} END {printf "%.4f %.4f %.4f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
@@ -85,9 +86,16 @@ printf 'batch 100k / 50k:                %.3f   (target at most 2.3)\n' "$(echo 
 printf 'window 100k / 50k:               %.3f   (target at most 2.3)\n' "$(echo "$w100 / $w50" | bc -l)"
 printf 'window / batch, flat 100k:       %.3f   (target at most 1.5)\n' "$(echo "$w100 / $b100" | bc -l)"
 
-read -r p100 j100 _ < <("$harness" paint "$data/flat/p100" 2>/dev/null)
-read -r pbig jbig rows < <("$harness" paint "$data/flat/100000/a" 2>/dev/null)
-printf '\n%-44s %10s %10s %7s\n' "paint grdDir1 (best of 300)" "$rows rows" "102 rows" ratio
-printf '%-44s %10.6f %10.6f %7.3f   (target 1.2)\n' "one page" "$pbig" "$p100" "$(echo "$pbig / $p100" | bc -l)"
-printf '%-44s %10.6f %10.6f %7.3f   (target 1.2)\n' "jump to the last row and paint" "$jbig" "$j100" \
-  "$(echo "$jbig / $j100" | bc -l)"
+paint=$("$harness" paint "$data/flat/p100" "$data/flat/100000/a" "$runs" 2>/dev/null)
+col() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' <<<"$paint" | stats; }
+read -r ps_min ps_med ps_max < <(col small 2)
+read -r pl_min pl_med pl_max < <(col small 3)
+read -r qs_min qs_med qs_max < <(col large 2)
+read -r ql_min ql_med ql_max < <(col large 3)
+rows=$(awk '$1 == "large" {print $4; exit}' <<<"$paint")
+printf '\n%-44s %8s %8s %8s   %8s %8s %8s\n' "paint grdDir1, ms ($runs rounds, alternated)" l_min l_med l_max s_min s_med s_max
+ms() { printf '%8.3f %8.3f %8.3f' "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$(echo "$3 * 1000" | bc -l)"; }
+printf '%-44s %s   %s\n' "one page ($rows rows / 102)" "$(ms "$qs_min" "$qs_med" "$qs_max")" "$(ms "$ps_min" "$ps_med" "$ps_max")"
+printf '%-44s %s   %s\n' "jump to the last row and paint" "$(ms "$ql_min" "$ql_med" "$ql_max")" "$(ms "$pl_min" "$pl_med" "$pl_max")"
+printf 'one page, large / small:         %.3f   (target at most 1.2)\n' "$(echo "$qs_med / $ps_med" | bc -l)"
+printf 'jump and paint, large / small:   %.3f   (target at most 1.2)\n' "$(echo "$ql_med / $pl_med" | bc -l)"
