@@ -411,7 +411,7 @@ private slots:
     void theRelistingMatrix_data() {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("pane1");
-        QTest::addColumn<QString>("pane2"); // empty: pane 2 closed after being listed
+        QTest::addColumn<QString>("pane2"); // "" or "-": pane 2 listed, then emptied
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("relist1");
         QTest::addColumn<bool>("relist2");
@@ -422,9 +422,12 @@ private slots:
         QTest::newRow("copy outside both") << "copy" << "A" << "B" << "C" << false << false;
         QTest::newRow("copy into the other") << "copy" << "A" << "B" << "B" << false << true;
         QTest::newRow("copy into its own") << "copy" << "A" << "B" << "A/in" << true << false;
-        QTest::newRow("copy, closed pane's old path") << "copy" << "A" << "" << "B" << false << false;
+        QTest::newRow("copy, emptied pane's old path") << "copy" << "A" << "" << "B" << false << false;
+        QTest::newRow("move, closed pane's old path") << "move" << "A" << "-" << "B" << true << false;
         QTest::newRow("rename, overlapping") << "rename" << "A/in" << "A" << "" << true << true;
     }
+    // pane2 "" is emptied by a listing that found nothing, "-" by closing both panes and listing pane
+    // 1 again; either keeps its old path "B"
     void theRelistingMatrix() {
         QFETCH(QString, op);
         QFETCH(QString, pane1);
@@ -443,7 +446,8 @@ private slots:
         f.File("A/in/i.txt");
         Engine().Opt.IncludeSubfolders[1] = Engine().Opt.IncludeSubfolders[2] = 0;
         f.ListPath(1, d1);
-        const std::string d2 = f.Path(pane2.isEmpty() ? "B" : pane2.toStdString());
+        const bool gone = pane2.isEmpty() || pane2 == "-";
+        const std::string d2 = f.Path(gone ? "B" : pane2.toStdString());
         f.ListPath(2, d2);
         if (pane2.isEmpty()) {
             // pane 2 emptied by a listing that found nothing keeps its old path
@@ -451,9 +455,12 @@ private slots:
             f.ListPath(2, d2);
             Engine().Opt.DirMask[2] = "*.*";
             QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+        } else if (pane2 == "-") {
+            f.w->CloseDirectories();
+            f.ListPath(1, d1);
         }
         f.File(pane1.toStdString() + "/late1");
-        f.File((pane2.isEmpty() ? std::string("B") : pane2.toStdString()) + "/late2");
+        f.File((gone ? std::string("B") : pane2.toStdString()) + "/late2");
         f.Pick(1, "f.txt");
         if (op == "delete") {
             f.ui.Answers({Answer::Yes});
@@ -470,7 +477,7 @@ private slots:
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QCOMPARE(f.Listed(1, "late1"), relist1);
         QCOMPARE(f.Listed(2, "late2"), relist2);
-        if (pane2.isEmpty()) QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+        if (gone) QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
         QVERIFY(!f.ui.AnyUnexpected());
     }
 
