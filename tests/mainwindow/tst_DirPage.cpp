@@ -597,6 +597,31 @@ private slots:
         QCOMPARE(g2->State().CurrentDataRow(), total);
     }
 
+    void theToolbarActsOnThePageShown() {
+        DirPage f;
+        f.Start();
+        const std::string t1 = f.Dir("T1");
+        f.File("T1/a.txt");
+        using R = kvui::ScriptedUserInteraction::Record;
+        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        f.ui.NextModal([&](kvui::FormBase& form) {
+            auto& sel = static_cast<TfmDirSel&>(form);
+            QVERIFY(sel.DirectoryListBox->SetDirectory(t1));
+            sel.OkBitBtn->click();
+        });
+        f.w->Tool1Click();
+        QCOMPARE(f.ui.Records().back().text, std::string("fmDirSel"));
+        QVERIFY(f.Listed(1, "a.txt"));
+        f.w->Tool2Click(); // cancelled: no step
+        QCOMPARE(f.ui.Records().back().text, std::string("fmDirSel"));
+        QCOMPARE(Engine().DirPageActive, Flag(1));
+        f.w->Tool11Click();
+        QCOMPARE(Engine().Dir.DirLoaded[1], Flag(0));
+        f.w->pcMain->setCurrentWidget(f.w->tsFile);
+        f.w->Tool1Click();
+        QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
+    }
+
     void savingTheDifferencesWritesTheBatchReport() {
         DirPage f;
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
