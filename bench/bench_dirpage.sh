@@ -35,7 +35,7 @@ flat 100000
 mkdir -p "$data/flat/p100"
 [ -e "$data/flat/p100/f000099" ] || (cd "$data/flat/p100" && rm -f f* && seq -f 'f%06g' 0 99 | xargs touch -d '2024-03-01 12:00:00')
 
-stats() { sort -n | awk '{v[NR]=$1} END {printf "%.4f %.4f %.4f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
+stats() { sort -n | awk '{v[NR]=$1} END {printf "%.6f %.6f %.6f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # alternates the batch run and the window harness on a pair; leaves min/median/max of each and the
