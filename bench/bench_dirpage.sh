@@ -86,14 +86,17 @@ printf 'batch 100k / 50k:                %.3f   (target at most 2.3)\n' "$(echo 
 printf 'window 100k / 50k:               %.3f   (target at most 2.3)\n' "$(echo "$w100 / $w50" | bc -l)"
 printf 'window / batch, flat 100k:       %.3f   (target at most 1.5)\n' "$(echo "$w100 / $b100" | bc -l)"
 
-paint=$("$harness" paint "$data/flat/p100" "$data/flat/100000/a" "$runs" 2>/dev/null)
+# both orders, so that neither listing is always the one measured after the other
+paint=$("$harness" paint "$data/flat/p100" "$data/flat/100000/a" "$runs" 2>/dev/null
+  "$harness" paint "$data/flat/100000/a" "$data/flat/p100" "$runs" 2>/dev/null |
+    awk '{ $1 = $1 == "small" ? "large" : "small"; print }')
 col() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' <<<"$paint" | stats; }
 read -r ps_min ps_med ps_max < <(col small 2)
 read -r pl_min pl_med pl_max < <(col small 3)
 read -r qs_min qs_med qs_max < <(col large 2)
 read -r ql_min ql_med ql_max < <(col large 3)
 rows=$(awk '$1 == "large" {print $4; exit}' <<<"$paint")
-printf '\n%-44s %8s %8s %8s   %8s %8s %8s\n' "paint grdDir1, ms ($runs rounds, alternated)" l_min l_med l_max s_min s_med s_max
+printf '\n%-44s %8s %8s %8s   %8s %8s %8s\n' "paint grdDir1, ms (2 x $runs rounds, alternated)" l_min l_med l_max s_min s_med s_max
 ms() { printf '%8.3f %8.3f %8.3f' "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$(echo "$3 * 1000" | bc -l)"; }
 printf '%-44s %s   %s\n' "one page ($rows rows / 102)" "$(ms "$qs_min" "$qs_med" "$qs_max")" "$(ms "$ps_min" "$ps_med" "$ps_max")"
 printf '%-44s %s   %s\n' "jump to the last row and paint" "$(ms "$ql_min" "$ql_med" "$ql_max")" "$(ms "$pl_min" "$pl_med" "$pl_max")"
