@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
@@ -26,17 +27,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-long PeakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+using harness::PeakKb;
+using harness::Seconds;
 
 std::string WithSlash(std::string p) {
     if (p.empty() || p.back() != '/') p.push_back('/');
@@ -70,15 +62,7 @@ bool PaintOnce(TfmTrelitm& window, const std::string& dir, double& page, double&
     rows = view.State().Rows();
     if (Engine().Dir.DirLoaded[1] != 1 || rows < 3) return false;
     QApplication::processEvents();
-    auto best = [&](auto&& step) {
-        double b = 1e9;
-        for (int i = 0; i < 100; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            step();
-            b = std::min(b, Seconds(start));
-        }
-        return b;
-    };
+    auto best = [](auto&& step) { return harness::BestOf(100, step); };
     page = best([&] {
         view.SetTopRow(1);
         view.RepaintNow();
