@@ -33,6 +33,10 @@ public:
     const std::string& Directory() const { return dir_; }
     // Shows path (absolute); false, changing nothing, when it cannot be read as a directory.
     bool SetDirectory(const std::string& path);
+    // Shows path, or the root when path cannot be read.
+    void StartAt(const std::string& path) {
+        if (!SetDirectory(path)) SetDirectory("/");
+    }
     // The path an item stands for.
     static std::string PathOf(const QListWidgetItem* item);
 

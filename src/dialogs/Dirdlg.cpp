@@ -79,7 +79,7 @@ TfmDirSel::TfmDirSel(QWidget* owner) : FormBase(owner, "fmDirSel") {
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { reject(); });
     connect(HelpBitBtn, &QPushButton::clicked, this, [this] { HelpBitBtnClick(); });
 
-    DirectoryListBox->SetDirectory(fileaccess::CurrentDirectory());
+    DirectoryListBox->StartAt(fileaccess::CurrentDirectory());
 }
 
 void TfmDirSel::FormActivate() {

@@ -39,7 +39,7 @@ TfmTgtDir::TfmTgtDir(QWidget* owner) : FormBase(owner, "fmTgtDir") {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
-    dirLB->SetDirectory(fileaccess::CurrentDirectory());
+    dirLB->StartAt(fileaccess::CurrentDirectory());
 }
 
 void TfmTgtDir::DriveComboBox1DropDown() {

@@ -123,6 +123,19 @@ private slots:
         }
     }
 
+    void aWorkingDirectoryThatIsGoneStartsTheListsAtTheRoot() {
+        const QString home = QDir::currentPath();
+        {
+            QTemporaryDir t;
+            QVERIFY(QDir::setCurrent(t.path()));
+        } // removed while it is the working directory
+        TfmTgtDir tgt(nullptr);
+        TfmDirSel sel(nullptr);
+        QVERIFY(QDir::setCurrent(home));
+        QCOMPARE(tgt.dirLB->Directory(), std::string("/"));
+        QCOMPARE(sel.DirectoryListBox->Directory(), std::string("/"));
+    }
+
     void theDirectoryListShowsTheAncestorsThenTheSubDirectoriesInNameOrder() {
         QTemporaryDir t;
         const std::string root = t.path().toStdString();

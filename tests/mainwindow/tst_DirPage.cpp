@@ -724,8 +724,9 @@ private slots:
             const char* what[] = {"load", "editor", "open", "ask", "", ""};
             QTest::addRow("action %d on the name", a) << a << "file" << what[a];
         }
-        for (const char* r : {"size", "dir", "head", "total"})
-            QTest::addRow("action 0 on %s", r) << 0 << r << "";
+        for (int a = 0; a <= 4; ++a)
+            for (const char* r : {"size", "dir", "head", "total"})
+                QTest::addRow("action %d on %s", a, r) << a << r << "";
     }
     void doubleClickActsByFileAction() {
         QFETCH(int, action);
