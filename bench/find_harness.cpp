@@ -19,6 +19,7 @@
 #include <string>
 
 #include "dialogs/FndRepl.h"
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using harness::Seconds;
 
 long StatusKb(const char* key) {
     std::ifstream in("/proc/self/status");

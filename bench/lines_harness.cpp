@@ -18,6 +18,7 @@
 #include <string>
 
 #include "dialogs/MergeWindow.h"
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using harness::Seconds;
 
 std::string WriteLines(const QTemporaryDir& dir, const char* name, int64_t lines) {
     const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();

@@ -18,7 +18,7 @@
 
 #include "dialogs/binfo.h"
 #include "engine/FuncBox.h"
-#include "harness_measure.h"
+#include "HarnessMeasure.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/QtPrintSink.h"
@@ -26,8 +26,8 @@
 
 namespace {
 
-using bench::PeakKb;
-using bench::Seconds;
+using harness::PeakKb;
+using harness::Seconds;
 
 int Binary(const char* file1, const char* file2) {
     kvui::ScriptedUserInteraction ui;

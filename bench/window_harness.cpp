@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "harness_measure.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-using bench::PeakKb;
-using bench::Seconds;
+using harness::PeakKb;
+using harness::Seconds;
 
 int Load(const char* file1, const char* file2) {
     QTemporaryDir programDir;
@@ -68,15 +68,7 @@ int Paint(int64_t rows) {
     view.StateChanged();
     view.show();
     QApplication::processEvents();
-    auto best = [&](auto&& step) {
-        double b = 1e9;
-        for (int i = 0; i < 300; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            step();
-            b = std::min(b, Seconds(start));
-        }
-        return b;
-    };
+    auto best = [](auto&& step) { return harness::BestOf(300, step); };
     const double page = best([&] {
         view.SetTopRow(1);
         view.RepaintNow();

@@ -51,6 +51,13 @@ struct EngineState {
     DirState Dir;
 
     // ---- directory dialogs ----------------------------------------------------------------------
+    // The pane for which a directory dialog is shown, and the target directory chosen for each pane
+    // (without a final "/" except for the root).
+    int DirDialogPane = 1;
+    std::array<std::string, 3> TargetDir;
+    // The positions of the two dialogs' drive lists before they were last opened.
+    int DirSelDriveIndex = 0;
+    int TgtDirDriveIndex = 0;
     // ---- end of directory dialogs
 
     // ---- find and replace -----------------------------------------------------------------------

@@ -108,6 +108,10 @@ public:
     // Orders the entries, fills the table for pane with listed path (ending with "/"); returns the
     // number of entry rows, header rows included.
     static int64_t BuildDirData(ListingList& lines, int pane, const std::string& listedPath);
+    // Runs one walk with these handlers in place of the walker's own for as long as it runs, and
+    // waits for its end.
+    static void RunWalk(TKpFileMaster& walker, TKpFileMaster::TOnFileFoundEvent found,
+                        TKpFileMaster::TNotifyEvent before);
     // The batch lister's handlers, each given the list of the listing that runs.
     static void fcBatchHandlerBeforeList(TKpFileMaster& sender, ListingList& list);
     static void fcBatchHandlerFileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& list);

@@ -149,19 +149,19 @@ void TfmTrelitm::BuildMenus() {
     m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true, true);
 
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
-    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, false);
-    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, false);
-    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, false);
+    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, true);
+    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, true);
+    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, true);
     mnuDir->addSeparator();
     m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, true);
     m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, true);
     m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, true);
     mnuDir->addSeparator();
-    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, false);
+    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, true);
 
     menu(mnuAct, "mnuAct", "Vergleiche");
-    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, false);
-    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, false);
+    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, true);
+    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, true);
     mnuAct->addSeparator();
     m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, false);
     m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, false);
@@ -181,18 +181,19 @@ void TfmTrelitm::BuildMenus() {
 
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    QMenu* mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
-    mp0->menuAction()->setObjectName(QStringLiteral("mp0"));
-    Item(mp0, "smp1", "Korvane", K(), true, false);
-    Item(mp0, "smp2", "Notepad", K(), true, false);
-    Item(mp0, "smp3", "Mutter-Applikation", K(), true, false);
-    Item(mnuPopup, "mp1", "Versetzen", K(), true, false);
-    Item(mnuPopup, "mp2", "Kopieren", K(), true, false);
-    Item(mnuPopup, "mp3", "Löschen", K(), true, false);
-    Item(mnuPopup, "mp4", "Umbenennen", K(), true, false);
+    mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
+    Setup(mp0->menuAction(), "mp0", true, true);
+    smp1 = Item(mp0, "smp1", "Korvane", K(), true, true);
+    mp0->setDefaultAction(smp1);
+    smp2 = Item(mp0, "smp2", "Notepad", K(), true, true);
+    smp3 = Item(mp0, "smp3", "Mutter-Applikation", K(), true, true);
+    mp1 = Item(mnuPopup, "mp1", "Versetzen", K(), true, true);
+    mp2 = Item(mnuPopup, "mp2", "Kopieren", K(), true, true);
+    mp3 = Item(mnuPopup, "mp3", "Löschen", K(), true, true);
+    mp4 = Item(mnuPopup, "mp4", "Umbenennen", K(), true, true);
     for (kvgrid::GridView* g : {grdDir1, grdDir2})
         connect(g, &QWidget::customContextMenuRequested, this,
-                [this, g](const QPoint& pos) { mnuPopup->popup(g->mapToGlobal(pos)); });
+                kvguard::Guarded([this, g](const QPoint& pos) { DirPopupRequested(g, pos); }));
 
     connect(m101, &QAction::triggered, this, Command([this] { m101Click(); }));
     connect(m102, &QAction::triggered, this, Command([this] { m102Click(); }));
@@ -206,6 +207,20 @@ void TfmTrelitm::BuildMenus() {
     connect(m612, &QAction::triggered, this, Command([this] { m612Click(); }));
 
     // ---- directory page -------------------------------------------------------------------------
+    connect(m801, &QAction::triggered, this, Command([this] { m801Click(); }));
+    connect(m802, &QAction::triggered, this, Command([this] { m802Click(); }));
+    connect(m807, &QAction::triggered, this, Command([this] { m807Click(); }));
+    connect(m808, &QAction::triggered, this, Command([this] { m808Click(); }));
+    connect(m301, &QAction::triggered, this, Command([this] { m301Click(); }));
+    connect(m302, &QAction::triggered, this, Command([this] { m302Click(); }));
+    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { mnuPopupPopup(); }));
+    connect(mp1, &QAction::triggered, this, Command([this] { mp1Click(); }));
+    connect(mp2, &QAction::triggered, this, Command([this] { mp2Click(); }));
+    connect(mp3, &QAction::triggered, this, Command([this] { mp3Click(); }));
+    connect(mp4, &QAction::triggered, this, Command([this] { mp4Click(); }));
+    connect(smp1, &QAction::triggered, this, Command([this] { smp1Click(); }));
+    connect(smp2, &QAction::triggered, this, Command([this] { smp2Click(); }));
+    connect(smp3, &QAction::triggered, this, Command([this] { smp3Click(); }));
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
@@ -345,17 +360,31 @@ void TfmTrelitm::m612Click() {
 }
 
 void TfmTrelitm::Tool1Click() {
-    if (Engine().DirPageActive == 0) m101Click();
+    if (Engine().DirPageActive == 0)
+        m101Click();
+    else
+        m801Click();
 }
 
 void TfmTrelitm::Tool2Click() {
-    if (Engine().DirPageActive == 0) m102Click();
+    if (Engine().DirPageActive == 0)
+        m102Click();
+    else
+        m802Click();
 }
 
 void TfmTrelitm::Tool9Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m309)) FileComparisonStep();
+    if (Engine().DirPageActive == 0) {
+        if (IsOn(m309)) FileComparisonStep();
+    } else if (IsOn(m809) && !DirListingRuns()) {
+        TFunctionBox::CompareDirectories(MessageList::Dirs);
+    }
 }
 
 void TfmTrelitm::Tool11Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m107)) CloseFiles(false);
+    if (Engine().DirPageActive == 0) {
+        if (IsOn(m107)) CloseFiles(false);
+    } else if (IsOn(m807)) {
+        CloseDirectories();
+    }
 }

@@ -32,6 +32,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of find and replace
 
     // ---- directory page: directory selection and target directory -----------------------------------
+    CreateDirDialogs();
     // ---- end of directory selection and target directory
 
     // ---- printing and small windows: memory overview -------------------------------------------------

@@ -31,6 +31,10 @@ struct MainWindowState {
     std::string HelpFile;
 
     // ---- directory page -------------------------------------------------------------------------
+    // The directory (with a final "/") and the full path of the file being renamed.
+    std::string RenameDir, RenameOldPath;
+    // 1 while a listing runs.
+    Flag DirListing = 0;
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------

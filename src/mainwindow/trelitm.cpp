@@ -255,6 +255,28 @@ void TfmTrelitm::ConnectGrids() {
     });
 
     // ---- directory grids ------------------------------------------------------------------------
+    grdDir1->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir1KeyDown(k); });
+    grdDir2->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir2KeyDown(k); });
+    grdDir1->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1StartCellEdit(c, r, cancel); });
+    grdDir2->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2StartCellEdit(c, r, cancel); });
+    grdDir1->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir1CellEdit(c, r, u); });
+    grdDir2->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir2CellEdit(c, r, u); });
+    grdDir1->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdDir1UndoCellEdit(c, r, u, cancel); });
+    grdDir2->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdDir2UndoCellEdit(c, r, u, cancel); });
+    grdDir1->onEndCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1EndCellEdit(c, r, cancel); });
+    grdDir2->onEndCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2EndCellEdit(c, r, cancel); });
+    grdDir1->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1RowChanged(o, n); });
+    grdDir2->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2RowChanged(o, n); });
+    grdDir1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir1DblClickCell(c, r); });
+    grdDir2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir2DblClickCell(c, r); });
+    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { lstMsgDKeyDown(k); });
+    lstMsgD->Model().isBold = [](const std::string& item) { return IsDirHeading(item); };
     // ---- end of directory grids
 
     // ---- line editing ---------------------------------------------------------------------------
@@ -337,6 +359,7 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
         LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name);
     }
     Main().StartupDone = 1;
+    OpenCommandLineDirectories(params);
 }
 
 void TfmTrelitm::FatalErrorHandler(const std::string& message) {
@@ -419,6 +442,7 @@ void TfmTrelitm::keyPressEvent(QKeyEvent* event) {
         kvguard::Run([this] {
             EngineState& e = Engine();
             if (e.DirPageActive == 0 && e.FilesCompareCurrent == 0) FileComparisonStep();
+            if (e.DirPageActive == 1) CompareDirsIfStale();
         });
         return;
     }

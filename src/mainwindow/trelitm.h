@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DirTable.h"
+#include "engine/KpFlMstr.h"
 #include "engine/Options.h"
 #include "engine/WindowServices.h"
 #include "platform/qt/GridView.h"
@@ -54,7 +56,8 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
-    // Opens the first two command-line parameters (absolute paths) in the file panes.
+    // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
+    // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
     // The process ends when the window has closed.
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
@@ -128,6 +131,102 @@ public:
     void tsDirShow();
 
     // ---- directory page (DirPanes.cpp, FileOps.cpp, OpenFiles.cpp) ------------------------------
+    // Lists path into the pane, or the directory chosen in the selection dialog when path is "*NONE".
+    void ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& path,
+                       TKpFileMaster& walker);
+    void CloseDirectories();
+    // The directory half of the command line: with no file loaded, the directory parameters.
+    void OpenCommandLineDirectories(const std::vector<std::string>& params);
+    void m801Click();
+    void m802Click();
+    void m807Click();
+    void m808Click();
+    void fcHandler1FileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& fcrList);
+    void fcHandler2FileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& fcrList);
+    void fcHandler1BeforeList(TKpFileMaster& sender, ListingList& fcrList);
+    void fcHandler2BeforeList(TKpFileMaster& sender, ListingList& fcrList);
+    // True while a listing runs: every command that lists, closes, changes or compares the panes
+    // then does nothing.
+    static bool DirListingRuns();
+    // The directory comparison again when the one shown is stale (F9).
+    void CompareDirsIfStale();
+
+    // The popup on a directory grid: the grid takes the focus and the row pointed at becomes current.
+    void DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos);
+    void mnuPopupPopup();
+    void mp1Click();
+    void mp2Click();
+    void mp3Click();
+    void mp4Click();
+    void DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane);
+    void DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex, const std::string& path);
+    void grdDir1KeyDown(QKeyEvent* key) { DirKeyDown(1, key); }
+    void grdDir2KeyDown(QKeyEvent* key) { DirKeyDown(2, key); }
+    void grdDir1StartCellEdit(int, int64_t row, bool& cancel) { DirStartCellEdit(1, row, cancel); }
+    void grdDir2StartCellEdit(int, int64_t row, bool& cancel) { DirStartCellEdit(2, row, cancel); }
+    void grdDir1CellEdit(int, int64_t row, bool) { DirCellEdit(1, row); }
+    void grdDir2CellEdit(int, int64_t row, bool) { DirCellEdit(2, row); }
+    void grdDir1UndoCellEdit(int, int64_t row, bool, bool&) { DirUndoCellEdit(1, row); }
+    void grdDir2UndoCellEdit(int, int64_t row, bool, bool&) { DirUndoCellEdit(2, row); }
+    void grdDir1EndCellEdit(int, int64_t row, bool&) { DirEndCellEdit(1, row); }
+    void grdDir2EndCellEdit(int, int64_t row, bool&) { DirEndCellEdit(2, row); }
+    void grdDir1RowChanged(int64_t oldRow, int64_t newRow) { DirRowChanged(1, oldRow, newRow); }
+    void grdDir2RowChanged(int64_t oldRow, int64_t newRow) { DirRowChanged(2, oldRow, newRow); }
+    void lstMsgDKeyDown(QKeyEvent* key);
+    // The items of lstMsgD drawn bold: the headings of the directory pairs.
+    static bool IsDirHeading(const std::string& item);
+
+    // Starts a program with a file; above 32 when it started.
+    int ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
+                    int showCmd);
+    void grdDir1DblClickCell(int col, int64_t row) { DirDblClickCell(1, col, row); }
+    void grdDir2DblClickCell(int col, int64_t row) { DirDblClickCell(2, col, row); }
+    void smp1Click();
+    void smp2Click();
+    void smp3Click();
+    void m301Click();
+    void m302Click();
+
+    TKpFileMaster fcHandler1, fcHandler2;
+    class TfmDirSel* fmDirSel = nullptr;
+    class TfmTgtDir* fmTgtDir = nullptr;
+    QMenu* mp0 = nullptr;
+    QAction *mp1 = nullptr, *mp2 = nullptr, *mp3 = nullptr, *mp4 = nullptr, *smp1 = nullptr, *smp2 = nullptr,
+            *smp3 = nullptr;
+
+private:
+    kvgrid::GridView* DirGridOf(int pane) const;
+    PaneLabel* DirLabelOf(int pane) const;
+    void ListPane(int pane, const std::string& path);
+    void DisableDirCommands(bool pane1Empty, bool pane2Empty);
+    void CreateDirDialogs();
+    void ConnectDirGrids();
+    // The pane whose directory grid has the focus, 0 when none has.
+    int FocusedDirPane() const;
+    // The table index of the pane's current row when it is a file row of a listed pane, else -1.
+    int64_t CurrentFileRowIndex(int pane) const;
+    std::string RowPath(int pane, int64_t rowIndex) const;
+    bool ListedPathsOverlap() const;
+    // Lists the changed pane again when own, then the other pane while it is listed and either
+    // otherByTarget or the two listed paths overlap.
+    void RelistAfterChange(int pane, bool own, bool otherByTarget);
+    void TransferFile(bool move);
+    void DirKeyDown(int pane, QKeyEvent* key);
+    void DirStartCellEdit(int pane, int64_t row, bool& cancel);
+    void DirCellEdit(int pane, int64_t row);
+    void DirUndoCellEdit(int pane, int64_t row);
+    void DirEndCellEdit(int pane, int64_t row);
+    void DirRowChanged(int pane, int64_t oldRow, int64_t newRow);
+    void DirDblClickCell(int pane, int col, int64_t row);
+    // Opens a listed file: 0 into the file pane of its side, 1 in the editor, 2 with its application.
+    void OpenListedFile(int pane, int64_t rowIndex, int how);
+    void OpenFocusedFile(int how);
+    void OpenWithAssociated(const std::string& file, const std::string& dir);
+    void EditLoadedFile(int pane);
+    // The panes the command line listed, whose listings the comparison that follows may trust.
+    std::array<Flag, 3> listedAtStartup_{};
+
+public:
     // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------

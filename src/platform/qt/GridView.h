@@ -44,6 +44,8 @@ public:
     void StateChanged();
     // Moves the given row to the top and reports it through onTopLeftChanged when it changed.
     void SetTopRow(int64_t row);
+    // Makes the row the current row as a left click on it does (onRowChanged when it changed).
+    void SelectRow(int64_t row) { MoveCurrentRow(row); }
     // Paints at once, without waiting for the event loop.
     void RepaintNow();
 

@@ -1,10 +1,11 @@
 #pragma once
-// Measuring helpers of the benchmark harnesses.
+// Measuring helpers shared by the benchmark harnesses.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
 
-namespace bench {
+namespace harness {
 
 inline double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -19,4 +20,15 @@ inline long PeakKb() {
     return -1;
 }
 
-} // namespace bench
+// The best seconds of times runs of step.
+template <class Step> double BestOf(int times, Step&& step) {
+    double best = 1e9;
+    for (int i = 0; i < times; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+} // namespace harness
