@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
@@ -25,10 +26,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using harness::Seconds;
 
 int Files(const char* file1, const char* file2) {
     QTemporaryDir programDir;

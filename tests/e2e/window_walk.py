@@ -169,11 +169,11 @@ class Walk:
         self.click(self.main, title_at[0] + 60, title_at[1] + 21 + (item - 1) * MENU_ITEM_HEIGHT)
 
     def edit_cell(self, at, key_text, select_all=False):
-        """Clicks a content cell twice (current row, then its editor), types and ends with Return."""
+        """Clicks a content cell twice (current row, then its editor), types at the end of the line or
+        over all of it, and ends the edit with Return."""
         self.click(self.main, *at)
         self.click(self.main, *at)
-        if select_all:
-            self.keys(self.main, "ctrl+a")
+        self.keys(self.main, "ctrl+a" if select_all else "End")
         self.type(self.main, key_text)
         self.keys(self.main, "Return")
 

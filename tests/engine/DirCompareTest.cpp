@@ -437,3 +437,35 @@ TEST_F(DirCompareTest, AReportThatCannotBeWrittenIsToldOnlyInTheWindow) {
                                             "gbar"});
     EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
 }
+
+TEST_F(DirCompareTest, EveryGroupNamesItsOwnDirectoryAlsoWhenReadFromTheDisk) {
+    // groups one after another, a deeper one after a shallower, and by-name steps back in listing 2
+    File(1, "a1");
+    Both("m");
+    File(2, "z2");
+    File(1, "sub/b1");
+    Both("sub/n", "1");
+    File(2, "sub/y2");
+    File(2, "sub/deeper/c2");
+    Both("sub/deeper/o");
+    File(1, "sub/deeper/p", "1");
+    File(2, "sub/deeper/p", "22");
+    File(1, "zz/d1");
+    File(2, "zz/d2");
+    const Messages expected = {Heading(),
+                               "a1" + kOnly + L1,
+                               "z2" + kOnly + L2,
+                               "",
+                               "Vergleiche /sub mit /sub",
+                               "b1" + kOnly + L1 + "sub/",
+                               "y2" + kOnly + L2 + "sub/",
+                               "",
+                               "Vergleiche /sub/deeper mit /sub/deeper",
+                               "c2" + kOnly + L2 + "sub/deeper/",
+                               kSize + ": p",
+                               "",
+                               "Vergleiche /zz mit /zz",
+                               "d1" + kOnly + L1 + "zz/",
+                               "d2" + kOnly + L2 + "zz/"};
+    EXPECT_EQ(Compare(), expected);
+}

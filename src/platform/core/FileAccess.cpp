@@ -124,6 +124,18 @@ std::string DisplayName(const std::string& path) {
     return out;
 }
 
+bool MakeDirectories(const std::string& path, unsigned mode) {
+    if (path.empty()) return false;
+    // each level from the top down; one that exists already is fine, whoever made it
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string level = path.substr(0, slash);
+        if (!level.empty() && ::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos) break;
+    }
+    return IsDirectory(path);
+}
+
 std::string ProgramDirectory() {
     std::vector<char> buf(PATH_MAX + 1);
     for (;;) {

@@ -27,6 +27,10 @@ bool WriteWholeFile(const std::string& path, const std::string& content);
 // character shown as U+FFFD, as the windows decode file names.
 std::string DisplayName(const std::string& path);
 
+// Makes the directory and every missing one above it, new ones with the given mode. True when the
+// directory exists afterwards.
+bool MakeDirectories(const std::string& path, unsigned mode);
+
 // The directory of the running program file, with a final "/".
 std::string ProgramDirectory();
 std::string CurrentDirectory();

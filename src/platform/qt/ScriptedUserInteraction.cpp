@@ -143,6 +143,23 @@ bool ScriptedUserInteraction::StartEditor(const std::string& path) {
     return editorResult;
 }
 
+void ScriptedUserInteraction::NextPrint(bool confirm) {
+    prints_.push_back(confirm);
+}
+
+bool ScriptedUserInteraction::PrintDialog1() {
+    Record r{Record::Print, std::string(), Icon::None, Buttons::Ok, 0, false};
+    if (prints_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return false;
+    }
+    records_.push_back(r);
+    const bool confirm = prints_.front();
+    prints_.pop_front();
+    return confirm;
+}
+
 std::vector<std::string> ScriptedUserInteraction::MessageTexts() const {
     std::vector<std::string> out;
     for (const Record& r : records_)
@@ -162,6 +179,7 @@ void ScriptedUserInteraction::Clear() {
     files_.clear();
     modals_.clear();
     colours_.clear();
+    prints_.clear();
 }
 
 } // namespace kvui

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/PrintSink.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace kvui {
@@ -52,6 +53,11 @@ public:
     void NextModal(ModalStep step);
     // The next colour dialog returns this colour; nullopt cancels it.
     void NextColour(std::optional<int32_t> colour);
+    // The next print dialog is confirmed or cancelled; a print dialog without an answer is cancelled.
+    void NextPrint(bool confirm);
+    // The printer of the jobs: the recording sink unless a test puts another in its place.
+    kvprint::RecordingPrintSink recorder;
+    kvprint::PrintSink* printSink = &recorder;
 
     Answer Message(const std::string& text, Icon icon, Buttons buttons) override;
     bool OpenFileName(FileDialogRequest& request) override;
@@ -62,12 +68,14 @@ public:
     bool OpenHelp(const std::string& document, int context) override;
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
+    bool PrintDialog1() override;
+    kvprint::PrintSink* Printer() override { return printSink; }
 
     const std::vector<Record>& Records() const { return records_; }
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
     bool AnyUnexpected() const;
-    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size(); }
+    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size() + prints_.size(); }
     void Clear();
 
 private:
@@ -82,6 +90,7 @@ private:
     std::deque<FileAnswer> files_;
     std::deque<ModalStep> modals_;
     std::deque<std::optional<int32_t>> colours_;
+    std::deque<bool> prints_;
     std::vector<Record> records_;
 };
 

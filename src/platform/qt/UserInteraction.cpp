@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -19,6 +21,7 @@
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/QtPrintSink.h"
 
 namespace kvui {
 
@@ -257,6 +260,24 @@ bool QtUserInteraction::StartEditor(const std::string& path) {
     if (program.empty()) return false;
     // an argument vector, never a shell string
     return QProcess::startDetached(QFile::decodeName(program.c_str()), {name});
+}
+
+QPrinter& QtUserInteraction::PrinterDevice() {
+    // one printer for the program's life, so that the toolbar prints where the last dialog chose
+    if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtUserInteraction::PrintDialog1() {
+    QPrintDialog dialog(&PrinterDevice(), DialogParent());
+    NormalCursorScope normal;
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+kvprint::PrintSink* QtUserInteraction::Printer() {
+    if (!sink_) sink_ = new kvprint::QtPrintSink(PrinterDevice());
+    return sink_;
 }
 
 } // namespace kvui
