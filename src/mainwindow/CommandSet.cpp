@@ -1,4 +1,7 @@
-// The commands that belong to no page: the help.
+// The commands that belong to no page: the help and F9 outside the grids.
+#include <QKeyEvent>
+
+#include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Help.h"
@@ -11,4 +14,18 @@ void TfmTrelitm::m601Click() {
 // The help's own section on how to use it; whether it opened is of no consequence, and nothing is said.
 void TfmTrelitm::m602Click() {
     kvui::ShowHelp(Main().HelpFile, HelpOnHelpContext, false);
+}
+
+void TfmTrelitm::RepeatFileComparison() {
+    const EngineState& e = Engine();
+    if (e.FilesCompareCurrent == 0 && e.FileLoaded[1] == 1 && e.FileLoaded[2] == 1) FileComparisonStep();
+}
+
+void TfmTrelitm::FormKeyDown(QKeyEvent* key) {
+    // the grids and the message lists keep their own F9: only the rest of the window gets here
+    if (key->key() != Qt::Key_F9) return;
+    if (Engine().DirPageActive == 0)
+        RepeatFileComparison();
+    else
+        CompareDirsIfStale();
 }

@@ -230,7 +230,8 @@ void TfmTrelitm::m807Click() {
 }
 
 void TfmTrelitm::CompareDirsIfStale() {
-    if (DirListingRuns() || Engine().DirsCompareCurrent != 0) return;
+    const EngineState& e = Engine();
+    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1) return;
     TFunctionBox::CompareDirectories(MessageList::Dirs);
 }
 

@@ -79,7 +79,7 @@ void TfmTrelitm::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift)
     kvgrid::GridView* grid = pane == 1 ? grdFile1 : grdFile2;
     const size_t p = static_cast<size_t>(pane);
     if (Main().StatusState == 0) return;
-    if (key == Qt::Key_F9 && e.FilesCompareCurrent == 0 && IsOn(m309)) FileComparisonStep();
+    if (key == Qt::Key_F9 && IsOn(m309)) RepeatFileComparison();
     const int64_t r = grid->State().CurrentDataRow();
     const bool lineCommand =
         (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;

@@ -55,6 +55,8 @@ std::string MessageListView::SelectedText() const {
 
 void MessageListView::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown) onKeyDown(event);
+    // F9 is the list's own key: it never reaches the window, whatever the handler made of it
+    if (event->key() == Qt::Key_F9) return;
     const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
     if (onSelectionKeyMove && currentIndex() != before && !SelectedText().empty()) onSelectionKeyMove();

@@ -251,7 +251,7 @@ void TfmTrelitm::ConnectGrids() {
     grdFile2->onRowChanged = kvguard::Guarded(
         [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile2, o, n, Engine().FileLoaded[2]); });
     lstMsgF->onKeyDown = kvguard::Guarded([this](QKeyEvent* key) {
-        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0) FileComparisonStep();
+        if (key->key() == Qt::Key_F9 && Main().StatusState != 0) RepeatFileComparison();
     });
 
     // ---- directory grids ------------------------------------------------------------------------
@@ -286,6 +286,14 @@ void TfmTrelitm::ConnectGrids() {
         kvguard::Guarded([this](QKeyEvent* key) { grdFile1KeyDown(key->key(), key->modifiers()); });
     grdFile2->onKeyDown =
         kvguard::Guarded([this](QKeyEvent* key) { grdFile2KeyDown(key->key(), key->modifiers()); });
+    // an open cell editor hands these to the grid's handler: a line edit would copy on Ctrl+Ins and
+    // delete a word on Ctrl+Del
+    const auto lineKeys = [](const QKeyEvent& key) {
+        const bool ctrl = key.modifiers() & Qt::ControlModifier;
+        return key.key() == Qt::Key_F9 || (ctrl && (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete));
+    };
+    grdFile1->editorPassesKey = lineKeys;
+    grdFile2->editorPassesKey = lineKeys;
     grdFile1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) {
         if (Main().StatusState != 0) grdFile1DblClickCell(c, r);
     });
@@ -435,14 +443,8 @@ void TfmTrelitm::showEvent(QShowEvent* event) {
 
 void TfmTrelitm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F9) {
-        // a file grid has its own F9, which a key it passes on must not repeat here
-        const QWidget* focus = focusWidget();
-        for (const QWidget* grid : {static_cast<QWidget*>(grdFile1), static_cast<QWidget*>(grdFile2)})
-            if (focus && (focus == grid || grid->isAncestorOf(focus))) return;
-        kvguard::Run([this] {
-            EngineState& e = Engine();
-            if (e.DirPageActive == 0 && e.FilesCompareCurrent == 0) FileComparisonStep();
-            if (e.DirPageActive == 1) CompareDirsIfStale();
+        kvguard::Run([this, event] {
+            if (Main().StatusState != 0) FormKeyDown(event);
         });
         return;
     }

@@ -353,6 +353,11 @@ public:
     static constexpr int HelpOnHelpContext = 1;
     void m601Click();
     void m602Click();
+    // F9 outside the grids and message lists (the window's own key handler): repeats the stale
+    // comparison of the page shown.
+    void FormKeyDown(QKeyEvent* key);
+    // F9 repeats a comparison that an edit has made stale, and only while both files are loaded.
+    void RepeatFileComparison();
     // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it; a command that is not built yet stays

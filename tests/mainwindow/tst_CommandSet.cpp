@@ -1,7 +1,12 @@
 // The command set as the user meets it: every menu in its order with captions, shortcuts and
 // separators, the toolbar's hints, the popup of the directory grids, and what is enabled at start.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "WindowFixture.h"
@@ -116,6 +121,44 @@ const ToolRow kTools[] = {
     {"Tool12", "Programm-Ende", true},
 };
 
+// Where F9 is pressed.
+enum class Where { TabBar, Window, MessageList, Grid1, Grid2, CellEditor };
+const char* kWhere[] = {"tab bar", "window", "message list", "grid 1", "grid 2", "cell editor"};
+
+struct F9Case {
+    bool dirPage;
+    Where where;
+    bool stale;
+    int panes;     // panes that hold data: 0, 1 (pane 1) or 2
+    bool command;  // m309 on the file page, m809 on the directory page
+    bool modifier; // Shift+Ctrl held
+};
+
+// What F9 must do: repeat a stale comparison of the page shown, and only while both its panes hold
+// data; in a grid only while the page's comparison command is enabled too.
+bool F9Compares(const F9Case& c) {
+    const bool grid = c.where == Where::Grid1 || c.where == Where::Grid2 || c.where == Where::CellEditor;
+    return c.stale && c.panes == 2 && (!grid || c.command);
+}
+
+std::vector<F9Case> F9Cases() {
+    std::vector<F9Case> out;
+    for (bool dirPage : {false, true})
+        for (Where where : {Where::TabBar, Where::Window, Where::MessageList, Where::Grid1, Where::Grid2,
+                            Where::CellEditor})
+            for (bool stale : {false, true})
+                for (int panes : {0, 1, 2})
+                    for (bool command : {false, true})
+                        for (bool modifier : {false, true}) {
+                            // a cell editor needs a loaded file; the directory grids edit only a rename
+                            if (where == Where::CellEditor && (dirPage || panes == 0)) continue;
+                            out.push_back({dirPage, where, stale, panes, command, modifier});
+                        }
+    return out;
+}
+
+constexpr const char* kMarker = "(vor F9)";
+
 } // namespace
 
 class TestCommandSet : public QObject {
@@ -174,6 +217,238 @@ private slots:
         QCOMPARE(sub, (QStringList{QStringLiteral("Korvane"), QStringLiteral("Notepad"),
                                    QStringLiteral("Mutter-Applikation")}));
         QCOMPARE(open->defaultAction(), open->actions().first());
+    }
+
+    void f9RepeatsOnlyAStaleComparisonOfTwoPanes_data() {
+        QTest::addColumn<int>("index");
+        const std::vector<F9Case> cases = F9Cases();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const F9Case& c = cases[i];
+            QTest::newRow(QByteArray(c.dirPage ? "dir" : "file") + "/" + kWhere[int(c.where)] +
+                          (c.stale ? "/stale" : "/current") + "/panes " + QByteArray::number(c.panes) +
+                          (c.command ? "/cmd on" : "/cmd off") + (c.modifier ? "/shift+ctrl" : ""))
+                << int(i);
+        }
+    }
+    void f9RepeatsOnlyAStaleComparisonOfTwoPanes() {
+        QFETCH(int, index);
+        const F9Case c = F9Cases()[size_t(index)];
+        WindowFixture f;
+        f.Start();
+        TfmTrelitm& w = *f.w;
+        EngineState& e = Engine();
+        if (!c.dirPage) {
+            const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+            std::vector<std::string> params;
+            if (c.panes >= 1) params.push_back(a);
+            if (c.panes == 2) params.push_back(b);
+            w.OpenCommandLine(params);
+        } else {
+            QDir().mkpath(f.dir.filePath(QStringLiteral("T1")));
+            QDir().mkpath(f.dir.filePath(QStringLiteral("T2")));
+            f.Write("T1/x.txt", "x");
+            f.Write("T2/y.txt", "y");
+            if (c.panes >= 1) {
+                e.DirPath[1] = f.Path("T1");
+                w.ListDirectory(w.grdDir1, w.lblDir1, 1, f.Path("T1"), w.fcHandler1);
+            }
+            if (c.panes == 2) {
+                e.DirPath[2] = f.Path("T2");
+                w.ListDirectory(w.grdDir2, w.lblDir2, 2, f.Path("T2"), w.fcHandler2);
+            }
+            w.pcMain->setCurrentWidget(w.tsDir);
+        }
+        QCOMPARE(e.DirPageActive, Flag(c.dirPage ? 1 : 0));
+        // the state an edit or a file operation leaves
+        (c.dirPage ? e.DirsCompareCurrent : e.FilesCompareCurrent) = c.stale ? 0 : 1;
+        TfmTrelitm::SetOn(c.dirPage ? w.m809 : w.m309, c.command);
+        const MessageList list = c.dirPage ? MessageList::Dirs : MessageList::Files;
+        w.AppendMessage(list, kMarker);
+        MessageListView* lst = c.dirPage ? w.lstMsgD : w.lstMsgF;
+        lst->Model().Publish();
+
+        kvgrid::GridView* g1 = c.dirPage ? w.grdDir1 : w.grdFile1;
+        kvgrid::GridView* g2 = c.dirPage ? w.grdDir2 : w.grdFile2;
+        QWidget* target = nullptr;
+        switch (c.where) {
+        case Where::TabBar:
+            target = w.pcMain->tabBar();
+            break;
+        case Where::Window:
+            target = &w;
+            break;
+        case Where::MessageList:
+            target = lst;
+            break;
+        case Where::Grid1:
+            target = g1;
+            break;
+        case Where::Grid2:
+            target = g2;
+            break;
+        case Where::CellEditor:
+            g1->setFocus();
+            QTest::keyClick(g1, Qt::Key_F2);
+            QVERIFY(g1->IsEditing());
+            target = g1->Editor();
+            break;
+        }
+        QTest::keyClick(target, Qt::Key_F9, c.modifier ? Qt::ShiftModifier | Qt::ControlModifier : Qt::NoModifier);
+        const std::vector<std::string> items = lst->Items();
+        const bool compared = std::find(items.begin(), items.end(), kMarker) == items.end();
+        QCOMPARE(compared, F9Compares(c));
+        if (compared) QCOMPARE(c.dirPage ? e.DirsCompareCurrent : e.FilesCompareCurrent, Flag{1});
+        QVERIFY(f.ui.Records().empty());
+    }
+
+    // Ctrl+Ins and Ctrl+Del change the lines also from an open cell editor, which ends first; the
+    // clipboard stays as it was.
+    void lineKeysReachTheGridFromTheCellEditor_data() {
+        QTest::addColumn<bool>("editorOpen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("insert in the grid") << false << int(Qt::Key_Insert) << QStringLiteral("|a|b|c|d|e|");
+        QTest::newRow("insert from the editor") << true << int(Qt::Key_Insert) << QStringLiteral("|aX|b|c|d|e|");
+        QTest::newRow("delete in the grid") << false << int(Qt::Key_Delete) << QStringLiteral("b|c|d|e|");
+        QTest::newRow("delete from the editor") << true << int(Qt::Key_Delete) << QStringLiteral("b|c|d|e|");
+    }
+    void lineKeysReachTheGridFromTheCellEditor() {
+        QFETCH(bool, editorOpen);
+        QFETCH(int, key);
+        QFETCH(QString, lines);
+        WindowFixture f;
+        f.Start({f.Write("a.txt", kFileA)});
+        TfmTrelitm& w = *f.w;
+        QGuiApplication::clipboard()->setText(QStringLiteral("Zwischenablage"));
+        kvgrid::GridView* g = w.grdFile1;
+        g->setFocus();
+        QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
+        QWidget* target = g;
+        if (editorOpen) {
+            QTest::keyClick(g, Qt::Key_F2);
+            QVERIFY(g->IsEditing());
+            g->Editor()->end(false);
+            QTest::keyClick(g->Editor(), 'X');
+            target = g->Editor();
+        }
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(!g->IsEditing());
+        QString shown;
+        const FilePane& p = Engine().FileData[0];
+        for (int64_t i = 0; i < p.Count(); ++i)
+            shown += QString::fromStdString(std::string(p.Text(i))) + QLatin1Char('|');
+        QCOMPARE(shown, lines);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Zwischenablage"));
+        QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
+    }
+
+    // The menu shortcuts work while a cell editor has the focus.
+    void menuShortcutsWorkFromTheCellEditor() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        f.Start({a});
+        TfmTrelitm& w = *f.w;
+        w.activateWindow();
+        kvgrid::GridView* g = w.grdFile1;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        QVERIFY(g->IsEditing());
+        g->Editor()->end(false);
+        QTest::keyClick(g->Editor(), 'Y');
+        // Shift+F11 saves file 1 with the edit just typed
+        QTest::keyClick(g->Editor(), Qt::Key_F11, Qt::ShiftModifier);
+        QCOMPARE(WindowFixture::Read(a), std::string("aY\r\nb\r\nc\r\nd\r\ne\r\n"));
+        // F12 asks for file 2
+        f.ui.NextFile(std::nullopt);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        QTest::keyClick(g->Editor(), Qt::Key_F12);
+        QCOMPARE(f.ui.Records().back().kind, kvui::ScriptedUserInteraction::Record::OpenDialog);
+    }
+
+    // While the window is busy nothing runs, by menu, button or key.
+    void nothingRunsWhileBusy() {
+        WindowFixture f;
+        f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
+        TfmTrelitm& w = *f.w;
+        Engine().FilesCompareCurrent = 0;
+        w.ShowStatus(StatusState::Busy, 31);
+        w.m101->trigger();
+        w.m107->trigger();
+        w.Tool11->click();
+        w.Tool1->click();
+        w.m601->trigger();
+        QTest::keyClick(w.grdFile1, Qt::Key_F9);
+        QTest::keyClick(&w, Qt::Key_F9);
+        QTest::keyClick(w.lstMsgF, Qt::Key_F9);
+        QVERIFY(f.ui.Records().empty());
+        QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
+        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        w.ShowStatus(StatusState::Ready, 0);
+    }
+
+    // Tool1 and Tool2 ask for a file or a directory by page; Tool11 closes by page and asks first.
+    void sharedButtonsActOnThePageShown() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        using R = kvui::ScriptedUserInteraction::Record;
+        f.ui.NextFile(std::nullopt);
+        w.Tool1->click();
+        QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
+        f.ui.NextFile(std::nullopt);
+        w.Tool2->click();
+        QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
+
+        // an edited file: Tool11 asks, Cancel keeps both files
+        Engine().FileEdited[1] = 1;
+        f.ui.Answers({kvui::Answer::Cancel});
+        w.Tool11->click();
+        QCOMPARE(f.ui.Records().back().kind, R::Message);
+        QCOMPARE(f.ui.Records().back().buttons, kvui::Buttons::YesNoCancel);
+        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Engine().FileLoaded[2], Flag{1});
+
+        w.pcMain->setCurrentWidget(w.tsDir);
+        f.ui.Clear();
+        w.Tool1->click();
+        w.Tool2->click();
+        QCOMPARE(f.ui.Records().size(), size_t(2));
+        for (const R& r : f.ui.Records()) {
+            QCOMPARE(r.kind, R::Modal);
+            QCOMPARE(r.text, std::string("fmDirSel"));
+        }
+    }
+
+    // "Markierungen entfernen" clears the page shown only; a placeholder that got text stays.
+    void markRemovalActsOnThePageShown() {
+        WindowFixture f;
+        // file 2 has an inserted line that the re-alignment pads in file 1 with a placeholder
+        const std::string a = f.Write("a.txt", "a\r\nb\r\nc\r\nd\r\n");
+        const std::string b = f.Write("b.txt", "a\r\nnew\r\nb\r\nc\r\nd\r\n");
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        EngineState& e = Engine();
+        QCOMPARE(e.FileData[0].Count(), int64_t{5});
+        QVERIFY(e.FileData[0].Placeholder(1));
+        w.pcMain->setCurrentWidget(w.tsDir);
+        w.m403->trigger();
+        QCOMPARE(e.FileData[0].Count(), int64_t{5}); // the file page is not shown: untouched
+        w.pcMain->setCurrentWidget(w.tsFile);
+        w.m403->trigger();
+        QCOMPARE(e.FileData[0].Count(), int64_t{4});
+        QVERIFY(w.grdFile1->State().RowStyle(2) == nullptr);
+
+        // again, with text typed into the placeholder: it is a line of the file now
+        w.m107->trigger();
+        f.ui.Answers({kvui::Answer::No});
+        w.OpenCommandLine({a, b});
+        QVERIFY(e.FileData[0].Placeholder(1));
+        e.FileData[0].SetText(1, "typed");
+        w.Tool9A->click();
+        QCOMPARE(e.FileData[0].Count(), int64_t{5});
+        QCOMPARE(std::string(e.FileData[0].Text(1)), std::string("typed"));
     }
 };
 

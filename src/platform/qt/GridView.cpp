@@ -309,6 +309,9 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         if (ctrl) MoveCurrentRow(state_.Rows());
         return;
+    case Qt::Key_F9:
+        // the grid's own key: it never reaches the window, whatever the handler made of it
+        return;
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -470,6 +473,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != editor_ || !IsEditing()) return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // keys of the grid's own that the editor would otherwise take or drop: the edit ends first
+        if (editorPassesKey && editorPassesKey(*key)) {
+            keyPressEvent(key);
+            // handled here: an ignored key would travel on to the grid a second time
+            key->accept();
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Escape:
             UndoEdit();

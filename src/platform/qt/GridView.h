@@ -39,6 +39,8 @@ public:
     std::function<void(int col, int64_t row)> onDblClickCell;
     // Runs before the grid handles the key itself; the grid goes on with the key afterwards.
     std::function<void(QKeyEvent* event)> onKeyDown;
+    // Keys that an open cell editor hands to the grid (and so to onKeyDown) instead of keeping them.
+    std::function<bool(const QKeyEvent& key)> editorPassesKey;
 
     // To be called after rows, columns or layout of the state were changed directly.
     void StateChanged();
