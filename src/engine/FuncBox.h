@@ -77,7 +77,8 @@ public:
     static void SetFileCompareDefaults();
     static void SetDirCompareDefaults();
     static void LoadSettings(const std::string& programDir);
-    static void SaveSettings(const std::string& iniPath);
+    // True when every key reached the file; the file is replaced whole, so a failure leaves it as it was.
+    static bool SaveSettings(const std::string& iniPath);
     static void WriteDefaultIni(const std::string& iniPath);
     static std::string IniPath(); // ProgramDir + "KV.INI"
 
