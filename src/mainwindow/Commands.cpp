@@ -145,7 +145,7 @@ void TfmTrelitm::BuildMenus() {
     m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, false);
 
     menu(mnuView, "mnuView", "&Ansicht");
-    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, false);
+    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, true);
     m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true, true);
 
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
@@ -163,12 +163,12 @@ void TfmTrelitm::BuildMenus() {
     m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, false);
     m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, false);
     mnuAct->addSeparator();
-    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, false);
-    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, false);
+    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, true);
+    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, true);
     mnuAct->addSeparator();
     m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, false);
     mnuAct->addSeparator();
-    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, false);
+    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, true);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
     m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, false);
@@ -209,6 +209,11 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
+    connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
+    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
@@ -251,7 +256,7 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, false);
     tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, false);
     tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
-    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, false);
+    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, true);
     tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, false);
     tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
     tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
@@ -329,7 +334,7 @@ void TfmTrelitm::Tool2Click() {
 }
 
 void TfmTrelitm::Tool9Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m309)) TFunctionBox::CompareFiles();
+    if (Engine().DirPageActive == 0 && IsOn(m309)) ComparePage(MessageList::Files);
 }
 
 void TfmTrelitm::Tool11Click() {

@@ -118,6 +118,19 @@ public:
     // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
+    class TfmPref* fmPref = nullptr;
+    // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
+    // files, m809 the directories.
+    void m401Click();
+    void m309Click();
+    void m809Click();
+    // Runs the preferences form for a purpose (PrefMode); then, however it was closed, lays the
+    // window out again and repaints each loaded grid.
+    void ShowPreferences(uint16_t mode);
+    // The interactive comparison of a page, as the toolbar and the preferences form start it: shows
+    // the page and compares its two files or its two listings. Whatever must come before an
+    // interactive comparison belongs here.
+    void ComparePage(MessageList page);
     // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------
