@@ -213,7 +213,7 @@ void TfmTrelitm::BuildMenus() {
     connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
     connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
     connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
-    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
+    // Tool7 is connected with the toolbar, which is built after the menus
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
@@ -280,6 +280,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool3, &QToolButton::clicked, this, Command([this] { m104Click(); }));
     connect(Tool4, &QToolButton::clicked, this, Command([this] { m105Click(); }));
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
+    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
