@@ -45,8 +45,8 @@ QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
     return g;
 }
 
-kvui::RadioGroup* Radio(const char* name, const char* title, const std::vector<const char*>& items, int columns,
-                        QWidget* parent) {
+kvui::RadioGroup* Radio(const char* name, const char* title, const std::vector<const char*>& items,
+                        int columns, QWidget* parent) {
     auto* r = new kvui::RadioGroup(title, items, columns, parent);
     r->setObjectName(QString::fromLatin1(name));
     if (!*title) r->setFlat(true);
@@ -71,9 +71,12 @@ QLineEdit* OneLine(const char* name, QWidget* parent) {
     return e;
 }
 
-const char* const kColourRowLabels[kColourKinds] = {"Datei-/Verzeichnis Tabelle 1", "Datei-/Verzeichnis Tabelle 2",
-                                                    "Meldungen",           "Ungleiche Zeilen",
-                                                    "Nicht verglichene Zeilen", "Aktuelle Zeile",
+const char* const kColourRowLabels[kColourKinds] = {"Datei-/Verzeichnis Tabelle 1",
+                                                    "Datei-/Verzeichnis Tabelle 2",
+                                                    "Meldungen",
+                                                    "Ungleiche Zeilen",
+                                                    "Nicht verglichene Zeilen",
+                                                    "Aktuelle Zeile",
                                                     "Verzeichnisse"};
 
 } // namespace
@@ -108,7 +111,8 @@ TfmPref::TfmPref(TfmTrelitm& owner) : FormBase(&owner, "fmPref"), owner_(owner) 
         buttons->addWidget(b);
     };
     button(cmdOK, "cmdOK", "&OK", "Einstellungen sichern");
-    button(cmdDefault, "cmdDefault", "&Permanent", "Diese Einstellungen als Grundeinstellungen permanent sichern");
+    button(cmdDefault, "cmdDefault", "&Permanent",
+           "Diese Einstellungen als Grundeinstellungen permanent sichern");
     button(cmdCancel, "cmdCancel", "&Abbruch", "Abbruch, nicht sichern");
     button(cmdHelp, "cmdHelp", "&Hilfe", "Hilfstext zu Einstellungen lesen");
     cmdOK->setDefault(true);
@@ -134,10 +138,10 @@ void TfmPref::BuildSettingsPage() {
 
     rgDisplay = Radio("rgDisplay", " Anzeige Anordnung ", {"Übereinander", "Nebeneinander"}, 1, tsPref);
     grid->addWidget(rgDisplay, 1, 0);
-    rgFileAction = Radio("rgFileAction", " Bei Doppelklick auf Datei ",
-                         {"Laden mit Korvane", "Laden mit Notepad", "Laden zum Editieren", "Dialog anzeigen",
-                          "Nichts tun"},
-                         1, tsPref);
+    rgFileAction = Radio(
+        "rgFileAction", " Bei Doppelklick auf Datei ",
+        {"Laden mit Korvane", "Laden mit Notepad", "Laden zum Editieren", "Dialog anzeigen", "Nichts tun"}, 1,
+        tsPref);
     grid->addWidget(rgFileAction, 2, 0, 2, 1);
     rgStartup = Radio("rgStartup", " Index beim Start ", {"Dateien Index", "Verzeichnis Index"}, 1, tsPref);
     grid->addWidget(rgStartup, 0, 1);
@@ -201,8 +205,9 @@ void TfmPref::BuildFileComparePage() {
 
     // the two range groups: "Alle"/"Wählen" over the "von" and "bis" fields of each file
     auto range = [&](const char* name, const char* title, kvui::RadioGroup*& rg, const char* rgName,
-                     kvui::NumericEdit*& from1, const char* from1Name, kvui::NumericEdit*& to1, const char* to1Name,
-                     kvui::NumericEdit*& from2, const char* from2Name, kvui::NumericEdit*& to2, const char* to2Name) {
+                     kvui::NumericEdit*& from1, const char* from1Name, kvui::NumericEdit*& to1,
+                     const char* to1Name, kvui::NumericEdit*& from2, const char* from2Name,
+                     kvui::NumericEdit*& to2, const char* to2Name) {
         QGroupBox* g = Group(name, title, tsFileComp);
         auto* gl = new QGridLayout(g);
         rg = Radio(rgName, "", {"Alle", "Wählen"}, 2, g);
@@ -221,9 +226,9 @@ void TfmPref::BuildFileComparePage() {
         gl->addWidget(to2, 2, 3);
         return g;
     };
-    grid->addWidget(range("gbLines", " Zeilen vergleichen ", rgLines, "rgLines", txFile1LineFrom, "txFile1LineFrom",
-                          txFile1LineTo, "txFile1LineTo", txFile2LineFrom, "txFile2LineFrom", txFile2LineTo,
-                          "txFile2LineTo"),
+    grid->addWidget(range("gbLines", " Zeilen vergleichen ", rgLines, "rgLines", txFile1LineFrom,
+                          "txFile1LineFrom", txFile1LineTo, "txFile1LineTo", txFile2LineFrom,
+                          "txFile2LineFrom", txFile2LineTo, "txFile2LineTo"),
                     0, 0);
     grid->addWidget(range("gbPos", " Positionen in Zeile vergleichen ", rgPos, "rgPos", txFile1PosFrom,
                           "txFile1PosFrom", txFile1PosTo, "txFile1PosTo", txFile2PosFrom, "txFile2PosFrom",
@@ -311,15 +316,15 @@ void TfmPref::ConnectHandlers() {
     connect(cbIgnAllBlanks, &QCheckBox::toggled, this, Guarded([this] { cbIgnAllBlanksClick(); }));
     for (int row = 1; row <= kColourKinds; ++row)
         for (int col = 1; col <= 2; ++col)
-            connect(cmdChg[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)], &QPushButton::clicked, this,
-                    Guarded([this, row, col] { cmdChgClick(row, col); }));
+            connect(cmdChg[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)], &QPushButton::clicked,
+                    this, Guarded([this, row, col] { cmdChgClick(row, col); }));
     rgLines->onClick = Guarded([this] { rgLinesClick(); });
     rgPos->onClick = Guarded([this] { rgPosClick(); });
     const std::pair<kvui::NumericEdit*, void (TfmPref::*)()> exits[] = {
-        {txFile1LineFrom, &TfmPref::txFile1LineFromExit}, {txFile1LineTo, &TfmPref::txFile1LineToExit},
-        {txFile2LineFrom, &TfmPref::txFile2LineFromExit}, {txFile1PosFrom, &TfmPref::txFile1PosFromExit},
-        {txFile2PosFrom, &TfmPref::txFile2PosFromExit},   {txFile1PosTo, &TfmPref::txFile1PosToExit},
-        {txRepHeadFrom, &TfmPref::txRepHeadFromExit},     {txRepHeadTo, &TfmPref::txRepHeadToExit},
+        {txFile1LineFrom, &TfmPref::txFile1LineFromExit},     {txFile1LineTo, &TfmPref::txFile1LineToExit},
+        {txFile2LineFrom, &TfmPref::txFile2LineFromExit},     {txFile1PosFrom, &TfmPref::txFile1PosFromExit},
+        {txFile2PosFrom, &TfmPref::txFile2PosFromExit},       {txFile1PosTo, &TfmPref::txFile1PosToExit},
+        {txRepHeadFrom, &TfmPref::txRepHeadFromExit},         {txRepHeadTo, &TfmPref::txRepHeadToExit},
         {txRepHeadTotLines, &TfmPref::txRepHeadTotLinesExit},
     };
     for (const auto& [field, handler] : exits)

@@ -88,11 +88,13 @@ bool CheckRange(const kvui::RadioGroup* group, const std::array<kvui::NumericEdi
 } // namespace
 
 void TfmPref::SetLineRangeControls() {
-    SetRange(rgLines, {txFile1LineFrom, txFile1LineTo, txFile2LineFrom, txFile2LineTo}, LineCount(1), LineCount(2));
+    SetRange(rgLines, {txFile1LineFrom, txFile1LineTo, txFile2LineFrom, txFile2LineTo}, LineCount(1),
+             LineCount(2));
 }
 
 void TfmPref::SetPositionRangeControls() {
-    SetRange(rgPos, {txFile1PosFrom, txFile1PosTo, txFile2PosFrom, txFile2PosTo}, LongestLine(1), LongestLine(2));
+    SetRange(rgPos, {txFile1PosFrom, txFile1PosTo, txFile2PosFrom, txFile2PosTo}, LongestLine(1),
+             LongestLine(2));
 }
 
 void TfmPref::rgLinesClick() {
@@ -178,8 +180,9 @@ void TfmPref::ComputeFile2PosTo() {
 }
 
 bool TfmPref::ValidateSettings() {
-    const std::array<kvui::NumericEdit*, 8> order = {txFile1LineFrom, txFile2LineFrom, txFile1LineTo, txFile2LineTo,
-                                                     txFile1PosFrom,  txFile2PosFrom,  txFile1PosTo,  txFile2PosTo};
+    const std::array<kvui::NumericEdit*, 8> order = {txFile1LineFrom, txFile2LineFrom, txFile1LineTo,
+                                                     txFile2LineTo,   txFile1PosFrom,  txFile2PosFrom,
+                                                     txFile1PosTo,    txFile2PosTo};
     std::array<int64_t, 8> v{};
     for (size_t i = 0; i < order.size(); ++i) {
         const std::optional<int32_t> x = prefields::IntegerOf(order[i]->Text());
@@ -189,11 +192,13 @@ bool TfmPref::ValidateSettings() {
         }
         v[i] = *x;
     }
-    if (!CheckRange(rgLines, {txFile1LineFrom, txFile1LineTo, txFile2LineFrom, txFile2LineTo}, {v[0], v[1], v[2], v[3]},
-                    LineCount(1), LineCount(2), "Von-Zeile kann nicht grösser sein als Bis-Zeile"))
+    if (!CheckRange(rgLines, {txFile1LineFrom, txFile1LineTo, txFile2LineFrom, txFile2LineTo},
+                    {v[0], v[1], v[2], v[3]}, LineCount(1), LineCount(2),
+                    "Von-Zeile kann nicht grösser sein als Bis-Zeile"))
         return false;
-    if (!CheckRange(rgPos, {txFile1PosFrom, txFile1PosTo, txFile2PosFrom, txFile2PosTo}, {v[4], v[5], v[6], v[7]},
-                    LongestLine(1), LongestLine(2), "Von-Position kann nicht grösser sein als Bis-Position"))
+    if (!CheckRange(rgPos, {txFile1PosFrom, txFile1PosTo, txFile2PosFrom, txFile2PosTo},
+                    {v[4], v[5], v[6], v[7]}, LongestLine(1), LongestLine(2),
+                    "Von-Position kann nicht grösser sein als Bis-Position"))
         return false;
 
     // the skip block: a field without an integer counts as 0
@@ -205,7 +210,8 @@ bool TfmPref::ValidateSettings() {
     }
     const auto [a, b, c] = abc;
     const EngineState& e = Engine();
-    if ((a > 0 || b > 0 || c > 0) && !(0 < a && a <= b && b < c) && e.FileLoaded[1] != 0 && e.FileLoaded[2] != 0) {
+    if ((a > 0 || b > 0 || c > 0) && !(0 < a && a <= b && b < c) && e.FileLoaded[1] != 0 &&
+        e.FileLoaded[2] != 0) {
         kvui::Ui().Message("Ungültige Angaben wie Zeilen übersprungen werden", kvui::Icon::Exclamation,
                            kvui::Buttons::Ok);
         for (size_t i = 0; i < 3; ++i)

@@ -29,7 +29,8 @@ void RangeToControls(kvui::RadioGroup* group, Flag all, const std::array<kvui::N
         fields[i]->SetText(all == 1 ? "0" : std::to_string(values[i]));
 }
 
-void RangeFromControls(const kvui::RadioGroup* group, Flag& all, const std::array<kvui::NumericEdit*, 4>& fields,
+void RangeFromControls(const kvui::RadioGroup* group, Flag& all,
+                       const std::array<kvui::NumericEdit*, 4>& fields,
                        const std::array<int32_t*, 4>& values) {
     all = group->ItemIndex() == 0 ? 1 : 0;
     for (size_t i = 0; i < 4; ++i)
@@ -62,9 +63,11 @@ void PrefsToControls(TfmPref& f) {
         f.txLine[k][0]->SetFillColour(o.CurBackColors[k]);
         f.txLine[k][1]->SetFillColour(o.DefBackColors[k]);
     }
-    RangeToControls(f.rgLines, o.AllLines, {f.txFile1LineFrom, f.txFile1LineTo, f.txFile2LineFrom, f.txFile2LineTo},
+    RangeToControls(f.rgLines, o.AllLines,
+                    {f.txFile1LineFrom, f.txFile1LineTo, f.txFile2LineFrom, f.txFile2LineTo},
                     {o.FromLine1, o.ToLin1, o.FromLine2, o.ToLin2});
-    RangeToControls(f.rgPos, o.AllPositions, {f.txFile1PosFrom, f.txFile1PosTo, f.txFile2PosFrom, f.txFile2PosTo},
+    RangeToControls(f.rgPos, o.AllPositions,
+                    {f.txFile1PosFrom, f.txFile1PosTo, f.txFile2PosFrom, f.txFile2PosTo},
                     {o.FromPos1, o.ToPos1, o.FromPos2, o.ToPos2});
     f.txRepHeadTotLines->SetText(std::to_string(o.RepHeadLines));
     f.txRepHeadFrom->SetText(std::to_string(o.HeadStart));
@@ -107,9 +110,11 @@ void ControlsToPrefs(TfmPref& f) {
         o.CurTextColors[k] = f.txLine[k][0]->FontColour();
     for (size_t k = 0; k < kColourKinds; ++k)
         o.CurBackColors[k] = f.txLine[k][0]->FillColour();
-    RangeFromControls(f.rgLines, o.AllLines, {f.txFile1LineFrom, f.txFile1LineTo, f.txFile2LineFrom, f.txFile2LineTo},
+    RangeFromControls(f.rgLines, o.AllLines,
+                      {f.txFile1LineFrom, f.txFile1LineTo, f.txFile2LineFrom, f.txFile2LineTo},
                       {&o.FromLine1, &o.ToLin1, &o.FromLine2, &o.ToLin2});
-    RangeFromControls(f.rgPos, o.AllPositions, {f.txFile1PosFrom, f.txFile1PosTo, f.txFile2PosFrom, f.txFile2PosTo},
+    RangeFromControls(f.rgPos, o.AllPositions,
+                      {f.txFile1PosFrom, f.txFile1PosTo, f.txFile2PosFrom, f.txFile2PosTo},
                       {&o.FromPos1, &o.ToPos1, &o.FromPos2, &o.ToPos2});
     // a skip field without an integer (confirmed with Enter while it still had the focus) counts as 0
     o.RepHeadLines = prefields::IntegerOf(f.txRepHeadTotLines->Text()).value_or(0);

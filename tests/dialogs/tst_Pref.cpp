@@ -85,7 +85,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(p.pcOptions->tabText(i), QString::fromUtf8(pages[i]));
         QVERIFY(p.cmdOK->isDefault());
-        QCOMPARE(p.cmdDefault->toolTip(), QStringLiteral("Diese Einstellungen als Grundeinstellungen permanent sichern"));
+        QCOMPARE(p.cmdDefault->toolTip(),
+                 QStringLiteral("Diese Einstellungen als Grundeinstellungen permanent sichern"));
         QCOMPARE(p.cmdCancel->toolTip(), QStringLiteral("Abbruch, nicht sichern"));
         QCOMPARE(p.cmdHelp->toolTip(), QStringLiteral("Hilfstext zu Einstellungen lesen"));
         QCOMPARE(p.rgDisplay->title(), QStringLiteral(" Anzeige Anordnung "));
@@ -120,44 +121,147 @@ private slots:
             std::function<bool(TfmPref&)> shown;
             std::function<bool(const Options&)> back;
         };
-        auto box = [](QCheckBox* TfmPref::*m) { return [m](TfmPref& f) { return (f.*m)->isChecked() == false; }; };
+        auto box = [](QCheckBox* TfmPref::*m) {
+            return [m](TfmPref& f) { return (f.*m)->isChecked() == false; };
+        };
         const Row rows[] = {
-            {"Toolbar", [](Options& x) { x.Toolbar = 0; }, box(&TfmPref::cbToolbar), [](const Options& x) { return x.Toolbar == 0; }},
-            {"Autoscroll", [](Options& x) { x.Autoscroll = 0; }, box(&TfmPref::cbSynchScroll), [](const Options& x) { return x.Autoscroll == 0; }},
-            {"Stack", [](Options& x) { x.Stack = 0; }, [](TfmPref& f) { return f.rgDisplay->ItemIndex() == 1; }, [](const Options& x) { return x.Stack == 0; }},
-            {"ActiveTag", [](Options& x) { x.ActiveTag = 1; }, [](TfmPref& f) { return f.rgStartup->ItemIndex() == 1; }, [](const Options& x) { return x.ActiveTag == 1; }},
-            {"FileAction", [](Options& x) { x.FileAction = 2; }, [](TfmPref& f) { return f.rgFileAction->ItemIndex() == 2; }, [](const Options& x) { return x.FileAction == 2; }},
-            {"CompTrigger", [](Options& x) { x.CompTrigger = 1; }, [](TfmPref& f) { return f.rgCompTime->ItemIndex() == 1; }, [](const Options& x) { return x.CompTrigger == 1; }},
-            {"DirMask", [](Options& x) { x.DirMask[1] = "*.cpp"; x.DirMask[2] = "*.h"; }, [](TfmPref& f) { return f.txSearchPath->text() == QStringLiteral("*.cpp"); }, [](const Options& x) { return x.DirMask[1] == "*.cpp" && x.DirMask[2] == "*.cpp"; }},
-            {"Subfolders", [](Options& x) { x.IncludeSubfolders = {0, 0, 1}; }, box(&TfmPref::cbSubfolders), [](const Options& x) { return x.IncludeSubfolders[1] == 0 && x.IncludeSubfolders[2] == 0; }},
-            {"ReadOnly", [](Options& x) { x.IncludeReadOnly = {0, 0, 1}; }, box(&TfmPref::cbReadOnlyFiles), [](const Options& x) { return x.IncludeReadOnly[2] == 0; }},
-            {"Hidden", [](Options& x) { x.IncludeHidden = {0, 0, 1}; }, box(&TfmPref::cbHiddenFiles), [](const Options& x) { return x.IncludeHidden[2] == 0; }},
-            {"System", [](Options& x) { x.IncludeSystem = {0, 0, 1}; }, box(&TfmPref::cbSysFiles), [](const Options& x) { return x.IncludeSystem[2] == 0; }},
-            {"colours", [](Options& x) { for (int k = 0; k < 7; ++k) { x.CurTextColors[k] = 100 + k; x.CurBackColors[k] = k == 0 ? clWindow : k == 1 ? -1 : 200 + k; } },
-             [](TfmPref& f) { return f.txLine[0][0]->FillColour() == clWindow && f.txLine[1][0]->FillColour() == -1 && f.txLine[6][0]->FontColour() == 106 && f.txLine[6][1]->FontColour() == 4194368 && f.txLine[3][1]->FillColour() == 12632256; },
-             [](const Options& x) { return x.CurBackColors[0] == clWindow && x.CurBackColors[1] == -1 && x.CurTextColors[6] == 106 && x.CurBackColors[5] == 205 && x.DefTextColors[6] == 4194368; }},
-            {"AllLines", [](Options& x) { x.AllLines = 0; x.FromLine1 = 3; x.ToLin1 = -4; x.FromLine2 = 5; x.ToLin2 = 2147483647; },
-             [](TfmPref& f) { return f.rgLines->ItemIndex() == 1 && f.txFile1LineFrom->Text() == "3" && f.txFile1LineTo->Text() == "-4" && f.txFile2LineFrom->Text() == "5" && f.txFile2LineTo->Text() == "2147483647"; },
-             [](const Options& x) { return x.AllLines == 0 && x.FromLine1 == 3 && x.ToLin1 == -4 && x.FromLine2 == 5 && x.ToLin2 == 2147483647; }},
-            {"AllPositions", [](Options& x) { x.AllPositions = 0; x.FromPos1 = 6; x.ToPos1 = 7; x.FromPos2 = 8; x.ToPos2 = INT32_MIN; },
-             [](TfmPref& f) { return f.rgPos->ItemIndex() == 1 && f.txFile1PosFrom->Text() == "6" && f.txFile2PosTo->Text() == "-2147483648"; },
-             [](const Options& x) { return x.AllPositions == 0 && x.FromPos1 == 6 && x.ToPos1 == 7 && x.FromPos2 == 8 && x.ToPos2 == INT32_MIN; }},
-            {"skip block", [](Options& x) { x.RepHeadLines = 10; x.HeadStart = 2; x.HeadEnd = 3; },
-             [](TfmPref& f) { return f.txRepHeadTotLines->Text() == "10" && f.txRepHeadFrom->Text() == "2" && f.txRepHeadTo->Text() == "3"; },
+            {"Toolbar", [](Options& x) { x.Toolbar = 0; }, box(&TfmPref::cbToolbar),
+             [](const Options& x) { return x.Toolbar == 0; }},
+            {"Autoscroll", [](Options& x) { x.Autoscroll = 0; }, box(&TfmPref::cbSynchScroll),
+             [](const Options& x) { return x.Autoscroll == 0; }},
+            {"Stack", [](Options& x) { x.Stack = 0; },
+             [](TfmPref& f) { return f.rgDisplay->ItemIndex() == 1; },
+             [](const Options& x) { return x.Stack == 0; }},
+            {"ActiveTag", [](Options& x) { x.ActiveTag = 1; },
+             [](TfmPref& f) { return f.rgStartup->ItemIndex() == 1; },
+             [](const Options& x) { return x.ActiveTag == 1; }},
+            {"FileAction", [](Options& x) { x.FileAction = 2; },
+             [](TfmPref& f) { return f.rgFileAction->ItemIndex() == 2; },
+             [](const Options& x) { return x.FileAction == 2; }},
+            {"CompTrigger", [](Options& x) { x.CompTrigger = 1; },
+             [](TfmPref& f) { return f.rgCompTime->ItemIndex() == 1; },
+             [](const Options& x) { return x.CompTrigger == 1; }},
+            {"DirMask",
+             [](Options& x) {
+                 x.DirMask[1] = "*.cpp";
+                 x.DirMask[2] = "*.h";
+             },
+             [](TfmPref& f) { return f.txSearchPath->text() == QStringLiteral("*.cpp"); },
+             [](const Options& x) { return x.DirMask[1] == "*.cpp" && x.DirMask[2] == "*.cpp"; }},
+            {"Subfolders",
+             [](Options& x) {
+                 x.IncludeSubfolders = {0, 0, 1};
+             },
+             box(&TfmPref::cbSubfolders),
+             [](const Options& x) { return x.IncludeSubfolders[1] == 0 && x.IncludeSubfolders[2] == 0; }},
+            {"ReadOnly",
+             [](Options& x) {
+                 x.IncludeReadOnly = {0, 0, 1};
+             },
+             box(&TfmPref::cbReadOnlyFiles), [](const Options& x) { return x.IncludeReadOnly[2] == 0; }},
+            {"Hidden",
+             [](Options& x) {
+                 x.IncludeHidden = {0, 0, 1};
+             },
+             box(&TfmPref::cbHiddenFiles), [](const Options& x) { return x.IncludeHidden[2] == 0; }},
+            {"System",
+             [](Options& x) {
+                 x.IncludeSystem = {0, 0, 1};
+             },
+             box(&TfmPref::cbSysFiles), [](const Options& x) { return x.IncludeSystem[2] == 0; }},
+            {"colours",
+             [](Options& x) {
+                 for (int k = 0; k < 7; ++k) {
+                     x.CurTextColors[k] = 100 + k;
+                     x.CurBackColors[k] = k == 0 ? clWindow : k == 1 ? -1 : 200 + k;
+                 }
+             },
+             [](TfmPref& f) {
+                 return f.txLine[0][0]->FillColour() == clWindow && f.txLine[1][0]->FillColour() == -1 &&
+                        f.txLine[6][0]->FontColour() == 106 && f.txLine[6][1]->FontColour() == 4194368 &&
+                        f.txLine[3][1]->FillColour() == 12632256;
+             },
+             [](const Options& x) {
+                 return x.CurBackColors[0] == clWindow && x.CurBackColors[1] == -1 &&
+                        x.CurTextColors[6] == 106 && x.CurBackColors[5] == 205 &&
+                        x.DefTextColors[6] == 4194368;
+             }},
+            {"AllLines",
+             [](Options& x) {
+                 x.AllLines = 0;
+                 x.FromLine1 = 3;
+                 x.ToLin1 = -4;
+                 x.FromLine2 = 5;
+                 x.ToLin2 = 2147483647;
+             },
+             [](TfmPref& f) {
+                 return f.rgLines->ItemIndex() == 1 && f.txFile1LineFrom->Text() == "3" &&
+                        f.txFile1LineTo->Text() == "-4" && f.txFile2LineFrom->Text() == "5" &&
+                        f.txFile2LineTo->Text() == "2147483647";
+             },
+             [](const Options& x) {
+                 return x.AllLines == 0 && x.FromLine1 == 3 && x.ToLin1 == -4 && x.FromLine2 == 5 &&
+                        x.ToLin2 == 2147483647;
+             }},
+            {"AllPositions",
+             [](Options& x) {
+                 x.AllPositions = 0;
+                 x.FromPos1 = 6;
+                 x.ToPos1 = 7;
+                 x.FromPos2 = 8;
+                 x.ToPos2 = INT32_MIN;
+             },
+             [](TfmPref& f) {
+                 return f.rgPos->ItemIndex() == 1 && f.txFile1PosFrom->Text() == "6" &&
+                        f.txFile2PosTo->Text() == "-2147483648";
+             },
+             [](const Options& x) {
+                 return x.AllPositions == 0 && x.FromPos1 == 6 && x.ToPos1 == 7 && x.FromPos2 == 8 &&
+                        x.ToPos2 == INT32_MIN;
+             }},
+            {"skip block",
+             [](Options& x) {
+                 x.RepHeadLines = 10;
+                 x.HeadStart = 2;
+                 x.HeadEnd = 3;
+             },
+             [](TfmPref& f) {
+                 return f.txRepHeadTotLines->Text() == "10" && f.txRepHeadFrom->Text() == "2" &&
+                        f.txRepHeadTo->Text() == "3";
+             },
              [](const Options& x) { return x.RepHeadLines == 10 && x.HeadStart == 2 && x.HeadEnd == 3; }},
-            {"ReferFile", [](Options& x) { x.ReferFile = 2; }, [](TfmPref& f) { return f.ComboF->currentIndex() == 1; }, [](const Options& x) { return x.ReferFile == 2; }},
-            {"SkipBoth", [](Options& x) { x.SkipBoth = 0; }, box(&TfmPref::cbFSkip), [](const Options& x) { return x.SkipBoth == 0; }},
-            {"CommentCharacters", [](Options& x) { x.CommentCharacters = "\xFC\x80//"; }, [](TfmPref& f) { return f.txComment->text() == QStringLiteral("ü€//"); }, [](const Options& x) { return x.CommentCharacters == "\xFC\x80//"; }},
-            {"IgnoreLeadBlanks", [](Options& x) { x.IgnoreLeadBlanks = 1; }, [](TfmPref& f) { return f.cbIgnLeadBlanks->isChecked() && f.cbIgnLeadBlanks->isEnabled(); }, [](const Options& x) { return x.IgnoreLeadBlanks == 1; }},
-            {"IgnoreTrailBlanks", [](Options& x) { x.IgnoreTrailBlanks = 0; }, box(&TfmPref::cbIgnTrailBlanks), [](const Options& x) { return x.IgnoreTrailBlanks == 0; }},
-            {"MatchCase", [](Options& x) { x.MatchCase = 1; }, [](TfmPref& f) { return f.cbMatchCase->isChecked(); }, [](const Options& x) { return x.MatchCase == 1; }},
-            {"AutoInsertLines", [](Options& x) { x.AutoInsertLines = 0; }, box(&TfmPref::cbAutoIns), [](const Options& x) { return x.AutoInsertLines == 0; }},
-            {"SaveFileSettings", [](Options& x) { x.SaveFileSettings = 1; }, [](TfmPref& f) { return f.cbSaveSettings->isChecked(); }, [](const Options& x) { return x.SaveFileSettings == 1; }},
-            {"DirFileAttributes", [](Options& x) { x.DirFileAttributes = 0; }, box(&TfmPref::cbDirFAttr), [](const Options& x) { return x.DirFileAttributes == 0; }},
-            {"DirFileModified", [](Options& x) { x.DirFileModified = 0; }, box(&TfmPref::cbDirFMod), [](const Options& x) { return x.DirFileModified == 0; }},
-            {"DirFileName", [](Options& x) { x.DirFileName = 0; }, box(&TfmPref::cbDirFName), [](const Options& x) { return x.DirFileName == 0; }},
-            {"DirFileSize", [](Options& x) { x.DirFileSize = 0; }, box(&TfmPref::cbDirFSize), [](const Options& x) { return x.DirFileSize == 0; }},
-            {"SaveDirSettings", [](Options& x) { x.SaveDirSettings = 1; }, [](TfmPref& f) { return f.cbDirSettSave->isChecked(); }, [](const Options& x) { return x.SaveDirSettings == 1; }},
+            {"ReferFile", [](Options& x) { x.ReferFile = 2; },
+             [](TfmPref& f) { return f.ComboF->currentIndex() == 1; },
+             [](const Options& x) { return x.ReferFile == 2; }},
+            {"SkipBoth", [](Options& x) { x.SkipBoth = 0; }, box(&TfmPref::cbFSkip),
+             [](const Options& x) { return x.SkipBoth == 0; }},
+            {"CommentCharacters", [](Options& x) { x.CommentCharacters = "\xFC\x80//"; },
+             [](TfmPref& f) { return f.txComment->text() == QStringLiteral("ü€//"); },
+             [](const Options& x) { return x.CommentCharacters == "\xFC\x80//"; }},
+            {"IgnoreLeadBlanks", [](Options& x) { x.IgnoreLeadBlanks = 1; },
+             [](TfmPref& f) { return f.cbIgnLeadBlanks->isChecked() && f.cbIgnLeadBlanks->isEnabled(); },
+             [](const Options& x) { return x.IgnoreLeadBlanks == 1; }},
+            {"IgnoreTrailBlanks", [](Options& x) { x.IgnoreTrailBlanks = 0; },
+             box(&TfmPref::cbIgnTrailBlanks), [](const Options& x) { return x.IgnoreTrailBlanks == 0; }},
+            {"MatchCase", [](Options& x) { x.MatchCase = 1; },
+             [](TfmPref& f) { return f.cbMatchCase->isChecked(); },
+             [](const Options& x) { return x.MatchCase == 1; }},
+            {"AutoInsertLines", [](Options& x) { x.AutoInsertLines = 0; }, box(&TfmPref::cbAutoIns),
+             [](const Options& x) { return x.AutoInsertLines == 0; }},
+            {"SaveFileSettings", [](Options& x) { x.SaveFileSettings = 1; },
+             [](TfmPref& f) { return f.cbSaveSettings->isChecked(); },
+             [](const Options& x) { return x.SaveFileSettings == 1; }},
+            {"DirFileAttributes", [](Options& x) { x.DirFileAttributes = 0; }, box(&TfmPref::cbDirFAttr),
+             [](const Options& x) { return x.DirFileAttributes == 0; }},
+            {"DirFileModified", [](Options& x) { x.DirFileModified = 0; }, box(&TfmPref::cbDirFMod),
+             [](const Options& x) { return x.DirFileModified == 0; }},
+            {"DirFileName", [](Options& x) { x.DirFileName = 0; }, box(&TfmPref::cbDirFName),
+             [](const Options& x) { return x.DirFileName == 0; }},
+            {"DirFileSize", [](Options& x) { x.DirFileSize = 0; }, box(&TfmPref::cbDirFSize),
+             [](const Options& x) { return x.DirFileSize == 0; }},
+            {"SaveDirSettings", [](Options& x) { x.SaveDirSettings = 1; },
+             [](TfmPref& f) { return f.cbDirSettSave->isChecked(); },
+             [](const Options& x) { return x.SaveDirSettings == 1; }},
         };
         for (const Row& r : rows) {
             TFunctionBox::LoadSettings(f.ProgramDir());
@@ -185,16 +289,33 @@ private slots:
             std::function<bool(const Options&)> back;
         };
         const Normal normals[] = {
-            {"Stack 5", [](Options& x) { x.Stack = 5; }, nullptr, [](const Options& x) { return x.Stack == 0; }},
-            {"CompTrigger 7", [](Options& x) { x.CompTrigger = 7; }, nullptr, [](const Options& x) { return x.CompTrigger == 0; }},
+            {"Stack 5", [](Options& x) { x.Stack = 5; }, nullptr,
+             [](const Options& x) { return x.Stack == 0; }},
+            {"CompTrigger 7", [](Options& x) { x.CompTrigger = 7; }, nullptr,
+             [](const Options& x) { return x.CompTrigger == 0; }},
             {"ReferFile 3", [](Options& x) { x.ReferFile = 3; },
-             [](TfmPref& f) { QCOMPARE(f.ComboF->currentText(), QString()); }, [](const Options& x) { return x.ReferFile == 0; }},
-            {"Alle zeroes the range", [](Options& x) { x.FromLine1 = 5; x.ToPos2 = 9; }, [](TfmPref& f) { f.txFile1LineFrom->SetText("7"); },
-             [](const Options& x) { return x.AllLines == 1 && x.FromLine1 == 0 && x.AllPositions == 1 && x.ToPos2 == 0; }},
-            {"empty skip field", [](Options& x) { x.HeadStart = 4; }, [](TfmPref& f) { f.txRepHeadFrom->SetText(""); }, [](const Options& x) { return x.HeadStart == 0; }},
-            {"pane 2 replaced", [](Options& x) { x.DirMask[2] = "*.h"; x.IncludeHidden[2] = 0; }, nullptr,
-             [](const Options& x) { return x.DirMask[2] == "*.*" && x.IncludeHidden[2] == 1; }},
-            {"mask not UTF-8 kept", [](Options& x) { x.DirMask[1] = "\xE4*"; }, nullptr, [](const Options& x) { return x.DirMask[2] == "\xE4*"; }},
+             [](TfmPref& f) { QCOMPARE(f.ComboF->currentText(), QString()); },
+             [](const Options& x) { return x.ReferFile == 0; }},
+            {"Alle zeroes the range",
+             [](Options& x) {
+                 x.FromLine1 = 5;
+                 x.ToPos2 = 9;
+             },
+             [](TfmPref& f) { f.txFile1LineFrom->SetText("7"); },
+             [](const Options& x) {
+                 return x.AllLines == 1 && x.FromLine1 == 0 && x.AllPositions == 1 && x.ToPos2 == 0;
+             }},
+            {"empty skip field", [](Options& x) { x.HeadStart = 4; },
+             [](TfmPref& f) { f.txRepHeadFrom->SetText(""); },
+             [](const Options& x) { return x.HeadStart == 0; }},
+            {"pane 2 replaced",
+             [](Options& x) {
+                 x.DirMask[2] = "*.h";
+                 x.IncludeHidden[2] = 0;
+             },
+             nullptr, [](const Options& x) { return x.DirMask[2] == "*.*" && x.IncludeHidden[2] == 1; }},
+            {"mask not UTF-8 kept", [](Options& x) { x.DirMask[1] = "\xE4*"; }, nullptr,
+             [](const Options& x) { return x.DirMask[2] == "\xE4*"; }},
         };
         for (const Normal& n : normals) {
             TFunctionBox::LoadSettings(f.ProgramDir());
@@ -312,8 +433,9 @@ private slots:
             Options a, b;
             CopyFileCompareOptions(a, o);
             CopyFileCompareOptions(b, before);
-            QCOMPARE(std::tie(a.ToLin1, a.FromLine2, a.ToLin2, a.AllPositions, a.IgnoreTrailBlanks, a.ReferFile),
-                     std::tie(b.ToLin1, b.FromLine2, b.ToLin2, b.AllPositions, b.IgnoreTrailBlanks, b.ReferFile));
+            QCOMPARE(
+                std::tie(a.ToLin1, a.FromLine2, a.ToLin2, a.AllPositions, a.IgnoreTrailBlanks, a.ReferFile),
+                std::tie(b.ToLin1, b.FromLine2, b.ToLin2, b.AllPositions, b.IgnoreTrailBlanks, b.ReferFile));
             f.w->Tool9->click();
             QCOMPARE(f.Messages().front(), Unequal(2));
         }
@@ -411,8 +533,9 @@ private slots:
             QVERIFY(f.ui.MessageTexts().empty());
             const std::string ini = WindowFixture::Read(f.ProgramDir() + "KV.INI");
             QVERIFY(ini.rfind("; mine\r\n[Settings]\r\nToolbar=1\r\nOwn=keep\r\n", 0) == 0);
-            for (const char* key : {"\r\nSearchpath=*.txt\r\n", "\r\nAllLines=0\r\n", "\r\nFromLine1=3\r\n",
-                                    "\r\nAutoInsert Lines=1\r\n", "\r\nSaveDirSettings=0\r\n", "\r\nBackcolor6="})
+            for (const char* key :
+                 {"\r\nSearchpath=*.txt\r\n", "\r\nAllLines=0\r\n", "\r\nFromLine1=3\r\n",
+                  "\r\nAutoInsert Lines=1\r\n", "\r\nSaveDirSettings=0\r\n", "\r\nBackcolor6="})
                 QVERIFY2(ini.find(key) != std::string::npos, key);
             // read back as entered
             const Options entered = Engine().Opt;
@@ -436,8 +559,9 @@ private slots:
             p.cmdDefault->click();
         });
         f.w->m401Click();
-        QCOMPARE(f.boxes, (std::vector<PrefFixture::Box>{
-                              {f.ProgramDir() + "KV.INI ist zur Zeit nicht verfügbar", kvui::Icon::Exclamation, "Bereit"}}));
+        QCOMPARE(f.boxes,
+                 (std::vector<PrefFixture::Box>{{f.ProgramDir() + "KV.INI ist zur Zeit nicht verfügbar",
+                                                 kvui::Icon::Exclamation, "Bereit"}}));
         QVERIFY(!f.P().isVisible());
         QCOMPARE(Engine().Opt.MatchCase, Flag{1});
     }
@@ -451,8 +575,8 @@ private slots:
             uint16_t mode;
             int64_t lines1, lines2, len1, len2; // -1 lines: the pane holds no file
             bool chooseLines, choosePositions;
-            Fields lineFields, posFields, skipFields;       // From1, To1, From2, To2 / a, b, c
-            std::function<bool(TfmPref&)> act;              // the result to compare
+            Fields lineFields, posFields, skipFields; // From1, To1, From2, To2 / a, b, c
+            std::function<bool(TfmPref&)> act;        // the result to compare
             bool result;
             std::vector<PrefFixture::Box> boxes;
             Fields linesAfter, posAfter, skipAfter;
@@ -467,48 +591,380 @@ private slots:
         auto validate = [](TfmPref& p) { return p.ValidateSettings(); };
         const PrefFixture::Box numeric{kNumeric, kvui::Icon::Stop, waiting};
         const Case cases[] = {
-            {"digits only", 1, 20, 100, 5, 5, true, false, {"0012", "1 2", "3", "0"}, {}, {"0", "0", "0"},
-             exitOf(&TfmPref::txFile1LineFromExit), true, {}, {"12", "1 2", "3", "11"}, {}, {}},
-            {"emptied von", 1, 20, 100, 5, 5, true, false, {"", "10", "3", "0"}, {}, {"0", "0", "0"},
-             exitOf(&TfmPref::txFile1LineFromExit), true, {numeric}, {"1", "10", "3", "12"}, {}, {}},
-            {"emptied skip field", 1, 20, 100, 5, 5, false, false, {}, {}, {" ", "2", "3"},
-             exitOf(&TfmPref::txRepHeadFromExit), true, {numeric}, {}, {}, {"0", "2", "3"}},
-            {"bis cut at file 2's end", 1, 20, 12, 5, 5, true, false, {"10", "20", "5", "0"}, {}, {"0", "0", "0"},
-             exitOf(&TfmPref::txFile1LineToExit), true, {}, {"10", "20", "5", "12"}, {}, {}},
-            {"position bis without bounds", 1, 20, 12, 5, 5, false, true, {}, {"1", "900", "5", "0"}, {"0", "0", "0"},
-             exitOf(&TfmPref::txFile2PosFromExit), true, {}, {}, {"1", "900", "5", "904"}, {}},
-            {"32-bit limit loses its sign", 0, 20, 12, 5, 5, true, false, {"-2147483648", "5", "1", "0"}, {},
-             {"0", "0", "0"}, exitOf(&TfmPref::txFile1LineFromExit), true, {}, {"2147483648", "5", "1", "5"}, {}, {}},
-            {"derived value beyond 32 bits", 0, 20, 12, 5, 5, false, true, {}, {"-2147483648", "2147483647", "1", "0"},
-             {"0", "0", "0"}, exitOf(&TfmPref::txFile1PosToExit), true, {}, {}, {"-2147483648", "2147483647", "1", "4294967296"}, {}},
-            {"a field beyond 32 bits is no number", 0, 20, 12, 5, 5, true, false, {"2147483648", "5", "1", "1"}, {},
-             {"0", "0", "0"}, validate, false, {numeric}, {"2147483648", "5", "1", "1"}, {}, {}},
-            {"empty range field", 1, 20, 12, 5, 5, true, false, {"4", "", "1", "1"}, {}, {"0", "0", "0"}, validate, false,
-             {numeric}, {"4", "", "1", "1"}, {}, {}},
-            {"limited to file 1", 1, 300, 400, 5, 5, true, false, {"500", "600", "1", "0"}, {}, {"0", "0", "0"}, validate,
-             true, {}, {"300", "300", "1", "1"}, {}, {}},
-            {"von after bis", 1, 300, 400, 5, 5, true, false, {"200", "100", "1", "0"}, {}, {"0", "0", "0"}, validate,
-             false, {{kLines, kvui::Icon::Exclamation, ready}}, {"200", "100", "1", "-99"}, {}, {}},
-            {"settings mode takes it as entered", 0, 300, 400, 5, 5, true, false, {"50", "10", "1", "7"}, {},
-             {"0", "0", "0"}, validate, true, {}, {"50", "10", "1", "7"}, {}, {}},
-            {"positions von after bis", 1, 3, 3, 80, 60, false, true, {}, {"50", "10", "1", "0"}, {"0", "0", "0"},
-             validate, false, {{kPositions, kvui::Icon::Exclamation, ready}}, {}, {"50", "10", "1", "-39"}, {}},
-            {"directories without files: zeros", 2, -1, -1, 0, 0, true, true, {"5", "9", "5", "9"}, {"5", "9", "5", "9"},
-             {"0", "0", "0"}, validate, true, {}, {"0", "0", "0", "0"}, {"0", "0", "0", "0"}, {}},
-            {"skip 2 3 10", 1, 20, 20, 5, 5, false, false, {}, {}, {"2", "3", "10"}, validate, true, {}, {}, {}, {"2", "3", "10"}},
-            {"skip a > b", 1, 20, 20, 5, 5, false, false, {}, {}, {"3", "2", "10"}, validate, false,
-             {{kSkip, kvui::Icon::Exclamation, ready}}, {}, {}, {"3", "2", "10"}},
-            {"skip b = c", 1, 20, 20, 5, 5, false, false, {}, {}, {"2", "10", "10"}, validate, false,
-             {{kSkip, kvui::Icon::Exclamation, ready}}, {}, {}, {"2", "10", "10"}},
-            {"skip a = 0", 1, 20, 20, 5, 5, false, false, {}, {}, {"0", "2", "10"}, validate, false,
-             {{kSkip, kvui::Icon::Exclamation, ready}}, {}, {}, {"0", "2", "10"}},
-            {"skip off", 1, 20, 20, 5, 5, false, false, {}, {}, {"0", "0", "0"}, validate, true, {}, {}, {}, {"0", "0", "0"}},
-            {"skip unchecked with one file", 1, 20, -1, 5, 0, false, false, {}, {}, {"3", "2", "10"}, validate, true, {},
-             {}, {}, {"3", "2", "10"}},
-            {"skip absolute values in 64 bits", 1, 20, 20, 5, 5, false, false, {}, {}, {"-2147483648", "", "-3"},
-             validate, false, {{kSkip, kvui::Icon::Exclamation, ready}}, {}, {}, {"2147483648", "0", "3"}},
-            {"skip beyond 32 bits counts as 0", 1, 20, 20, 5, 5, false, false, {}, {}, {"0", "0", "2147483648"},
-             validate, true, {}, {}, {}, {"0", "0", "2147483648"}},
+            {"digits only",
+             1,
+             20,
+             100,
+             5,
+             5,
+             true,
+             false,
+             {"0012", "1 2", "3", "0"},
+             {},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile1LineFromExit),
+             true,
+             {},
+             {"12", "1 2", "3", "11"},
+             {},
+             {}},
+            {"emptied von",
+             1,
+             20,
+             100,
+             5,
+             5,
+             true,
+             false,
+             {"", "10", "3", "0"},
+             {},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile1LineFromExit),
+             true,
+             {numeric},
+             {"1", "10", "3", "12"},
+             {},
+             {}},
+            {"emptied skip field",
+             1,
+             20,
+             100,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {" ", "2", "3"},
+             exitOf(&TfmPref::txRepHeadFromExit),
+             true,
+             {numeric},
+             {},
+             {},
+             {"0", "2", "3"}},
+            {"bis cut at file 2's end",
+             1,
+             20,
+             12,
+             5,
+             5,
+             true,
+             false,
+             {"10", "20", "5", "0"},
+             {},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile1LineToExit),
+             true,
+             {},
+             {"10", "20", "5", "12"},
+             {},
+             {}},
+            {"position bis without bounds",
+             1,
+             20,
+             12,
+             5,
+             5,
+             false,
+             true,
+             {},
+             {"1", "900", "5", "0"},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile2PosFromExit),
+             true,
+             {},
+             {},
+             {"1", "900", "5", "904"},
+             {}},
+            {"32-bit limit loses its sign",
+             0,
+             20,
+             12,
+             5,
+             5,
+             true,
+             false,
+             {"-2147483648", "5", "1", "0"},
+             {},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile1LineFromExit),
+             true,
+             {},
+             {"2147483648", "5", "1", "5"},
+             {},
+             {}},
+            {"derived value beyond 32 bits",
+             0,
+             20,
+             12,
+             5,
+             5,
+             false,
+             true,
+             {},
+             {"-2147483648", "2147483647", "1", "0"},
+             {"0", "0", "0"},
+             exitOf(&TfmPref::txFile1PosToExit),
+             true,
+             {},
+             {},
+             {"-2147483648", "2147483647", "1", "4294967296"},
+             {}},
+            {"a field beyond 32 bits is no number",
+             0,
+             20,
+             12,
+             5,
+             5,
+             true,
+             false,
+             {"2147483648", "5", "1", "1"},
+             {},
+             {"0", "0", "0"},
+             validate,
+             false,
+             {numeric},
+             {"2147483648", "5", "1", "1"},
+             {},
+             {}},
+            {"empty range field",
+             1,
+             20,
+             12,
+             5,
+             5,
+             true,
+             false,
+             {"4", "", "1", "1"},
+             {},
+             {"0", "0", "0"},
+             validate,
+             false,
+             {numeric},
+             {"4", "", "1", "1"},
+             {},
+             {}},
+            {"limited to file 1",
+             1,
+             300,
+             400,
+             5,
+             5,
+             true,
+             false,
+             {"500", "600", "1", "0"},
+             {},
+             {"0", "0", "0"},
+             validate,
+             true,
+             {},
+             {"300", "300", "1", "1"},
+             {},
+             {}},
+            {"von after bis",
+             1,
+             300,
+             400,
+             5,
+             5,
+             true,
+             false,
+             {"200", "100", "1", "0"},
+             {},
+             {"0", "0", "0"},
+             validate,
+             false,
+             {{kLines, kvui::Icon::Exclamation, ready}},
+             {"200", "100", "1", "-99"},
+             {},
+             {}},
+            {"settings mode takes it as entered",
+             0,
+             300,
+             400,
+             5,
+             5,
+             true,
+             false,
+             {"50", "10", "1", "7"},
+             {},
+             {"0", "0", "0"},
+             validate,
+             true,
+             {},
+             {"50", "10", "1", "7"},
+             {},
+             {}},
+            {"positions von after bis",
+             1,
+             3,
+             3,
+             80,
+             60,
+             false,
+             true,
+             {},
+             {"50", "10", "1", "0"},
+             {"0", "0", "0"},
+             validate,
+             false,
+             {{kPositions, kvui::Icon::Exclamation, ready}},
+             {},
+             {"50", "10", "1", "-39"},
+             {}},
+            {"directories without files: zeros",
+             2,
+             -1,
+             -1,
+             0,
+             0,
+             true,
+             true,
+             {"5", "9", "5", "9"},
+             {"5", "9", "5", "9"},
+             {"0", "0", "0"},
+             validate,
+             true,
+             {},
+             {"0", "0", "0", "0"},
+             {"0", "0", "0", "0"},
+             {}},
+            {"skip 2 3 10",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"2", "3", "10"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"2", "3", "10"}},
+            {"skip a > b",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"3", "2", "10"},
+             validate,
+             false,
+             {{kSkip, kvui::Icon::Exclamation, ready}},
+             {},
+             {},
+             {"3", "2", "10"}},
+            {"skip b = c",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"2", "10", "10"},
+             validate,
+             false,
+             {{kSkip, kvui::Icon::Exclamation, ready}},
+             {},
+             {},
+             {"2", "10", "10"}},
+            {"skip a = 0",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"0", "2", "10"},
+             validate,
+             false,
+             {{kSkip, kvui::Icon::Exclamation, ready}},
+             {},
+             {},
+             {"0", "2", "10"}},
+            {"skip off",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"0", "0", "0"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"0", "0", "0"}},
+            {"skip unchecked with one file",
+             1,
+             20,
+             -1,
+             5,
+             0,
+             false,
+             false,
+             {},
+             {},
+             {"3", "2", "10"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"3", "2", "10"}},
+            {"skip absolute values in 64 bits",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"-2147483648", "", "-3"},
+             validate,
+             false,
+             {{kSkip, kvui::Icon::Exclamation, ready}},
+             {},
+             {},
+             {"2147483648", "0", "3"}},
+            {"skip beyond 32 bits counts as 0",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"0", "0", "2147483648"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"0", "0", "2147483648"}},
         };
         PrefFixture f;
         f.Start();
@@ -540,11 +996,16 @@ private slots:
             QVERIFY2(f.boxes == c.boxes, c.name);
             QCOMPARE(f.Status(), ready);
             if (!c.linesAfter.empty())
-                QVERIFY2(f.Fields({p.txFile1LineFrom, p.txFile1LineTo, p.txFile2LineFrom, p.txFile2LineTo}) == c.linesAfter, c.name);
+                QVERIFY2(f.Fields({p.txFile1LineFrom, p.txFile1LineTo, p.txFile2LineFrom, p.txFile2LineTo}) ==
+                             c.linesAfter,
+                         c.name);
             if (!c.posAfter.empty())
-                QVERIFY2(f.Fields({p.txFile1PosFrom, p.txFile1PosTo, p.txFile2PosFrom, p.txFile2PosTo}) == c.posAfter, c.name);
+                QVERIFY2(f.Fields({p.txFile1PosFrom, p.txFile1PosTo, p.txFile2PosFrom, p.txFile2PosTo}) ==
+                             c.posAfter,
+                         c.name);
             if (!c.skipAfter.empty())
-                QVERIFY2(f.Fields({p.txRepHeadFrom, p.txRepHeadTo, p.txRepHeadTotLines}) == c.skipAfter, c.name);
+                QVERIFY2(f.Fields({p.txRepHeadFrom, p.txRepHeadTo, p.txRepHeadTotLines}) == c.skipAfter,
+                         c.name);
             QCOMPARE(PrefState().NormaliseGuard, Flag{1});
         }
     }
@@ -567,7 +1028,8 @@ private slots:
                  (std::vector<std::string>{"1", "120", "1", "100"}));
         QCOMPARE(p.txFile1PosTo->Text(), std::string("70"));
         p.rgLines->Button(1)->click();
-        QVERIFY(p.txFile1LineFrom->isEnabled() && p.txFile1LineTo->isEnabled() && p.txFile2LineFrom->isEnabled());
+        QVERIFY(p.txFile1LineFrom->isEnabled() && p.txFile1LineTo->isEnabled() &&
+                p.txFile2LineFrom->isEnabled());
         QVERIFY(!p.txFile2LineTo->isEnabled());
         QCOMPARE(p.txFile1LineTo->Text(), std::string("120"));
         QVERIFY(!p.txFile1PosFrom->isEnabled());
@@ -688,8 +1150,8 @@ private slots:
             QWidget* TfmPref::*page;
             int context;
         };
-        for (const Case c : {Case{&TfmPref::tsFileComp, 4}, Case{&TfmPref::tsDirComp, 7}, Case{&TfmPref::tsColors, 13},
-                             Case{&TfmPref::tsPref, 13}}) {
+        for (const Case c : {Case{&TfmPref::tsFileComp, 4}, Case{&TfmPref::tsDirComp, 7},
+                             Case{&TfmPref::tsColors, 13}, Case{&TfmPref::tsPref, 13}}) {
             p.pcOptions->setCurrentWidget(p.*c.page);
             p.cmdHelp->click();
             const Record& r = f.ui.Records().back();

@@ -16,7 +16,8 @@ RadioGroup::RadioGroup(const char* title, const std::vector<const char*>& items,
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(2);
-    const int perColumn = static_cast<int>((items.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
+    const int perColumn =
+        static_cast<int>((items.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
     for (size_t i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(items[i]), this);
         group_->addButton(b, static_cast<int>(i));
