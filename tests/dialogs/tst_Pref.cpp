@@ -441,6 +441,29 @@ private slots:
         }
     }
 
+    // With "Eingaben sichern" unchecked all 22 options come back, that box's own option included: it
+    // cannot be switched off from a comparison.
+    void saveFileSettingsComesBackToo() {
+        PrefFixture f;
+        f.Settings("[FileCompareSettings]\r\nSaveFileSettings=1\r\n");
+        f.StartWithPair();
+        f.ui.NextModal([](kvui::FormBase& form) {
+            auto& p = static_cast<TfmPref&>(form);
+            QVERIFY(p.cbSaveSettings->isChecked());
+            p.cbSaveSettings->setChecked(false);
+            p.rgLines->Button(1)->click();
+            p.txFile1LineFrom->SetText("5");
+            p.txFile1LineTo->SetText("9");
+            p.txFile2LineFrom->SetText("5");
+            p.cmdOK->click();
+        });
+        f.w->m309Click();
+        QVERIFY(f.ui.MessageTexts().empty());
+        QCOMPARE(f.Messages(), std::vector<std::string>{Unequal(7)});
+        QCOMPARE(Engine().Opt.SaveFileSettings, Flag{1});
+        QCOMPARE(Engine().Opt.AllLines, Flag{1});
+    }
+
     // Mode 2 compares two listings without "Datei Größe": a size-only difference is no difference,
     // and the option comes back unless "Einstellungen sichern" is checked.
     void directoryComparison() {
