@@ -15,7 +15,8 @@ namespace {
 constexpr int kBlockSize = 128;
 
 void ReportUnavailable(const std::string& fileName) {
-    Engine().Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
+    Engine().Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
+                               MessageIcon::Exclamation);
 }
 
 // Reads up to n bytes; fewer only at the end of the file. -1 on a read error.

@@ -128,9 +128,9 @@ void TfmTrelitm::BuildMenus() {
     mnuFile->addSeparator();
     m107 = Item(mnuFile, "m107", "Dateien schließen", K(), false, true);
     mnuFile->addSeparator();
-    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false, false);
-    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false, false);
-    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false, false);
+    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false, true);
+    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false, true);
+    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false, true);
     mnuFile->addSeparator();
     m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, true);
 
@@ -153,9 +153,9 @@ void TfmTrelitm::BuildMenus() {
     m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, false);
     m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, false);
     mnuDir->addSeparator();
-    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, false);
-    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, false);
-    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, false);
+    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, true);
+    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, true);
+    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, true);
     mnuDir->addSeparator();
     m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, false);
 
@@ -166,18 +166,18 @@ void TfmTrelitm::BuildMenus() {
     m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, true);
     m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, true);
     mnuAct->addSeparator();
-    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, false);
+    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, true);
     mnuAct->addSeparator();
     m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, true);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
-    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, false);
-    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, false);
+    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, true);
+    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, true);
     mnuHelp->addSeparator();
     m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true, true);
     mnuHelp->addSeparator();
-    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true, false);
-    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true, false);
+    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true, true);
+    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true, true);
 
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
@@ -223,9 +223,20 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
+    connect(m111, &QAction::triggered, this, Command([this] { m111Click(); }));
+    connect(m112, &QAction::triggered, this, Command([this] { m112Click(); }));
+    connect(m113, &QAction::triggered, this, Command([this] { m113Click(); }));
+    connect(m811, &QAction::triggered, this, Command([this] { m811Click(); }));
+    connect(m812, &QAction::triggered, this, Command([this] { m812Click(); }));
+    connect(m813, &QAction::triggered, this, Command([this] { m813Click(); }));
+    connect(m171, &QAction::triggered, this, Command([this] { m171Click(); }));
+    connect(m603, &QAction::triggered, this, Command([this] { m603Click(); }));
+    connect(m604, &QAction::triggered, this, Command([this] { m604Click(); }));
     // ---- end of printing and small windows
 
     // ---- command set and help -------------------------------------------------------------------
+    connect(m601, &QAction::triggered, this, Command([this] { m601Click(); }));
+    connect(m602, &QAction::triggered, this, Command([this] { m602Click(); }));
     // ---- end of command set and help
 }
 
@@ -236,6 +247,8 @@ void TfmTrelitm::BuildToolbar() {
         b = new QToolButton(pnlTools);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromUtf8(hint));
+        // a screen reader announces the button by what its hint says
+        b->setAccessibleName(QString::fromUtf8(hint));
         b->setIcon(icon);
         b->setIconSize(QSize(20, 20));
         b->setFocusPolicy(Qt::NoFocus);
@@ -249,12 +262,10 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool2, "Tool2", "Datei oder Verzeichnis 2 laden", std(SP::SP_DialogOpenButton, "2"), true, true);
     tool(Tool3, "Tool3", "Datei 1 sichern", std(SP::SP_DialogSaveButton, "1"), false, true);
     tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false, true);
-    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false,
-         false);
-    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false,
-         false);
+    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false, true);
+    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false, true);
     tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, false);
-    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, false);
+    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, true);
     tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
     tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, true);
     tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, false);
@@ -285,6 +296,12 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
+
+    // ---- printing and small windows: toolbar ----------------------------------------------------
+    connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
+    connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
+    connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
+    // ---- end of printing and small windows: toolbar
 }
 
 // ---- handlers ------------------------------------------------------------------------------------------

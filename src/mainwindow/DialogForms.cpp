@@ -5,14 +5,22 @@
 #include "dialogs/Pref.h"
 #include "mainwindow/trelitm.h"
 
+// ---- printing and small windows: about box / binary comparison / memory overview ----------------
+#include "dialogs/MemForm.h"
+#include "dialogs/about.h"
+#include "dialogs/binfo.h"
+// ---- end of printing and small windows
+
 void TfmTrelitm::CreateDialogForms() {
     // ---- printing and small windows: about box ------------------------------------------------------
+    fmAbout = new TfmAbout(this);
     // ---- end of about box
 
     // ---- navigation and find: go to line -------------------------------------------------------------
     // ---- end of go to line
 
     // ---- printing and small windows: binary comparison -----------------------------------------------
+    fmBinForm = new TfmBinForm(this);
     // ---- end of binary comparison
 
     // ---- navigation and find: find and replace -------------------------------------------------------
@@ -22,6 +30,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of directory selection and target directory
 
     // ---- printing and small windows: memory overview -------------------------------------------------
+    fmMemForm = new TfmMemForm(this);
     // ---- end of memory overview
 
     // ---- preferences ---------------------------------------------------------------------------------

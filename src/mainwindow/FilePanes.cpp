@@ -11,6 +11,7 @@
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/AtomicSave.h"
+#include "platform/qt/FormBase.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -164,7 +165,8 @@ void TfmTrelitm::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
 }
 
 void TfmTrelitm::ShowBinaryComparison() {
-    if (fmBinForm) fmBinForm->show();
+    // raised and activated, so that an open window takes the new offer too
+    if (auto* form = qobject_cast<kvui::FormBase*>(fmBinForm.data())) form->ShowModeless();
 }
 
 bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst) {

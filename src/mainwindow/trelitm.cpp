@@ -340,7 +340,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
 
 bool TfmTrelitm::FormCloseQuery() {
     const bool canClose = CloseFiles(true);
-    if (canClose && TFunctionBox::CheckFileAccess(TFunctionBox::IniPath()) == 1)
+    if (canClose && TFunctionBox::NoSettingsFile())
         TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
     return canClose;
 }

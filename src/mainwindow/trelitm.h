@@ -13,13 +13,23 @@
 #include <QPointer>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Options.h"
 #include "engine/WindowServices.h"
 #include "platform/qt/GridView.h"
 
 class PaneLabel;
 class MessageListView;
+namespace kvprint {
+class PrintSink;
+}
+class TfmAbout;
+class TfmMemForm;
+namespace memstatus {
+class MemoryReader;
+}
 class QAction;
 class QLabel;
 class QMenu;
@@ -140,9 +150,64 @@ public:
     // ---- end of navigation and find
 
     // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
+    // Prints a document (What: 1, 2 a file, 3, 4 a listing, 5 the file differences, 6 the directory
+    // differences) on the printer the last print dialog chose. Every printer failure ends the job
+    // with one message; the window stays usable.
+    void PrintDocument(const std::string& title, int what);
+    void PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                        int64_t charsPerLine, Flag& pageOpen);
+    void PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                             int64_t charsPerLine, Flag& pageOpen);
+    void PrintFileDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                              int64_t charsPerLine, Flag& pageOpen);
+    void PrintDirectoryDifferences(const std::string& title, int what, int64_t& pageNo,
+                                   int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen);
+    void PrintFileTitle(const std::string& title);
+    void PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind);
+    void PrintCutLine(const std::string& text, Flag& pageOpen);
+    void PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool last);
+    void PrintDirLine(const std::string& name, const std::string& size, const std::string& date,
+                      const std::string& attributes);
+    void m111Click();
+    void m112Click();
+    void m113Click();
+    void m811Click();
+    void m812Click();
+    void m813Click();
+    void Tool5Click();
+    void Tool6Click();
+    void m171Click();
+    void m603Click();
+    void m604Click();
+    void ToolN1Click() { m603Click(); }
+    TfmAbout* fmAbout = nullptr;
+    TfmMemForm* fmMemForm = nullptr;
+    // The memory counts of the memory overview; the /proc reader unless a test put another here.
+    memstatus::MemoryReader* memoryReader = nullptr;
+
+private:
+    // The job's printer while a job runs.
+    kvprint::PrintSink* printSink_ = nullptr;
+    // Set while a directory line is built and written: a failure there is a printer overflow.
+    bool inDirLine_ = false;
+    void PrintOut(std::string_view text);
+    void PrintBold(bool on);
+    void PrintFiller(int64_t lines);
+    // Ends a page of the file-line, listing or directory-difference worker whose next free slot is w:
+    // the footer of a full page, or the filler of the last one.
+    void PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo, Flag& pageOpen);
+    void PrintWhenConfirmed(const std::string& title, int what);
+    void PrintWithoutDialog(int pane);
+    std::string DirPrintTitle(int pane) const;
+
+public:
     // ---- end of printing and small windows
 
     // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // The anchor of the help's section on using the help itself.
+    static constexpr int HelpOnHelpContext = 1;
+    void m601Click();
+    void m602Click();
     // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it; a command that is not built yet stays

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -415,7 +416,13 @@ TEST_F(DirCompareTest, WritesTheReportFromTheSecondMessageOnWithCrLf) {
     EXPECT_EQ(TempDir::Read(path),
               "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
               "\r\ny\r\n");
-    TFunctionBox::WriteDirReport("/a/", "/b/", path, {});
+    // a batch run never replaces a report
+    EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
+    EXPECT_EQ(TempDir::Read(path),
+              "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
+              "\r\ny\r\n");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
     EXPECT_EQ(TempDir::Read(path), "Korvane DateienVergleich V4.1\r\nVergleiche /a/ mit /b/\r\n");
 }
 

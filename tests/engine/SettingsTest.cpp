@@ -2,14 +2,16 @@
 
 #include <csignal>
 #include <filesystem>
-#include <tuple>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "platform/core/IniFile.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 namespace {
 
@@ -241,16 +243,20 @@ TEST_F(Settings, EveryOptionReadsBackAsSaved) {
         CopyFileCompareOptions(b, saved);
         CopyDirCompareOptions(a, o);
         CopyDirCompareOptions(b, saved);
-        EXPECT_EQ(std::tie(a.AllLines, a.FromLine1, a.ToLin1, a.FromLine2, a.ToLin2, a.AllPositions, a.FromPos1,
-                           a.ToPos1, a.FromPos2, a.ToPos2, a.RepHeadLines, a.HeadStart, a.HeadEnd),
-                  std::tie(b.AllLines, b.FromLine1, b.ToLin1, b.FromLine2, b.ToLin2, b.AllPositions, b.FromPos1,
-                           b.ToPos1, b.FromPos2, b.ToPos2, b.RepHeadLines, b.HeadStart, b.HeadEnd));
-        EXPECT_EQ(std::tie(a.ReferFile, a.SkipBoth, a.CommentCharacters, a.IgnoreAllBlanks, a.IgnoreLeadBlanks,
-                           a.IgnoreTrailBlanks, a.MatchCase, a.AutoInsertLines, a.SaveFileSettings),
-                  std::tie(b.ReferFile, b.SkipBoth, b.CommentCharacters, b.IgnoreAllBlanks, b.IgnoreLeadBlanks,
-                           b.IgnoreTrailBlanks, b.MatchCase, b.AutoInsertLines, b.SaveFileSettings));
-        EXPECT_EQ(std::tie(a.DirFileAttributes, a.DirFileModified, a.DirFileName, a.DirFileSize, a.SaveDirSettings),
-                  std::tie(b.DirFileAttributes, b.DirFileModified, b.DirFileName, b.DirFileSize, b.SaveDirSettings));
+        EXPECT_EQ(
+            std::tie(a.AllLines, a.FromLine1, a.ToLin1, a.FromLine2, a.ToLin2, a.AllPositions, a.FromPos1,
+                     a.ToPos1, a.FromPos2, a.ToPos2, a.RepHeadLines, a.HeadStart, a.HeadEnd),
+            std::tie(b.AllLines, b.FromLine1, b.ToLin1, b.FromLine2, b.ToLin2, b.AllPositions, b.FromPos1,
+                     b.ToPos1, b.FromPos2, b.ToPos2, b.RepHeadLines, b.HeadStart, b.HeadEnd));
+        EXPECT_EQ(
+            std::tie(a.ReferFile, a.SkipBoth, a.CommentCharacters, a.IgnoreAllBlanks, a.IgnoreLeadBlanks,
+                     a.IgnoreTrailBlanks, a.MatchCase, a.AutoInsertLines, a.SaveFileSettings),
+            std::tie(b.ReferFile, b.SkipBoth, b.CommentCharacters, b.IgnoreAllBlanks, b.IgnoreLeadBlanks,
+                     b.IgnoreTrailBlanks, b.MatchCase, b.AutoInsertLines, b.SaveFileSettings));
+        EXPECT_EQ(
+            std::tie(a.DirFileAttributes, a.DirFileModified, a.DirFileName, a.DirFileSize, a.SaveDirSettings),
+            std::tie(b.DirFileAttributes, b.DirFileModified, b.DirFileName, b.DirFileSize,
+                     b.SaveDirSettings));
     }
     const std::string text = TempDir::Read(dir_.File("KV.INI"));
     EXPECT_EQ(text.rfind("; kept\r\n[Settings]\r\nMine=1\r\nToolbar=0\r\n", 0), 0u) << text;
@@ -283,8 +289,27 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TempDir::Read(path), old);
     // nothing left beside it
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+                            std::filesystem::directory_iterator()),
               2);
+}
+
+// A settings file that may be written in a folder that may not: it is not rewritten in place (a
+// failure halfway would cut it short), the save fails and the file stays as it was.
+TEST_F(Settings, NoRewriteInPlaceInALockedFolder) {
+    const std::string dir = dir_.MakeDir("locked");
+    const std::string old = "[Settings]\r\nToolbar=1\r\n";
+    const std::string path = dir_.Write("locked/KV.INI", old);
+    ::chmod(path.c_str(), 0666);
+    ::chmod(dir.c_str(), 0555);
+    ::chmod(dir_.Path().c_str(), 0755);
+    O().Toolbar = 0;
+    auto attempt = [&path] { return TFunctionBox::SaveSettings(path) ? 1 : 0; };
+    const int rc = ::geteuid() == 0 ? treebuilder::RunAsNobody(attempt) : attempt();
+    ::chmod(dir.c_str(), 0755);
+    if (rc < 0) GTEST_SKIP() << "cannot drop to an unprivileged user";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(TempDir::Read(path), old);
 }
 
 } // namespace

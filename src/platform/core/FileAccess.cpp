@@ -77,6 +77,65 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
     return ok;
 }
 
+namespace {
+
+// The length of the valid UTF-8 character at s[i], 0 when there is none.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto at = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string DisplayName(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size();) {
+        const size_t n = Utf8Length(path, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(path, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode) {
+    if (path.empty()) return false;
+    // each level from the top down; one that exists already is fine, whoever made it
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string level = path.substr(0, slash);
+        if (!level.empty() && ::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos) break;
+    }
+    return IsDirectory(path);
+}
+
 std::string ProgramDirectory() {
     std::vector<char> buf(PATH_MAX + 1);
     for (;;) {

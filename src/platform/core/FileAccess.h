@@ -23,6 +23,14 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Creates or truncates the file and writes the bytes; never blocks on a FIFO without a reader.
 bool WriteWholeFile(const std::string& path, const std::string& content);
 
+// A name as the user reads it: its bytes as UTF-8, each byte that is no part of a valid UTF-8
+// character shown as U+FFFD, as the windows decode file names.
+std::string DisplayName(const std::string& path);
+
+// Makes the directory and every missing one above it, new ones with the given mode. True when the
+// directory exists afterwards.
+bool MakeDirectories(const std::string& path, unsigned mode);
+
 // The directory of the running program file, with a final "/".
 std::string ProgramDirectory();
 std::string CurrentDirectory();

@@ -153,9 +153,15 @@ bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32
 
 bool IniFile::Save() const {
     if (unreadable_) return false;
-    return kvsave::ReplaceFile(path_, [this](const kvsave::Sink& sink) {
-        for (const Line& l : lines_)
-            if (!sink(l.raw) || !sink("\r\n")) return false;
-        return true;
-    });
+    // never rewritten in place: a write that fails halfway must not leave the file cut short
+    kvsave::ReplaceOptions whole;
+    whole.inPlaceWhenFolderIsLocked = false;
+    return kvsave::ReplaceFile(
+        path_,
+        [this](const kvsave::Sink& sink) {
+            for (const Line& l : lines_)
+                if (!sink(l.raw) || !sink("\r\n")) return false;
+            return true;
+        },
+        whole);
 }

@@ -31,8 +31,8 @@ public:
 
     // The same change in memory only; Save puts the whole file on the disk.
     void SetString(std::string_view section, std::string_view key, std::string_view value);
-    // False when the file could not be replaced, or when it exists but could not be read (its
-    // lines would be lost).
+    // False when the file could not be replaced whole (it is never rewritten in place), or when it
+    // exists but could not be read (its lines would be lost).
     bool Save() const;
 
 private:

@@ -163,20 +163,23 @@ void GridView::paintEvent(QPaintEvent*) {
     const int cols = state_.Cols();
     p.fillRect(area, pal.color(QPalette::Window));
 
-    // heading
-    const QColor headBack = kvcolor::ToQColor(state_.headingColor, pal);
+    // heading: in the same colours in every state, also while the grid is disabled (the window busy),
+    // whose palette would draw the heading's text in a grey on a grey
+    QPalette headPal = pal;
+    headPal.setCurrentColorGroup(QPalette::Active);
+    const QColor headBack = kvcolor::ToQColor(state_.headingColor, headPal);
     const QRect corner(0, 0, state_.rowBarWidth, hh);
     p.fillRect(corner, headBack);
-    DrawRaisedFrame(p, corner.adjusted(0, 0, -1, -1), pal);
+    DrawRaisedFrame(p, corner.adjusted(0, 0, -1, -1), headPal);
     for (int c = 1; c <= cols; ++c) {
         const Column& col = state_.Col(c);
         if (!col.visible) continue;
         const QRect r(ColLeft(c), 0, col.width, hh);
         if (r.left() >= area.width()) break;
         p.fillRect(r, headBack);
-        DrawRaisedFrame(p, r.adjusted(0, 0, -1, -1), pal);
+        DrawRaisedFrame(p, r.adjusted(0, 0, -1, -1), headPal);
         p.setFont(FontFor(col.headingFont));
-        p.setPen(kvcolor::ToQColor(col.headingFont.color, pal));
+        p.setPen(kvcolor::ToQColor(col.headingFont.color, headPal));
         p.drawText(r.adjusted(3, 0, -3, 0), ToQt(col.headingAlign) | Qt::AlignVCenter | Qt::TextSingleLine,
                    QString::fromStdString(col.heading));
     }
