@@ -4,6 +4,7 @@
 
 #include "engine/DirCompareSteps.h"
 #include "engine/FuncBox.h"
+#include "engine/ScrollGuard.h"
 #include "platform/core/DirReader.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/FileDates.h"
@@ -167,11 +168,9 @@ void dircompare::FinishComparison(const DirMessageList& msgList) {
         WindowServices& w = e.Win();
         w.EnableCommand(DiffCommand::PrintDirDiffs, true);
         w.EnableCommand(DiffCommand::SaveDirDiffs, true);
-        e.SavedAutoscroll = e.Opt.Autoscroll;
-        e.Opt.Autoscroll = 0;
+        const AutoscrollOff still;
         if (e.FirstDiffRow[1] > 0) w.SetTopRow(GridId::Dir1, e.FirstDiffRow[1]);
         if (e.FirstDiffRow[2] > 0) w.SetTopRow(GridId::Dir2, e.FirstDiffRow[2]);
-        e.Opt.Autoscroll = e.SavedAutoscroll;
     }
     e.DirsCompareCurrent = 1;
     e.DirsCompared = 1;

@@ -138,6 +138,18 @@ public:
     static void PrintDirLine(std::string_view name, std::string_view size, std::string_view date,
                              std::string_view attributes, const std::array<int64_t, 6>& stops,
                              int64_t charsPerLine, std::string& line);
+
+    // ---- find and replace -----------------------------------------------------------------------------
+    // One step over the page shown: the next hit of searchText from row, col of pane (mode 'F'), or
+    // the next hit replaced ('R', or 'A' within "Alle ersetzen", which ends without a message). The
+    // outcome is in the find state. Texts in the page's characters.
+    static void FindText(const std::string& searchText, const std::string& replaceText, char mode,
+                         int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col, int pane);
+    // Every hit from row, col of pane on replaced, as repeated 'A' steps would replace them, with each
+    // line rewritten once and the grid shown once, at the last hit. Returns the number of hits.
+    static int64_t ReplaceAllText(const std::string& searchText, const std::string& replaceText,
+                                  int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col,
+                                  int pane);
 };
 
 // The instance of the interactive program; null in a batch run.

@@ -3,6 +3,7 @@
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
+#include "engine/ScrollGuard.h"
 #include "platform/core/Cp1252.h"
 
 namespace {
@@ -57,11 +58,9 @@ void ReturnHighlightToTableColours(EngineState& e, GridId firstOfPage) {
 
 // Moves both grids so that each shows its first difference, without the scroll coupling.
 void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
-    e.SavedAutoscroll = e.Opt.Autoscroll;
-    e.Opt.Autoscroll = 0;
+    const AutoscrollOff still;
     if (e.FirstDiffRow[1] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[1]);
     if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
-    e.Opt.Autoscroll = e.SavedAutoscroll;
 }
 
 } // namespace

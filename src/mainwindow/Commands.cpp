@@ -135,14 +135,14 @@ void TfmTrelitm::BuildMenus() {
     m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, true);
 
     menu(mnuEdit, "mnuEdit", "&Bearbeiten");
-    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, false);
-    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, false);
+    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, true);
+    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, true);
     mnuEdit->addSeparator();
-    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, false);
+    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, true);
     mnuEdit->addSeparator();
-    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, false);
-    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, false);
-    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, false);
+    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, true);
+    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, true);
+    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, true);
 
     menu(mnuView, "mnuView", "&Ansicht");
     m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, true);
@@ -217,9 +217,16 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
+    connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
+    connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
+    connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
     // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
+    connect(m207, &QAction::triggered, this, Command([this] { m207Click(); }));
+    connect(m208, &QAction::triggered, this, Command([this] { m208Click(); }));
+    connect(m211, &QAction::triggered, this, Command([this] { m211Click(); }));
+    RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
     // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
@@ -264,14 +271,14 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false, true);
     tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false, true);
     tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false, true);
-    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, false);
+    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, true);
     tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, true);
     tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
     tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, true);
-    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, false);
+    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, true);
     tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
     tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
-    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, false);
+    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, true);
     tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false, true);
     tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true, true);
 
@@ -294,6 +301,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
+    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
 
@@ -335,8 +343,7 @@ void TfmTrelitm::m199Click() {
 }
 
 void TfmTrelitm::m403Click() {
-    int64_t to1 = 0, to2 = 0;
-    TFunctionBox::ClearMarks(to1, to2, true);
+    FileComparisonStep(true);
 }
 
 void TfmTrelitm::m612Click() {
@@ -352,7 +359,7 @@ void TfmTrelitm::Tool2Click() {
 }
 
 void TfmTrelitm::Tool9Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m309)) ComparePage(MessageList::Files);
+    if (Engine().DirPageActive == 0 && IsOn(m309)) FileComparisonStep();
 }
 
 void TfmTrelitm::Tool11Click() {

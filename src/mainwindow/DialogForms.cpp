@@ -11,12 +11,17 @@
 #include "dialogs/binfo.h"
 // ---- end of printing and small windows
 
+#include "dialogs/DelInsWindow.h"
+#include "dialogs/InlineEditor.h"
+#include "dialogs/MergeWindow.h"
+
 void TfmTrelitm::CreateDialogForms() {
     // ---- printing and small windows: about box ------------------------------------------------------
     fmAbout = new TfmAbout(this);
     // ---- end of about box
 
     // ---- navigation and find: go to line -------------------------------------------------------------
+    CreateGoToLine();
     // ---- end of go to line
 
     // ---- printing and small windows: binary comparison -----------------------------------------------
@@ -24,6 +29,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of binary comparison
 
     // ---- navigation and find: find and replace -------------------------------------------------------
+    CreateFindWindow();
     // ---- end of find and replace
 
     // ---- directory page: directory selection and target directory -----------------------------------
@@ -38,5 +44,8 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of preferences
 
     // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------
+    InlEditForm = new TInlEditForm(*this);
+    fmInsDelWindow = new TfmInsDelWindow(*this);
+    fmMerge = new TfmMerge(*this);
     // ---- end of line editing
 }

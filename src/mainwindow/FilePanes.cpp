@@ -131,7 +131,7 @@ void TfmTrelitm::EnableFileCommands(int pane) {
             SetOn(item, true);
     for (QObject* item : std::initializer_list<QObject*>{m106, m107, Tool11, m207})
         SetOn(item, true);
-    Main().SearchDone = 1;
+    Engine().SearchDone = 1;
     for (QObject* item : std::initializer_list<QObject*>{m208, Tool6A, m211, m221, m222, Tool8})
         SetOn(item, true);
 }

@@ -35,7 +35,7 @@ void TfmTrelitm::ShowPreferences(uint16_t mode) {
 void TfmTrelitm::ComparePage(MessageList page) {
     if (page == MessageList::Files) {
         pcMain->setCurrentWidget(tsFile);
-        TFunctionBox::CompareFiles();
+        FileComparisonStep();
     } else {
         pcMain->setCurrentWidget(tsDir);
         TFunctionBox::CompareDirectories(MessageList::Dirs);

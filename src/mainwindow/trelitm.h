@@ -30,6 +30,9 @@ class TfmMemForm;
 namespace memstatus {
 class MemoryReader;
 }
+class TInlEditForm;
+class TfmInsDelWindow;
+class TfmMerge;
 class QAction;
 class QLabel;
 class QMenu;
@@ -137,16 +140,71 @@ public:
     // Runs the preferences form for a purpose (PrefMode); then, however it was closed, lays the
     // window out again and repaints each loaded grid.
     void ShowPreferences(uint16_t mode);
-    // The interactive comparison of a page, as the toolbar and the preferences form start it: shows
-    // the page and compares its two files or its two listings. Whatever must come before an
-    // interactive comparison belongs here.
+    // The comparison that the preferences form starts: shows the page, then compares its two files
+    // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page);
     // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------
+    void m221Click();
+    void m222Click();
+    void m223Click();
+    void Tool10Click();
+    void TransferLineBlock();
+    void grdFile1KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(1, key, shift); }
+    void grdFile2KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(2, key, shift); }
+    void grdFile1DblClickCell(int, int64_t row) { FileGridDblClickCell(1, row); }
+    void grdFile2DblClickCell(int, int64_t row) { FileGridDblClickCell(2, row); }
+    void lstMsgFDblClick();
+    // Every interactive file comparison and every removal of the file marks passes here: both may
+    // insert or remove placeholder lines, so the inline editor, which holds its lines by number, is
+    // closed first. marksOnly: remove the marks and placeholder lines, compare nothing.
+    void FileComparisonStep(bool marksOnly = false);
+    TInlEditForm* InlEditForm = nullptr;
+    TfmInsDelWindow* fmInsDelWindow = nullptr;
+    TfmMerge* fmMerge = nullptr;
+
+private:
+    void InsertOrDeleteLines(char mode);
+    void FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift);
+    void FileGridDblClickCell(int pane, int64_t row);
+
+public:
     // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
+    // Synchronised scrolling: each grid's top-row change moves its partner by as many rows.
+    void grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow);
+    void grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow);
+    // A click (or a key move) on a message of the file comparison puts its lines at the top.
+    void lstMsgFClick();
+    void m211Click();
+    void Tool8Click();
+    void m207Click();
+    void m208Click();
+    void Tool6AClick();
+    // Repeats the last step of the find window, or opens it for a fresh search.
+    void FindNext();
+    // What a find step needs of a grid (window services).
+    void SetCurrentCell(GridId grid, int col, int64_t row) override;
+    void SelectCellText(GridId grid, int64_t start, int64_t length) override;
+    void FocusGrid(GridId grid) override;
+    class TfmF5* fmF5 = nullptr;
+    class TFndRpl* FndRpl = nullptr;
+    // Runs a step of another window as a command of this one (busy check, open edits ended first,
+    // errors caught).
+    std::function<void(const std::function<void()>&)> RunAsCommand;
+
+private:
+    void CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow, int64_t newRow);
+    // The grid of a pane on the page shown.
+    kvgrid::GridView* PageGrid(int pane) const;
+    void CreateGoToLine();
+    void CreateFindWindow();
+
+public:
     // ---- end of navigation and find
 
     // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
@@ -299,8 +357,8 @@ private:
     void EnableFileCommands(int pane);
     void DisableFileCommands(bool pane1Empty, bool pane2Empty);
     void ShowBinaryComparison();
-    void CloseInlineEditor() {}
-    void CloseFindWindow() {}
+    void CloseInlineEditor();
+    void CloseFindWindow();
     MessageListView* ListOf(MessageList list) const;
 
     std::array<GridRows*, 4> rows_{};

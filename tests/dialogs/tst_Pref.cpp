@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "dialogs/InlineEditor.h"
 #include "dialogs/Pref.h"
 #include "engine/DirMessages.h"
 #include "mainwindow/WindowFixture.h"
@@ -439,6 +440,19 @@ private slots:
             f.w->Tool9->click();
             QCOMPARE(f.Messages().front(), Unequal(2));
         }
+    }
+
+    // "&Vergleich" is an interactive comparison like the toolbar's: the inline editor, which holds
+    // its lines by number, is closed first.
+    void theComparisonClosesTheInlineEditor() {
+        PrefFixture f;
+        f.StartWithPair();
+        f.w->grdFile1DblClickCell(3, 2);
+        QVERIFY(f.w->InlEditForm->isVisible());
+        f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmPref&>(form).cmdOK->click(); });
+        f.w->m309Click();
+        QVERIFY(!f.w->InlEditForm->isVisible());
+        QCOMPARE(Engine().FilesCompared, Flag{1});
     }
 
     // With "Eingaben sichern" unchecked all 22 options come back, that box's own option included: it
