@@ -23,6 +23,7 @@
 
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
+#include "harness_measure.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
@@ -30,17 +31,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-long PeakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+using bench::PeakKb;
+using bench::Seconds;
 
 int Run(const char* what, const char* file1, const char* file2, const char* how) {
     QTemporaryDir programDir;
