@@ -145,7 +145,7 @@ void TfmTrelitm::BuildMenus() {
     m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, true);
 
     menu(mnuView, "mnuView", "&Ansicht");
-    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, false);
+    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, true);
     m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true, true);
 
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
@@ -163,12 +163,12 @@ void TfmTrelitm::BuildMenus() {
     m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, true);
     m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, true);
     mnuAct->addSeparator();
-    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, false);
-    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, false);
+    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, true);
+    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, true);
     mnuAct->addSeparator();
     m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, true);
     mnuAct->addSeparator();
-    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, false);
+    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, true);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
     m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, true);
@@ -224,6 +224,11 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
+    connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
+    // Tool7 is connected with the toolbar, which is built after the menus
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
@@ -284,7 +289,7 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, true);
     tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, true);
     tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
-    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, false);
+    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, true);
     tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, true);
     tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
     tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
@@ -308,6 +313,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool3, &QToolButton::clicked, this, Command([this] { m104Click(); }));
     connect(Tool4, &QToolButton::clicked, this, Command([this] { m105Click(); }));
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
+    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
     connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
