@@ -23,7 +23,7 @@
 
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "harness_measure.h"
+#include "HarnessMeasure.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using bench::PeakKb;
-using bench::Seconds;
+using harness::PeakKb;
+using harness::Seconds;
 
 int Run(const char* what, const char* file1, const char* file2, const char* how) {
     QTemporaryDir programDir;
