@@ -84,7 +84,8 @@ public:
     static void SetFileCompareDefaults();
     static void SetDirCompareDefaults();
     static void LoadSettings(const std::string& programDir);
-    static void SaveSettings(const std::string& iniPath);
+    // True when every key reached the file; the file is replaced whole, so a failure leaves it as it was.
+    static bool SaveSettings(const std::string& iniPath);
     static void WriteDefaultIni(const std::string& iniPath);
     // The settings file in force: "KV.INI" in ProgramDir while the user may write that directory,
     // else $XDG_CONFIG_HOME/kv41/KV.INI (default ~/.config/kv41/). Until the user's own file exists,

@@ -47,15 +47,26 @@ bool ReadColours(const IniFile& ini, const char* section, std::array<TColor, kCo
     return true;
 }
 
-// One sequence of writes for both the current and the default values; stops at the first failure.
+// Reading trims the blanks around a value and takes off one pair of enclosing quotes. A text that
+// this would change goes into one more pair of quotes, so that it reads back as it was written.
+std::string QuotedForReading(const std::string& value) {
+    if (value.empty()) return value;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const char first = value.front(), last = value.back();
+    const bool quoted = value.size() >= 2 && first == last && (first == '"' || first == '\'');
+    if (blank(first) || blank(last) || quoted) return '"' + value + '"';
+    return value;
+}
+
+// One sequence of keys for both the current and the default values, set in memory; the file is
+// then replaced whole.
 struct Writer {
     IniFile& ini;
-    bool ok = true;
     void Int(const char* section, const char* key, int32_t value) {
-        if (ok) ok = ini.WriteInteger(section, key, value);
+        ini.SetString(section, key, std::to_string(value));
     }
     void Text(const char* section, const char* key, const std::string& value) {
-        if (ok) ok = ini.WriteString(section, key, value);
+        ini.SetString(section, key, QuotedForReading(value));
     }
 };
 
@@ -139,7 +150,7 @@ void WriteFields(Writer& w, const char* section, const Options& o, bool defaults
     });
 }
 
-void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
+bool WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     IniFile ini(iniPath);
     Writer w{ini};
     w.Int(kSettings, "Toolbar", o.Toolbar);
@@ -164,6 +175,7 @@ void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     }
     WriteFields(w, kFileCompare, o, defaults);
     WriteFields(w, kDirCompare, o, defaults);
+    return ini.Save();
 }
 
 } // namespace
@@ -306,9 +318,9 @@ void TFunctionBox::LoadSettings(const std::string& programDir) {
     ReadFields(ini, kDirCompare, o, d);
 }
 
-void TFunctionBox::SaveSettings(const std::string& iniPath) {
+bool TFunctionBox::SaveSettings(const std::string& iniPath) {
     PrepareIniFolder(iniPath);
-    WriteAll(iniPath, Engine().Opt, false);
+    return WriteAll(iniPath, Engine().Opt, false);
 }
 
 void TFunctionBox::WriteDefaultIni(const std::string& iniPath) {
@@ -318,4 +330,12 @@ void TFunctionBox::WriteDefaultIni(const std::string& iniPath) {
     d.DefTextColors = kDefaultTextColors;
     d.DefBackColors = kDefaultBackColors;
     WriteAll(iniPath, d, true);
+}
+
+void CopyFileCompareOptions(Options& to, const Options& from) {
+    CopyFields(kFileCompare, to, from);
+}
+
+void CopyDirCompareOptions(Options& to, const Options& from) {
+    CopyFields(kDirCompare, to, from);
 }

@@ -15,30 +15,28 @@
 
 namespace {
 
-// An item remembers what the program's logic wants and whether its command exists yet.
+// An item remembers what the program's logic wants, apart from what a busy window shows of it (the
+// toolbar panel disabled as a whole).
 constexpr const char* kOn = "kvOn";
-constexpr const char* kBuilt = "kvBuilt";
 
 void Apply(QObject* item) {
-    const bool enabled = item->property(kOn).toBool() && item->property(kBuilt).toBool();
+    const bool enabled = item->property(kOn).toBool();
     if (auto* action = qobject_cast<QAction*>(item))
         action->setEnabled(enabled);
     else if (auto* widget = qobject_cast<QWidget*>(item))
         widget->setEnabled(enabled);
 }
 
-void Setup(QObject* item, const char* name, bool onAtStart, bool built) {
+void Setup(QObject* item, const char* name, bool onAtStart) {
     item->setObjectName(QString::fromLatin1(name));
-    item->setProperty(kBuilt, built);
     item->setProperty(kOn, onAtStart);
     Apply(item);
 }
 
-QAction* Item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key, bool onAtStart,
-              bool built) {
+QAction* Item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key, bool onAtStart) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setShortcut(key);
-    Setup(a, name, onAtStart, built);
+    Setup(a, name, onAtStart);
     return a;
 }
 
@@ -118,79 +116,79 @@ void TfmTrelitm::BuildMenus() {
     };
     using K = QKeySequence;
     menu(mnuFile, "mnuFile", "&Datei");
-    m101 = Item(mnuFile, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, true);
-    m102 = Item(mnuFile, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, true);
+    m101 = Item(mnuFile, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true);
+    m102 = Item(mnuFile, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true);
     mnuFile->addSeparator();
-    m104 = Item(mnuFile, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, true);
-    m105 = Item(mnuFile, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, true);
-    m106 = Item(mnuFile, "m106", "&Sichern Als ...", K(), false, true);
-    m108 = Item(mnuFile, "m108", "Differenzen sichern ...", K(), false, true);
+    m104 = Item(mnuFile, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false);
+    m105 = Item(mnuFile, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false);
+    m106 = Item(mnuFile, "m106", "&Sichern Als ...", K(), false);
+    m108 = Item(mnuFile, "m108", "Differenzen sichern ...", K(), false);
     mnuFile->addSeparator();
-    m107 = Item(mnuFile, "m107", "Dateien schließen", K(), false, true);
+    m107 = Item(mnuFile, "m107", "Dateien schließen", K(), false);
     mnuFile->addSeparator();
-    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false, true);
-    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false, true);
-    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false, true);
+    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false);
+    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false);
+    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false);
     mnuFile->addSeparator();
-    m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, true);
+    m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true);
 
     menu(mnuEdit, "mnuEdit", "&Bearbeiten");
-    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, true);
-    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, true);
+    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false);
+    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false);
     mnuEdit->addSeparator();
-    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, true);
+    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false);
     mnuEdit->addSeparator();
-    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, true);
-    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, true);
-    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, true);
+    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false);
+    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false);
+    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false);
 
     menu(mnuView, "mnuView", "&Ansicht");
-    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, false);
-    m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true, true);
+    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true);
+    m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true);
 
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
-    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, true);
-    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, true);
-    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, true);
+    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true);
+    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true);
+    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false);
     mnuDir->addSeparator();
-    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, true);
-    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, true);
-    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, true);
+    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false);
+    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false);
+    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false);
     mnuDir->addSeparator();
-    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, true);
+    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false);
 
     menu(mnuAct, "mnuAct", "Vergleiche");
-    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, true);
-    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, true);
+    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false);
+    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false);
     mnuAct->addSeparator();
-    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, false);
-    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, false);
+    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false);
+    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false);
     mnuAct->addSeparator();
-    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, true);
+    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true);
     mnuAct->addSeparator();
-    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, false);
+    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
-    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, true);
-    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, true);
+    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true);
+    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true);
     mnuHelp->addSeparator();
-    m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true, true);
+    m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true);
     mnuHelp->addSeparator();
-    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true, true);
-    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true, true);
+    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true);
+    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true);
 
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
-    Setup(mp0->menuAction(), "mp0", true, true);
-    smp1 = Item(mp0, "smp1", "Korvane", K(), true, true);
+    Setup(mp0->menuAction(), "mp0", true);
+    smp1 = Item(mp0, "smp1", "Korvane", K(), true);
     mp0->setDefaultAction(smp1);
-    smp2 = Item(mp0, "smp2", "Notepad", K(), true, true);
-    smp3 = Item(mp0, "smp3", "Mutter-Applikation", K(), true, true);
-    mp1 = Item(mnuPopup, "mp1", "Versetzen", K(), true, true);
-    mp2 = Item(mnuPopup, "mp2", "Kopieren", K(), true, true);
-    mp3 = Item(mnuPopup, "mp3", "Löschen", K(), true, true);
-    mp4 = Item(mnuPopup, "mp4", "Umbenennen", K(), true, true);
+    smp2 = Item(mp0, "smp2", "Notepad", K(), true);
+    smp3 = Item(mp0, "smp3", "Mutter-Applikation", K(), true);
+    mp1 = Item(mnuPopup, "mp1", "Versetzen", K(), true);
+    mp2 = Item(mnuPopup, "mp2", "Kopieren", K(), true);
+    mp3 = Item(mnuPopup, "mp3", "Löschen", K(), true);
+    mp4 = Item(mnuPopup, "mp4", "Umbenennen", K(), true);
     for (kvgrid::GridView* g : {grdDir1, grdDir2})
         connect(g, &QWidget::customContextMenuRequested, this,
                 kvguard::Guarded([this, g](const QPoint& pos) { DirPopupRequested(g, pos); }));
@@ -224,6 +222,11 @@ void TfmTrelitm::BuildMenus() {
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
+    connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
+    // Tool7 is connected with the toolbar, which is built after the menus
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
@@ -259,8 +262,7 @@ void TfmTrelitm::BuildMenus() {
 
 void TfmTrelitm::BuildToolbar() {
     QStyle* style = QApplication::style();
-    auto tool = [&](QToolButton*& b, const char* name, const char* hint, const QIcon& icon, bool onAtStart,
-                    bool built) {
+    auto tool = [&](QToolButton*& b, const char* name, const char* hint, const QIcon& icon, bool onAtStart) {
         b = new QToolButton(pnlTools);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromUtf8(hint));
@@ -269,28 +271,28 @@ void TfmTrelitm::BuildToolbar() {
         b->setIcon(icon);
         b->setIconSize(QSize(20, 20));
         b->setFocusPolicy(Qt::NoFocus);
-        Setup(b, name, onAtStart, built);
+        Setup(b, name, onAtStart);
     };
     using SP = QStyle::StandardPixmap;
     auto std = [style](SP sp, const char* badge = "") {
         return Badged(style->standardIcon(sp), QString::fromLatin1(badge));
     };
-    tool(Tool1, "Tool1", "Datei oder Verzeichnis 1 laden", std(SP::SP_DialogOpenButton, "1"), true, true);
-    tool(Tool2, "Tool2", "Datei oder Verzeichnis 2 laden", std(SP::SP_DialogOpenButton, "2"), true, true);
-    tool(Tool3, "Tool3", "Datei 1 sichern", std(SP::SP_DialogSaveButton, "1"), false, true);
-    tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false, true);
-    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false, true);
-    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false, true);
-    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, true);
-    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, true);
-    tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
-    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, false);
-    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, true);
-    tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
-    tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
-    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, true);
-    tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false, true);
-    tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true, true);
+    tool(Tool1, "Tool1", "Datei oder Verzeichnis 1 laden", std(SP::SP_DialogOpenButton, "1"), true);
+    tool(Tool2, "Tool2", "Datei oder Verzeichnis 2 laden", std(SP::SP_DialogOpenButton, "2"), true);
+    tool(Tool3, "Tool3", "Datei 1 sichern", std(SP::SP_DialogSaveButton, "1"), false);
+    tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false);
+    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false);
+    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false);
+    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false);
+    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true);
+    tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true);
+    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true);
+    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false);
+    tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false);
+    tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true);
+    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false);
+    tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false);
+    tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true);
 
     auto* caption = new QLabel(QStringLiteral("Korvane - Findet die Nadel im Heustock"), pnlTools);
     caption->setObjectName(QStringLiteral("lblToolsCaption"));
@@ -308,6 +310,7 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool3, &QToolButton::clicked, this, Command([this] { m104Click(); }));
     connect(Tool4, &QToolButton::clicked, this, Command([this] { m105Click(); }));
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
+    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
     connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));

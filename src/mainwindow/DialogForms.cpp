@@ -2,6 +2,7 @@
 // the order of start-up: about box, go to line, binary comparison, find and replace, directory
 // selection, target directory, memory overview, preferences, inline editor, insert and delete lines,
 // text-block transfer. Each lives until the window goes.
+#include "dialogs/Pref.h"
 #include "mainwindow/trelitm.h"
 
 // ---- printing and small windows: about box / binary comparison / memory overview ----------------
@@ -40,6 +41,7 @@ void TfmTrelitm::CreateDialogForms() {
     // ---- end of memory overview
 
     // ---- preferences ---------------------------------------------------------------------------------
+    fmPref = new TfmPref(*this);
     // ---- end of preferences
 
     // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------

@@ -2,6 +2,7 @@
 // The main window's module-level variables, gathered in one struct with one instance. The engine's
 // share (file table, page flags, options, ProgramDir) lives in EngineState.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Options.h"
@@ -38,6 +39,9 @@ struct MainWindowState {
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    // Why the preferences form is open: 0 edit the settings, 1 compare the files, 2 compare the
+    // directories. Set by the command that opens the form; never reset.
+    uint16_t PrefMode = 0;
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------

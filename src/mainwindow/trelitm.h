@@ -230,6 +230,18 @@ public:
     // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
+    class TfmPref* fmPref = nullptr;
+    // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
+    // files, m809 the directories.
+    void m401Click();
+    void m309Click();
+    void m809Click();
+    // Runs the preferences form for a purpose (PrefMode); then, however it was closed, lays the
+    // window out again and repaints each loaded grid.
+    void ShowPreferences(uint16_t mode);
+    // The comparison that the preferences form starts: shows the page, then compares its two files
+    // through the toolbar's step (FileComparisonStep) or its two listings.
+    void ComparePage(MessageList page);
     // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------
@@ -360,8 +372,7 @@ public:
     void RepeatFileComparison();
     // ---- end of command set and help
 
-    // An item's enabled state as the program's logic left it; a command that is not built yet stays
-    // disabled on the screen whatever this says.
+    // An item's enabled state as the program's logic left it, whatever a busy window shows.
     static bool IsOn(const QObject* item);
     static void SetOn(QObject* item, bool on);
 
