@@ -4,7 +4,10 @@ without a window manager (run it under xvfb-run). Each step waits for what it ne
 file, a recorded address), never for a fixed time, asserts on files and recorded addresses, and
 leaves a screenshot of the screen after it in the work folder.
 
-    xvfb-run -a -s "-screen 0 1280x900x24" tests/e2e/window_walk.py build/src/kv41 [work folder]
+    tests/e2e/window_walk.py build/src/kv41 [work folder]
+
+Without a display it starts itself under xvfb-run; without the X tools it needs it ends with 77
+(skipped).
 """
 import glob
 import os
@@ -32,6 +35,9 @@ GRID2_ROW1 = (300, 313)
 MENU_VIEW = (158, 8)
 MENU_ITEM_HEIGHT = 22
 TOOL11 = (846, 31)
+# the directory selection dialog's list: its first line, and the height of a line
+DIRSEL_LIST_TOP = 90
+LIST_LINE = 18
 
 
 class WalkFailed(Exception):
@@ -154,8 +160,8 @@ class Walk:
         return n
 
     # ---- the program -------------------------------------------------------------------------------
-    def start(self, args=()):
-        self.proc = subprocess.Popen([os.path.join(self.prog, "kv41")] + list(args), cwd=self.work, env=self.env,
+    def start(self, args=(), cwd=None):
+        self.proc = subprocess.Popen([os.path.join(self.prog, "kv41")] + list(args), cwd=cwd or self.work, env=self.env,
                                      stdout=open(os.path.join(self.work, "kv41.log"), "w"), stderr=subprocess.STDOUT)
         self.main = self.wait(lambda: (self.visible(MAIN_TITLE) or [None])[0], "the main window")
         # the grids paint once the window is up; the first key waits for nothing else
@@ -199,6 +205,20 @@ class Walk:
                 return w
         return None
 
+    def dialog(self, key, window=None):
+        """Opens a dialog form with a key and waits for it."""
+        before = self.all_windows()
+        self.keys(window or self.main, key)
+        return self.wait(lambda: self.new_top(before), "a dialog after %s" % key)
+
+    def closes(self, window):
+        self.wait(lambda: window not in self.all_windows(), "the dialog to close")
+
+    def choose_directory(self, dlg, *lines):
+        """Double-clicks lines of the directory selection dialog's list in turn (0 = the first line)."""
+        for line in lines:
+            self.click(dlg, 280, DIRSEL_LIST_TOP + line * LIST_LINE, repeat=2)
+
     def answer_box(self, before, key):
         """Waits for a message box that was not there before and answers it with a key."""
         box = self.new_window(BOX_TITLE, before)
@@ -212,10 +232,32 @@ def read(path):
 
 
 def main():
+    missing = [t for t in ("xdotool", "import", "convert") if not shutil.which(t)]
+    if missing:
+        print("walk skipped: %s not installed" % ", ".join(missing))
+        return 77
+    if not os.environ.get("DISPLAY"):
+        if not shutil.which("xvfb-run"):
+            print("walk skipped: no display and no xvfb-run")
+            return 77
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", sys.executable,
+                               os.path.abspath(__file__)] + sys.argv[1:])
     program = sys.argv[1]
-    work = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="kv41-walk-")
+    # a short path: the directory dialogs list every folder above the trees
+    keep = len(sys.argv) > 2
+    work = sys.argv[2] if keep else tempfile.mkdtemp(prefix="kv41-walk-", dir="/tmp")
     os.makedirs(work, exist_ok=True)
     w = Walk(program, work)
+    # the program starts in a folder of two small trees
+    trees = os.path.join(work, "trees")
+    for d, names in (("T1", ("only1.txt", "same.txt")), ("T2", ("same.txt",))):
+        os.makedirs(os.path.join(trees, d), exist_ok=True)
+        for n in names:
+            with open(os.path.join(trees, d, n), "wb") as f:
+                f.write(b"same\r\n" if n == "same.txt" else b"one\r\n")
+            os.utime(os.path.join(trees, d, n), (1600000000, 1600000000))
+    # the lines of the directory lists: "/", each folder of the path, then its sub-directories
+    depth = len([c for c in trees.split("/") if c])
     a = os.path.join(work, "a.txt")
     b = os.path.join(work, "b.txt")
     with open(a, "wb") as f:
@@ -224,7 +266,7 @@ def main():
         f.write(b"".join((b"line %d\r\n" % i) if i != 3 else b"other 3\r\n" for i in range(1, 9)))
 
     try:
-        w.start()
+        w.start(cwd=trees)
         w.shot("start")
 
         # F11 and F12 through the real open dialog: both files load and are compared at once
@@ -264,6 +306,50 @@ def main():
         w.wait_shows("both panes closed", (GRID1, TEXT_BLACK, False), (GRID2, TEXT_BLACK, False))
         w.shot("closed")
 
+        # F1 hands the help document to the desktop, at its contents
+        w.keys(w.main, "F1")
+        w.wait(lambda: os.path.exists(w.opened) and "kv.html" in open(w.opened).read(), "the help to be opened")
+        url = open(w.opened).read().split()[0]
+        if not url.startswith("file://") or not url.endswith("/prog/kv.html"):
+            raise WalkFailed("F1 opened %r" % url)
+
+        # Ctrl+F1 and Ctrl+F2 through the directory selection dialog: T1 and T2 listed and compared
+        dlg = w.dialog("ctrl+F1")
+        w.shot("directory-dialog")
+        w.choose_directory(dlg, depth + 1)
+        w.keys(dlg, "alt+o")
+        w.closes(dlg)
+        w.wait_shows("directory 1 listed", (GRID1, TEXT_BLACK, True))
+        # the dialog opens on T1 now: up to the trees, then T2
+        dlg = w.dialog("ctrl+F2")
+        w.choose_directory(dlg, depth, depth + 2)
+        w.keys(dlg, "alt+o")
+        w.closes(dlg)
+        w.wait_shows("both trees compared", (GRID1, UNEQUAL_TEXT, True))
+        w.shot("trees-compared")
+
+        # the popup on the first row shown, only1.txt: copied into T2 through the target dialog
+        w.click(w.main, GRID1_ROW1[0], GRID1_ROW1[1], button=3)
+        w.wait(lambda: w.all_windows() - {w.main}, "the popup menu")
+        w.shot("popup")
+        before = w.all_windows()
+        w.xdo("key", "--delay", 60, "Down", "Down", "Down", "Return")
+        tgt = w.wait(lambda: w.new_top(before), "the target dialog")
+        # from the drive list to the folder list, down to T2, into it, and OK
+        w.keys(tgt, "Tab", "End", "Return")
+        w.keys(tgt, "Return")
+        w.closes(tgt)
+        copied = os.path.join(trees, "T2", "only1.txt")
+        w.wait(lambda: os.path.exists(copied) and read(copied) == b"one\r\n", "only1.txt copied into T2")
+        if os.stat(copied).st_mtime != 1600000000:
+            raise WalkFailed("the copy did not keep the file's time")
+        w.shot("copied")
+
+        # the copy made the comparison stale: F9 in the window compares again, and nothing differs
+        w.keys(w.main, "F9")
+        w.wait_shows("the trees compared again", (GRID1, UNEQUAL_TEXT, False), (GRID2, UNEQUAL_TEXT, False))
+        w.shot("compared-again")
+
         # Ctrl+F4 with an edited file: the save question, Yes saves and the program ends
         w.file_dialog("F11", a)
         w.wait_shows("file 1 loaded again", (GRID1, TEXT_BLACK, True))
@@ -277,7 +363,9 @@ def main():
         if not os.path.exists(os.path.join(w.prog, "KV.INI")):
             raise WalkFailed("no default KV.INI was written at exit")
 
-        print("walk: all steps passed; screenshots in %s" % work)
+        print("walk: all steps passed")
+        if not keep:
+            shutil.rmtree(work, ignore_errors=True)
         return 0
     except WalkFailed as e:
         w.shot("failed")
