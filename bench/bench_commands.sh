@@ -20,6 +20,15 @@ gen() { # lines changed inserts name
 }
 gen 1000000 1 50 p1m
 gen 100 1 2 p100
+# the directory benchmark's two trees of about 101,000 entries each, and two of 100 entries
+[ -e "$data/dirs/ready" ] || RUNS=1 bash "$here/bench_dirs.sh" "$build" >/dev/null
+for t in s1 s2; do
+  [ -d "$data/small/$t" ] && continue
+  for d in 0 1 2 3 4 5 6 7 8 9; do
+    mkdir -p "$data/small/$t/d$d"
+    for f in 0 1 2 3 4 5 6 7 8; do printf 'x' > "$data/small/$t/d$d/f$f"; done
+  done
+done
 
 stats() { sort -n | awk '{v[NR]=$1} END {printf "%.4f %.4f %.4f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
 
@@ -40,11 +49,11 @@ printf 'mark removal / F9:              %.3f   (target at most 0.3)\n' "$(echo "
 
 big=() small=()
 for _ in $(seq "$runs"); do
-  big+=("$("$harness" pages "$data/p1m.a" "$data/p1m.b" 2>/dev/null)")
-  small+=("$("$harness" pages "$data/p100.a" "$data/p100.b" 2>/dev/null)")
+  big+=("$("$harness" pages "$data/p1m.a" "$data/p1m.b" "$data/dirs/T1/" "$data/dirs/T2/" 2>/dev/null)")
+  small+=("$("$harness" pages "$data/p100.a" "$data/p100.b" "$data/small/s1/" "$data/small/s2/" 2>/dev/null)")
 done
 read -r b0 b1 b2 < <(printf '%s\n' "${big[@]}" | stats)
 read -r s0 s1 s2 < <(printf '%s\n' "${small[@]}" | stats)
-printf '%-46s %9s %9s %9s\n' "page switch, 1M lines" "$b0" "$b1" "$b2"
-printf '%-46s %9s %9s %9s\n' "page switch, 100 lines" "$s0" "$s1" "$s2"
+printf '%-46s %9s %9s %9s\n' "page switch, 1M lines, 101,000-entry trees" "$b0" "$b1" "$b2"
+printf '%-46s %9s %9s %9s\n' "page switch, 100 lines, 100-entry trees" "$s0" "$s1" "$s2"
 printf 'page switch big / small:        %.3f   (target at most 1.2)\n' "$(echo "$b1 / $s1" | bc -l)"

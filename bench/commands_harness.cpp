@@ -68,14 +68,26 @@ int Files(const char* file1, const char* file2) {
     return 0;
 }
 
-int Pages(char** argv) {
+int Pages(char** argv, bool dirs) {
     QTemporaryDir programDir;
     kvui::ScriptedUserInteraction ui;
     TfmTrelitm window(StartupConfig{programDir.path().toStdString() + "/", 0});
     window.show();
     QApplication::processEvents();
-    std::vector<std::string> params{argv[2], argv[3]};
-    window.OpenCommandLine(params);
+    window.OpenCommandLine({argv[2], argv[3]});
+    if (dirs) {
+        // the trees listed into the directory page as the listing command lists them
+        for (int pane = 1; pane <= 2; ++pane) {
+            Engine().DirPath[pane] = argv[3 + pane];
+            window.ListDirectory(pane == 1 ? window.grdDir1 : window.grdDir2,
+                                 pane == 1 ? window.lblDir1 : window.lblDir2, pane, argv[3 + pane],
+                                 pane == 1 ? window.fcHandler1 : window.fcHandler2);
+        }
+        if (Engine().Dir.DirLoaded[1] != 1 || Engine().Dir.DirLoaded[2] != 1) {
+            std::fprintf(stderr, "commands_harness: the trees were not listed\n");
+            return 1;
+        }
+    }
     QApplication::processEvents();
     double best = 1e9;
     for (int i = 0; i < 50; ++i) {
@@ -95,7 +107,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "files") == 0) return Files(argv[2], argv[3]);
-    if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "pages") == 0) return Pages(argv);
+    if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "pages") == 0) return Pages(argv, argc == 6);
     std::fprintf(stderr, "usage: commands_harness files FILE1 FILE2 | pages FILE1 FILE2 [DIR1 DIR2]\n");
     return 2;
 }
