@@ -1,5 +1,6 @@
 // The command set as the user meets it: every menu in its order with captions, shortcuts and
 // separators, the toolbar's hints, the popup of the directory grids, and what is enabled at start.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -418,6 +419,86 @@ private slots:
         for (const R& r : f.ui.Records()) {
             QCOMPARE(r.kind, R::Modal);
             QCOMPARE(r.text, std::string("fmDirSel"));
+        }
+    }
+
+    // Every toolbar button on the file page, with two edited files loaded and compared, reaches its
+    // command: a form of its own, a record of the desktop or the printer, or the state it changes.
+    void toolbarButtonsReachTheirCommands_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("reaches");
+        QTest::newRow("Tool3") << "Tool3" << "saved:1";
+        QTest::newRow("Tool4") << "Tool4" << "saved:2";
+        QTest::newRow("Tool5") << "Tool5" << "printed";
+        QTest::newRow("Tool6") << "Tool6" << "printed";
+        QTest::newRow("Tool6A") << "Tool6A" << "shown:FndRpl";
+        QTest::newRow("ToolN1") << "ToolN1" << "modal:fmAbout";
+        QTest::newRow("ToolN2") << "ToolN2" << "target";
+        QTest::newRow("Tool7") << "Tool7" << "modal:fmPref";
+        QTest::newRow("Tool8") << "Tool8" << "modal:fmF5";
+        QTest::newRow("Tool9") << "Tool9" << "compared";
+        QTest::newRow("Tool9A") << "Tool9A" << "unmarked";
+        QTest::newRow("Tool10") << "Tool10" << "modal:fmMerge";
+        QTest::newRow("Tool11") << "Tool11" << "asked";
+        QTest::newRow("Tool12") << "Tool12" << "asked";
+    }
+    void toolbarButtonsReachTheirCommands() {
+        QFETCH(QString, button);
+        QFETCH(QString, reaches);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA), b = f.Write("b.txt", kFileB);
+        f.Start({a, b});
+        TfmTrelitm& w = *f.w;
+        EngineState& e = Engine();
+        e.FileData[0].SetText(0, "edited");
+        e.FileData[1].SetText(0, "edited");
+        e.FileEdited[1] = e.FileEdited[2] = 1;
+        e.FilesCompareCurrent = 0;
+        w.AppendMessage(MessageList::Files, kMarker);
+        w.lstMsgF->Model().Publish();
+        f.ui.Clear();
+        auto* tool = w.findChild<QToolButton*>(button);
+        QVERIFY(tool && tool->isEnabled());
+        if (reaches == QLatin1String("asked")) f.ui.Answers({kvui::Answer::Cancel});
+        if (reaches == QLatin1String("printed")) {
+            f.ui.NextPrint(true);
+            w.m111->trigger(); // the dialog's choice, which the buttons use again
+            f.ui.recorder.Reset();
+        }
+        tool->click();
+        QApplication::processEvents();
+        using R = kvui::ScriptedUserInteraction::Record;
+        const std::vector<R>& rec = f.ui.Records();
+        const std::vector<std::string> items = w.lstMsgF->Items();
+        const bool markerGone = std::find(items.begin(), items.end(), kMarker) == items.end();
+        if (reaches.startsWith(QLatin1String("saved:"))) {
+            const std::string path = reaches.endsWith(QLatin1Char('1')) ? a : b;
+            QVERIFY(WindowFixture::Read(path).rfind("edited\r\n", 0) == 0);
+        } else if (reaches == QLatin1String("printed")) {
+            QCOMPARE(f.ui.recorder.begun, 1);
+            QVERIFY(!f.ui.recorder.Transcript().empty());
+            QVERIFY(!f.ui.AnyUnexpected());
+        } else if (reaches.startsWith(QLatin1String("shown:"))) {
+            auto* form = w.findChild<QWidget*>(reaches.mid(6));
+            QVERIFY(form && form->isVisible());
+            form->close();
+        } else if (reaches.startsWith(QLatin1String("modal:"))) {
+            QVERIFY(!rec.empty());
+            QCOMPARE(rec.back().kind, R::Modal);
+            QCOMPARE(QString::fromStdString(rec.back().text), reaches.mid(6));
+        } else if (reaches == QLatin1String("target")) {
+            QCOMPARE(rec.back().kind, R::OpenTarget);
+        } else if (reaches == QLatin1String("compared")) {
+            QVERIFY(markerGone);
+            QCOMPARE(e.FilesCompareCurrent, Flag{1});
+        } else if (reaches == QLatin1String("unmarked")) {
+            QVERIFY(w.grdFile1->State().RowStyle(2) == nullptr);
+        } else if (reaches == QLatin1String("asked")) {
+            // the save question for file 1; Cancel keeps everything
+            QCOMPARE(rec.back().kind, R::Message);
+            QCOMPARE(rec.back().buttons, kvui::Buttons::YesNoCancel);
+            QCOMPARE(e.FileLoaded[1], Flag{1});
+            QVERIFY(w.isVisible());
         }
     }
 
