@@ -6,6 +6,35 @@
 
 namespace {
 
+// The two halves of ExtractLineNumber, so that the report tests a message once for both files: a
+// missing-line or outside-range message has no line numbers; the number of a file's line.
+bool HasNoLineNumbers(std::string_view message) {
+    return TFunctionBox::FindPos("ausserhalb der eingegebenen Suchbereiches", message, 0, 1, 0) > 0 ||
+           TFunctionBox::FindPos("existiert nicht", message, 0, 1, 0) > 0;
+}
+
+int64_t LineNumberAt(std::string_view message, int which) {
+    size_t start; // 1-based
+    if (message.substr(0, 6) == "Zeile ") {
+        start = 7;
+    } else if (which == 1) {
+        start = 8;
+    } else {
+        const size_t slash = message.find('/');
+        start = slash == std::string_view::npos ? 2 : slash + 1 + 2;
+    }
+    // The longest run from the start that still reads as a whole integer.
+    int64_t value = 0;
+    for (size_t i = start - 1; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c < '0' || c > '9') break;
+        const int64_t next = value * 10 + (c - '0');
+        if (next > INT32_MAX) break;
+        value = next;
+    }
+    return value;
+}
+
 std::string_view LineOf(const EngineState& e, int pane, int64_t number) {
     if (number < 1 || number - 1 > e.LastLineIndex[pane] || number > e.FileData[pane - 1].Count()) return {};
     return e.FileData[pane - 1].Text(number - 1);
@@ -26,8 +55,9 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
     line(" ");
     std::string marker;
     for (const std::string& m : messages) {
-        const int64_t num1 = ExtractLineNumber(m, 1);
-        const int64_t num2 = ExtractLineNumber(m, 2);
+        const bool none = HasNoLineNumbers(m);
+        const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
+        const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
         if (num1 > 0 && num2 > 0) {
             std::string title = "Vergleiche Zeile " + std::to_string(num1);
             if (num1 != num2)
@@ -53,28 +83,7 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
-    if (FindPos("ausserhalb der eingegebenen Suchbereiches", message, 0, 1, 0) > 0 ||
-        FindPos("existiert nicht", message, 0, 1, 0) > 0)
-        return 0;
-    size_t start; // 1-based
-    if (message.substr(0, 6) == "Zeile ") {
-        start = 7;
-    } else if (which == 1) {
-        start = 8;
-    } else {
-        const size_t slash = message.find('/');
-        start = slash == std::string_view::npos ? 2 : slash + 1 + 2;
-    }
-    // The longest run from the start that still reads as a whole integer.
-    int64_t value = 0;
-    for (size_t i = start - 1; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c < '0' || c > '9') break;
-        const int64_t next = value * 10 + (c - '0');
-        if (next > INT32_MAX) break;
-        value = next;
-    }
-    return value;
+    return HasNoLineNumbers(message) ? 0 : LineNumberAt(message, which);
 }
 
 void TFunctionBox::MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker) {
