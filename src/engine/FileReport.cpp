@@ -45,10 +45,10 @@ std::string_view LineOf(const EngineState& e, int pane, int64_t number) {
 void TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const std::vector<std::string>& messages) {
     EngineState& e = Engine();
-    std::string out;
+    fileaccess::FileWriter out(fileName);
     auto line = [&out](std::string_view s) {
-        out.append(s);
-        out.append("\r\n");
+        out.Append(s);
+        out.Append("\r\n");
     };
     line("Korvane for Windows V4.1");
     line(header);
@@ -59,14 +59,17 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
         const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
         const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
         if (num1 > 0 && num2 > 0) {
-            std::string title = "Vergleiche Zeile " + std::to_string(num1);
-            if (num1 != num2)
-                title +=
-                    std::string(" von Datei 1") + " mit " + "Zeile " + std::to_string(num2) + " von Datei 2";
+            out.Append("Vergleiche Zeile ");
+            out.Append(std::to_string(num1));
+            if (num1 != num2) {
+                out.Append(" von Datei 1 mit Zeile ");
+                out.Append(std::to_string(num2));
+                out.Append(" von Datei 2");
+            }
+            out.Append("\r\n");
             const std::string_view t1 = LineOf(e, 1, num1);
             const std::string_view t2 = LineOf(e, 2, num2);
             MarkDifferences(t1, t2, marker);
-            line(title);
             line(t1);
             line(t2);
             line(marker);
@@ -76,7 +79,7 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
             line(" ");
         }
     }
-    if (fileaccess::WriteWholeFile(fileName, out)) return;
+    if (out.Close()) return;
     if (e.BatchMode()) return;
     e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
     e.Win().ShowStatus(StatusState::Ready, 0);

@@ -68,9 +68,12 @@ int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int f
         size_t at = text.find(p);
         return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
     }
+    // The first and the last character sift the places out before the whole pattern is compared.
     const unsigned char first = cp1252::ToUpper(static_cast<unsigned char>(p[0]));
+    const unsigned char last = cp1252::ToUpper(static_cast<unsigned char>(p[L - 1]));
     for (size_t i = 0; i + L <= n; ++i)
-        if (cp1252::ToUpper(static_cast<unsigned char>(text[i])) == first && MatchAt(text, i, p, fold))
+        if (cp1252::ToUpper(static_cast<unsigned char>(text[i])) == first &&
+            cp1252::ToUpper(static_cast<unsigned char>(text[i + L - 1])) == last && MatchAt(text, i, p, fold))
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -54,23 +54,53 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return false;
-    const char* p = content.data();
-    size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+    FileWriter out(path);
+    out.Append(content);
+    return out.Close();
+}
+
+namespace {
+constexpr size_t kWritePiece = size_t{1} << 16;
+} // namespace
+
+FileWriter::FileWriter(const std::string& path)
+    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)),
+      ok_(fd_ >= 0) {
+    if (ok_) pending_.reserve(kWritePiece);
+}
+
+FileWriter::~FileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FileWriter::Append(std::string_view bytes) {
+    if (!ok_) return;
+    pending_.append(bytes);
+    if (pending_.size() >= kWritePiece) Flush();
+}
+
+void FileWriter::Flush() {
+    const char* p = pending_.data();
+    size_t left = pending_.size();
+    while (ok_ && left > 0) {
+        ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            ok_ = false;
             break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) ok = false;
-    return ok;
+    pending_.clear();
+}
+
+bool FileWriter::Close() {
+    if (fd_ < 0) return false;
+    Flush();
+    if (::close(fd_) != 0) ok_ = false;
+    fd_ = -1;
+    return ok_;
 }
 
 std::string ProgramDirectory() {
