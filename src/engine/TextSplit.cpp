@@ -1,7 +1,6 @@
 #include "engine/TextSplit.h"
 
 #include <algorithm>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,15 +62,6 @@ bool BlockVerdict::Feed(const unsigned char* block, size_t n) {
     return n == kBlockSize;
 }
 
-void LineSplitter::EndLine(size_t end) {
-    const size_t len = end - lineStart_;
-    if (len > std::numeric_limits<uint32_t>::max()) tooLong_ = true;
-    if (tooLong_) return;
-    lines_.AppendLine(lineStart_, static_cast<uint32_t>(len));
-    ++count_;
-    longest_ = std::max<int64_t>(longest_, static_cast<int64_t>(len));
-}
-
 void LineSplitter::Decide(const unsigned char* b, size_t filled, bool eof) {
     if (decided_) return;
     if (decidingBlock_ != kNone) {
@@ -105,6 +95,11 @@ void LineSplitter::Scan(const char* base, size_t filled, bool eof) {
         i = NextStop(b, i, limit);
         if (i >= limit) break;
         const unsigned char c = b[i];
+        if (c == '\n') { // the usual line end takes the short way
+            EndLine(i);
+            lineStart_ = ++i;
+            continue;
+        }
         const bool hasNext = i + 1 < filled;
         const unsigned char next = hasNext ? b[i + 1] : 0xFF;
         // Pairs count for the verdict only within one block.
@@ -116,7 +111,7 @@ void LineSplitter::Scan(const char* base, size_t filled, bool eof) {
             continue;
         }
         EndLine(i);
-        if (c == '\r' && next == '\n' && hasNext) {
+        if (next == '\n' && hasNext) {
             if (pairInBlock && decidingBlock_ == kNone) decidingBlock_ = i / kBlockSize * kBlockSize;
             i += 2;
         } else {

@@ -50,13 +50,22 @@ public:
     bool TooLong() const { return tooLong_; }
 
 private:
-    void EndLine(size_t end);
+    // Adds the line from lineStart_ to end; inline, as it runs for every line.
+    void EndLine(size_t end) {
+        const size_t len = end - lineStart_;
+        if (len > kLongestLine) tooLong_ = true;
+        if (tooLong_) return;
+        lines_.AppendLine(lineStart_, static_cast<uint32_t>(len));
+        ++count_;
+        if (static_cast<int64_t>(len) > longest_) longest_ = static_cast<int64_t>(len);
+    }
     void Decide(const unsigned char* base, size_t filled, bool eof);
 
     FilePane& lines_;
     size_t pos_ = 0;       // the next byte to look at
     size_t lineStart_ = 0; // where the line being read began
     static constexpr size_t kNone = ~size_t{0};
+    static constexpr size_t kLongestLine = 0xFFFFFFFFu;
     size_t decidingBlock_ = kNone; // start of the first block holding a NUL pair or CR LF
     bool decided_ = false;
     bool text_ = true;
