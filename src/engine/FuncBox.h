@@ -3,8 +3,10 @@
 // behave the same whether or not an engine object exists (a batch run has none).
 // Texts are Windows-1252 byte strings; positions count from 1; flags are 1 or 0.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineState.h"
@@ -14,6 +16,31 @@ struct TextFileLoad {
     FilePane lines;    // the file's bytes and its lines
     int64_t count = 0; // number of lines; 0 also when a line is too long to be held
     int64_t longest = 0;
+};
+
+// A text file read in a thread of its own while the caller does something else, as ReadTextFile would
+// read it; the read touches no engine state. Take waits for it. Without a thread to be had, Take
+// reads the file itself.
+class TextFileReadAhead {
+public:
+    explicit TextFileReadAhead(std::string fileName);
+    ~TextFileReadAhead(); // waits for the read
+    TextFileReadAhead(const TextFileReadAhead&) = delete;
+    TextFileReadAhead& operator=(const TextFileReadAhead&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    // ReadTextFileQuietly's kind and lines; at most once.
+    int TakeQuietly(TextFileLoad& load);
+    // The same with ReadTextFile's message for an unreadable file.
+    int Take(TextFileLoad& load);
+
+private:
+    std::string fileName_;
+    TextFileLoad load_;
+    int kind_ = 2;
+    std::exception_ptr failure_;
+    std::thread thread_;
+    bool started_ = false;
 };
 
 class TFunctionBox {

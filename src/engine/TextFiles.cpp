@@ -1,6 +1,5 @@
 // Reading text files: classification, reading and splitting into lines, the display form of a line.
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -9,6 +8,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/FuncBox.h"
 #include "engine/TextSplit.h"
@@ -200,39 +200,53 @@ bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
 }
 
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {
-    // The two reads share nothing and touch no engine state, so the second file is read in a thread
-    // of its own while this one reads the first.
-    std::array<TextFileLoad, 2> load;
-    std::array<int, 2> kind{2, 2};
-    std::array<std::exception_ptr, 2> failure;
-    auto read = [&](size_t k, const std::string& path) {
-        try {
-            kind[k] = ReadTextFileQuietly(path, load[k]);
-        } catch (...) {
-            failure[k] = std::current_exception();
-        }
-    };
-    std::thread second;
-    try {
-        second = std::thread(read, size_t{1}, std::cref(path2));
-    } catch (const std::system_error&) {
-        // no thread to be had: the files are read one after the other
-    }
-    read(0, path1);
-    if (second.joinable())
-        second.join();
-    else
-        read(1, path2);
-    for (const std::exception_ptr& f : failure)
-        if (f) std::rethrow_exception(f);
-
-    // Now the table, in the order of loading file 1 and then file 2: a failed file 1 leaves both
-    // panes alone and only its own message.
-    const std::string* paths[2] = {&path1, &path2};
-    for (int pane = 1; pane <= 2; ++pane) {
-        const size_t k = static_cast<size_t>(pane - 1);
-        if (kind[k] == 2) ReportUnavailable(*paths[k]);
-        if (kind[k] != 0 || StoreFileText(std::move(load[k]), pane) <= 0) return pane;
-    }
+    // The second file is read in a thread of its own while this one reads the first; the table is
+    // written once both are read, in the order of loading file 1 and then file 2: a failed file 1
+    // leaves both panes alone and shows only its own message.
+    TextFileReadAhead second(path2);
+    TextFileLoad load1, load2;
+    const int kind1 = ReadTextFileQuietly(path1, load1);
+    const int kind2 = second.TakeQuietly(load2);
+    if (kind1 == 2) ReportUnavailable(path1);
+    if (kind1 != 0 || StoreFileText(std::move(load1), 1) <= 0) return 1;
+    if (kind2 == 2) ReportUnavailable(path2);
+    if (kind2 != 0 || StoreFileText(std::move(load2), 2) <= 0) return 2;
     return 0;
+}
+
+TextFileReadAhead::TextFileReadAhead(std::string fileName) : fileName_(std::move(fileName)) {
+    try {
+        thread_ = std::thread([this] {
+            try {
+                kind_ = TFunctionBox::ReadTextFileQuietly(fileName_, load_);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        });
+        started_ = true;
+    } catch (const std::system_error&) {
+        // no thread to be had: Take reads the file
+    }
+}
+
+TextFileReadAhead::~TextFileReadAhead() {
+    if (thread_.joinable()) thread_.join();
+}
+
+int TextFileReadAhead::TakeQuietly(TextFileLoad& load) {
+    if (thread_.joinable()) thread_.join();
+    if (!started_) {
+        started_ = true;
+        kind_ = TFunctionBox::ReadTextFileQuietly(fileName_, load_);
+    }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    load = std::move(load_);
+    load_ = TextFileLoad{};
+    return std::exchange(kind_, 2);
+}
+
+int TextFileReadAhead::Take(TextFileLoad& load) {
+    const int kind = TakeQuietly(load);
+    if (kind == 2) ReportUnavailable(fileName_);
+    return kind;
 }

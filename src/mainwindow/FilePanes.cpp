@@ -40,7 +40,7 @@ bool Exists(const std::string& name) {
 } // namespace
 
 void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane,
-                                  const std::string& fileName) {
+                                  const std::string& fileName, TextFileReadAhead* readAhead) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     pcMain->setCurrentWidget(tsFile);
@@ -59,7 +59,9 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     ShowStatus(StatusState::Busy, pane);
     // one read serves the text test and the lines; an unreadable file has had its message
     TextFileLoad text;
-    const int kind = TFunctionBox::ReadTextFile(name, text);
+    const int kind = readAhead != nullptr && readAhead->FileName() == name
+                         ? readAhead->Take(text)
+                         : TFunctionBox::ReadTextFile(name, text);
     if (kind == 1) {
         ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",

@@ -181,6 +181,36 @@ TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
     }
 }
 
+TEST_F(TextFiles, ReadAheadGivesWhatReadTextFileGives) {
+    TempDir t;
+    const std::string text = t.Write("t.txt", "one\r\ntwo");
+    const std::string binary = t.Write("b.dat", std::string("\0\0", 2));
+    const std::string missing = t.File("missing.txt");
+    Attach();
+    struct Case {
+        std::string path;
+        int kind;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{text, 0, {"one", "two"}}, Case{binary, 1, {}}, Case{missing, 2, {}}}) {
+        window.boxes.clear();
+        TextFileReadAhead ahead(c.path);
+        EXPECT_EQ(ahead.FileName(), c.path);
+        TextFileLoad load;
+        EXPECT_EQ(ahead.Take(load), c.kind) << c.path;
+        EXPECT_EQ(PaneLines(load.lines, load.count), c.lines) << c.path;
+        EXPECT_EQ(window.boxes.size(), c.kind == 2 ? 1u : 0u) << c.path; // the message comes with Take
+    }
+    window.boxes.clear();
+    {
+        TextFileReadAhead quiet(missing);
+        TextFileLoad load;
+        EXPECT_EQ(quiet.TakeQuietly(load), 2);
+        TextFileReadAhead dropped(text); // never taken: waited for and discarded
+    }
+    EXPECT_TRUE(window.boxes.empty());
+}
+
 TEST_F(TextFiles, LoadKeepsEverythingAfterANulByte) {
     TempDir t;
     const char raw[] = "one\r\ntwo\0three\r\nfour\r\n";
