@@ -5,6 +5,7 @@
 // end: until then a row of the re-aligned file is the original line shifted by the number of
 // placeholders inserted so far. That keeps the whole re-alignment linear in the number of lines.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/FuncBox.h"
 #include "engine/HeaderRows.h"
@@ -14,14 +15,20 @@ namespace {
 constexpr int kLookAheadRows = 20;
 constexpr int kSimilarMinLength = 20;
 
+// Two pieces of equal length are equal; their first bytes, compared first, rule out most rows of a
+// search without a call.
+bool SamePiece(const char* a, const char* b, size_t n) {
+    return n == 0 || (a[0] == b[0] && std::memcmp(a, b, n) == 0);
+}
+
 bool Similar(std::string_view text, std::string_view s) {
-    if (s == text) return true;
+    if (s.size() == text.size() && SamePiece(s.data(), text.data(), s.size())) return true;
     if (s.size() < kSimilarMinLength || text.size() < kSimilarMinLength) return false;
     const size_t a = text.size() * 80 / 100;
     const size_t b = s.size() * 80 / 100;
     const size_t m = std::min(a, b);
-    if (text.substr(0, m) == s.substr(0, m)) return true;
-    return text.substr(text.size() - m) == s.substr(s.size() - m);
+    if (SamePiece(text.data(), s.data(), m)) return true;
+    return SamePiece(text.data() + text.size() - m, s.data() + s.size() - m, m);
 }
 
 // One file as the re-alignment sees it: the table plus the placeholders inserted so far.
