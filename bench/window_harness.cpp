@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
@@ -23,17 +24,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-long PeakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+using harness::PeakKb;
+using harness::Seconds;
 
 int Load(const char* file1, const char* file2) {
     QTemporaryDir programDir;
@@ -76,15 +68,7 @@ int Paint(int64_t rows) {
     view.StateChanged();
     view.show();
     QApplication::processEvents();
-    auto best = [&](auto&& step) {
-        double b = 1e9;
-        for (int i = 0; i < 300; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            step();
-            b = std::min(b, Seconds(start));
-        }
-        return b;
-    };
+    auto best = [](auto&& step) { return harness::BestOf(300, step); };
     const double page = best([&] {
         view.SetTopRow(1);
         view.RepaintNow();

@@ -9,9 +9,12 @@
 #include "platform/core/FileAccess.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"
+#include "platform/qt/Translations.h"
 
 extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, char** argv) {
     kvguard::GuardedApplication app(argc, argv);
+    // before the first dialog: Qt's dialogs speak German like the rest of the program
+    kvlang::InstallQtTranslations();
     kvsplash::Splash splash;
     splash.Show();
     QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));

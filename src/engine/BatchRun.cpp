@@ -4,12 +4,25 @@
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
+#include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 
 namespace {
 
 void Note(const std::string& text) {
     std::fprintf(stderr, "kv41: %s\n", text.c_str());
+}
+
+// Without anything to compare the report stays empty. Always false: no comparison was written.
+bool EmptyReport(const std::string& reportFile) {
+    if (!kvsave::CreateNewFile(reportFile, kvsave::Bytes({})))
+        Note(reportFile + " kann nicht angelegt werden");
+    return false;
+}
+
+bool Written(bool written, const std::string& reportFile) {
+    if (!written) Note(reportFile + " kann nicht geschrieben werden");
+    return written;
 }
 
 } // namespace
@@ -21,7 +34,9 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         Note(reportFile + " existiert bereits und bleibt unver\xC3\xA4ndert");
         return false;
     }
-    if (!fileaccess::WriteWholeFile(reportFile, {})) {
+    // The report appears only at the end, whole; a failed run leaves none, so that the next run is
+    // not blocked by half a report. An old report that cannot be read is made anew.
+    if (!kvsave::ClearForNewFile(reportFile)) {
         Note(reportFile + " kann nicht angelegt werden");
         return false;
     }
@@ -31,11 +46,12 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2), the two files read at once
         if (const int failed = LoadFilePairBatch(path1, path2); failed != 0) {
             Note((failed == 1 ? path1 : path2) + " ist keine Textdatei oder leer");
-            return false;
+            return EmptyReport(reportFile);
         }
         CompareFilesBatch(path1, path2, reportFile);
-        WriteFileReport("Vergleiche " + path1 + " mit " + path2, reportFile, Engine().FileMessages);
-        return true;
+        return Written(
+            WriteFileReport("Vergleiche " + path1 + " mit " + path2, reportFile, Engine().FileMessages),
+            reportFile);
     }
 
     if (IsDirectoryParam(path1, 1) && IsDirectoryParam(path2, 2)) {
@@ -46,13 +62,14 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         } catch (const std::exception& ex) {
             // A walk that failed leaves the report empty rather than half a comparison.
             Note(ex.what());
-            return false;
+            return EmptyReport(reportFile);
         }
         EngineState& e = Engine();
         std::vector<std::string>& messages = e.Dir.fcFinalList;
         CompareDirectories(messages);
-        WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages);
-        return true;
+        return Written(
+            WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages),
+            reportFile);
     }
 
     for (const std::string* p : {&path1, &path2})
@@ -60,7 +77,7 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
     Note("weder zwei lesbare Dateien noch zwei Verzeichnisse mit abschlie\xC3\x9F"
          "endem / angegeben: " +
          path1 + ", " + path2);
-    return false;
+    return EmptyReport(reportFile);
 }
 
 void TFunctionBox::InitBatchSession() {

@@ -1,9 +1,11 @@
 // The comparison of the two directory listings: directory groups paired in list order, the files of
 // each pair by name or by position, size, date and attributes read from the disk.
+#include <algorithm>
 #include <string>
 
 #include "engine/DirCompareSteps.h"
 #include "engine/FuncBox.h"
+#include "engine/ScrollGuard.h"
 #include "platform/core/DirReader.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/FileDates.h"
@@ -31,10 +33,42 @@ void MarkDirRow(int pane, int64_t row) {
     if (!e.BatchMode()) e.Win().SetGridColour(DirGrid(pane), 3, row, 2, kUnequal);
 }
 
-std::string EntryDirectory(int pane, int64_t row) {
-    std::string dir;
-    TFunctionBox::GetEntryDirectory(pane - 1, row - 1, dir);
-    return dir;
+// The directory of a row the comparison has reached. Each group's directory is kept as the
+// comparison passes it and only the rows since the last question are looked at, so that a run
+// over a flat directory of many files stays linear.
+const std::string& EntryDirectory(int pane, int64_t row) {
+    DirState& d = Engine().Dir;
+    DirState::GroupDirectory& g = d.GroupDir[pane];
+    const DirTable& t = d.DirData;
+    const int64_t index = std::min(row - 1, t.Rows() - 1);
+    if (index < 0) {
+        g.valid = false;
+        g.dir.clear();
+        return g.dir;
+    }
+    if (g.valid && index >= g.dirRow && index <= g.asked) return g.dir;
+    if (!g.valid || index < g.dirRow) {
+        TFunctionBox::GetEntryDirectory(pane - 1, index, g.dir);
+        g.valid = true;
+        g.dirRow = 0;
+        for (int64_t r = index; r > 0; --r)
+            if (t.Kind(pane - 1, r) == kDirRowDirectory) {
+                g.dirRow = r;
+                break;
+            }
+        g.asked = index;
+        return g.dir;
+    }
+    int64_t dirRow = -1;
+    for (int64_t r = g.asked + 1; r <= index; ++r)
+        if (t.Kind(pane - 1, r) == kDirRowDirectory) dirRow = r;
+    g.asked = index;
+    if (dirRow >= 0) {
+        // a directory row is its own group's row: nothing to walk back over
+        TFunctionBox::GetEntryDirectory(pane - 1, dirRow, g.dir);
+        g.dirRow = dirRow;
+    }
+    return g.dir;
 }
 
 // Name + " existiert nur in Verzeichnis " + its directory, and the row marked.
@@ -115,6 +149,7 @@ void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
         d.DirEnd[pane] = 0;
         d.NewDir[pane] = 0;
         d.DirRow[pane] = 1;
+        d.GroupDir[pane].valid = false;
         e.FirstDiffRow[pane] = 0;
     }
     d.DirState = 4;
@@ -167,11 +202,9 @@ void dircompare::FinishComparison(const DirMessageList& msgList) {
         WindowServices& w = e.Win();
         w.EnableCommand(DiffCommand::PrintDirDiffs, true);
         w.EnableCommand(DiffCommand::SaveDirDiffs, true);
-        e.SavedAutoscroll = e.Opt.Autoscroll;
-        e.Opt.Autoscroll = 0;
+        const AutoscrollOff still;
         if (e.FirstDiffRow[1] > 0) w.SetTopRow(GridId::Dir1, e.FirstDiffRow[1]);
         if (e.FirstDiffRow[2] > 0) w.SetTopRow(GridId::Dir2, e.FirstDiffRow[2]);
-        e.Opt.Autoscroll = e.SavedAutoscroll;
     }
     e.DirsCompareCurrent = 1;
     e.DirsCompared = 1;

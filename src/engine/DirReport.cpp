@@ -1,8 +1,8 @@
 // The directory-difference report.
 #include "engine/FuncBox.h"
-#include "platform/core/FileAccess.h"
+#include "engine/ReportFile.h"
 
-void TFunctionBox::WriteDirReport(const std::string& dir1, const std::string& dir2,
+bool TFunctionBox::WriteDirReport(const std::string& dir1, const std::string& dir2,
                                   const std::string& fileName, const std::vector<std::string>& list) {
     // The heading of the first pair is replaced by one naming the two directories with their masks.
     std::string text;
@@ -10,9 +10,5 @@ void TFunctionBox::WriteDirReport(const std::string& dir1, const std::string& di
     text.append(dirtext::Compare).append(dir1).append(dirtext::With).append(dir2).append("\r\n");
     for (size_t i = 1; i < list.size(); ++i)
         text.append(list[i]).append("\r\n");
-    if (fileaccess::WriteWholeFile(fileName, text)) return;
-    EngineState& e = Engine();
-    if (e.BatchMode()) return;
-    e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    return reportfile::Place(fileName, text);
 }

@@ -26,6 +26,15 @@ struct DirectoryState {
     std::array<Flag, 3> NewDir{};
     std::array<Flag, 3> DirEnd{};
     int DirState = 0;
+    // The directory of the group the comparison is in, per pane: the row index of the group's
+    // directory row, the last row index asked about, and the directory's full path. Valid for one run.
+    struct GroupDirectory {
+        bool valid = false;
+        int64_t dirRow = 0;
+        int64_t asked = 0;
+        std::string dir;
+    };
+    std::array<GroupDirectory, 3> GroupDir;
     // The listings were found out of step: the run must not end by claiming there were no differences.
     bool DirOutOfStep = false;
 

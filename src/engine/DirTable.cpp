@@ -334,6 +334,25 @@ void TFunctionBox::fcBatchHandlerFileFound(TKpFileMaster&, const TKpFileInfoPack
     AddListingEntry(list, fip, 1);
 }
 
+void TFunctionBox::RunWalk(TKpFileMaster& walker, TKpFileMaster::TOnFileFoundEvent found,
+                           TKpFileMaster::TNotifyEvent before) {
+    // the handlers are this walk's for as long as it runs, whatever ends it
+    struct Restore {
+        TKpFileMaster& w;
+        TKpFileMaster::TOnFileFoundEvent found;
+        TKpFileMaster::TNotifyEvent before;
+        ~Restore() {
+            w.OnFileFound = std::move(found);
+            w.BeforeList = std::move(before);
+        }
+    } restore{walker, std::move(walker.OnFileFound), std::move(walker.BeforeList)};
+    walker.OnFileFound = std::move(found);
+    walker.BeforeList = std::move(before);
+    walker.List();
+    while (walker.Busy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
     DirState& d = Engine().Dir;
     TKpFileMaster& walker = d.fcBatchHandler;
@@ -342,27 +361,11 @@ bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
     const std::string listedPath = walker.SearchPath();
     d.DirLoaded[pane] = 0;
 
-    // The list belongs to this call; the handlers are this call's for as long as it runs.
+    // The list belongs to this call.
     ListingList list;
-    TKpFileMaster::TOnFileFoundEvent savedFound = std::move(walker.OnFileFound);
-    TKpFileMaster::TNotifyEvent savedBefore = std::move(walker.BeforeList);
-    struct Restore {
-        TKpFileMaster& w;
-        TKpFileMaster::TOnFileFoundEvent& found;
-        TKpFileMaster::TNotifyEvent& before;
-        ~Restore() {
-            w.OnFileFound = std::move(found);
-            w.BeforeList = std::move(before);
-        }
-    } restore{walker, savedFound, savedBefore};
-    walker.OnFileFound = [&list](TKpFileMaster& s, const TKpFileInfoPack& fip) {
-        fcBatchHandlerFileFound(s, fip, list);
-    };
-    walker.BeforeList = [&list](TKpFileMaster& s) { fcBatchHandlerBeforeList(s, list); };
-
-    walker.List();
-    while (walker.Busy())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    RunWalk(
+        walker, [&list](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcBatchHandlerFileFound(s, fip, list); },
+        [&list](TKpFileMaster& s) { fcBatchHandlerBeforeList(s, list); });
 
     d.fcFinalList.clear();
     BuildDirData(list, pane, listedPath);

@@ -51,9 +51,36 @@ struct EngineState {
     DirState Dir;
 
     // ---- directory dialogs ----------------------------------------------------------------------
+    // The pane for which a directory dialog is shown, and the target directory chosen for each pane
+    // (without a final "/" except for the root).
+    int DirDialogPane = 1;
+    std::array<std::string, 3> TargetDir;
+    // The positions of the two dialogs' drive lists before they were last opened.
+    int DirSelDriveIndex = 0;
+    int TgtDirDriveIndex = 0;
     // ---- end of directory dialogs
 
     // ---- find and replace -----------------------------------------------------------------------
+    // The find state that the find steps, the find window and the repeat command share. Texts are
+    // in the characters of the page searched: Windows-1252 on the file page, UTF-8 on the directory
+    // page. It starts as after the end of a search.
+    std::string SearchText;
+    std::string ReplaceText;
+    char SearchScope = '1'; // '1' pane 1 only, '2' pane 2 only, 'B' both, pane 1 first
+    Flag SearchIgnoreCase = 0;
+    Flag SearchWholeWord = 0;
+    char LastMode = 'F';     // 'F' or 'R': the mode of the last step of "&Finden" or "&Ersetzen"
+    Flag LastSearchPage = 0; // DirPageActive at the last step
+    int64_t SearchStartRow = 1;
+    int64_t SearchStartCol = 1;
+    int SearchStartPane = 1;
+    int64_t LastMatchRow = 0; // 0 when no hit is pending
+    int LastMatchPane = 0;    // 0 after a search ran to its end
+    int64_t NextCol = 1;      // where the next step's scan of its row begins
+    int64_t HitStartCol = 1;  // where the scan of the last hit's row began
+    Flag SearchDone = 1;      // 1: no hit pending, the next step starts a new search
+    // 0 when the page's characters cannot hold the search text, so that no row can contain it.
+    Flag SearchTextHeld = 1;
     // ---- end of find and replace
 
     // The main window while the interactive program runs; null in a batch run.

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/FuncBox.h"
-#include "platform/core/FileAccess.h"
+#include "engine/ReportFile.h"
 
 namespace {
 
@@ -35,20 +35,27 @@ int64_t LineNumberAt(std::string_view message, int which) {
     return value;
 }
 
-std::string_view LineOf(const EngineState& e, int pane, int64_t number) {
+} // namespace
+
+std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
+    const EngineState& e = Engine();
     if (number < 1 || number - 1 > e.LastLineIndex[pane] || number > e.FileData[pane - 1].Count()) return {};
     return e.FileData[pane - 1].Text(number - 1);
 }
 
-} // namespace
+std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
+    std::string title = "Vergleiche Zeile " + std::to_string(line1);
+    if (line1 != line2)
+        title += std::string(" von Datei 1") + " mit " + "Zeile " + std::to_string(line2) + " von Datei 2";
+    return title;
+}
 
-void TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const std::vector<std::string>& messages) {
-    EngineState& e = Engine();
-    fileaccess::FileWriter out(fileName);
+    std::string out;
     auto line = [&out](std::string_view s) {
-        out.Append(s);
-        out.Append("\r\n");
+        out.append(s);
+        out.append("\r\n");
     };
     line("Korvane for Windows V4.1");
     line(header);
@@ -59,17 +66,10 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
         const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
         const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
         if (num1 > 0 && num2 > 0) {
-            out.Append("Vergleiche Zeile ");
-            out.Append(std::to_string(num1));
-            if (num1 != num2) {
-                out.Append(" von Datei 1 mit Zeile ");
-                out.Append(std::to_string(num2));
-                out.Append(" von Datei 2");
-            }
-            out.Append("\r\n");
-            const std::string_view t1 = LineOf(e, 1, num1);
-            const std::string_view t2 = LineOf(e, 2, num2);
+            const std::string_view t1 = DifferenceLineText(1, num1);
+            const std::string_view t2 = DifferenceLineText(2, num2);
             MarkDifferences(t1, t2, marker);
+            line(DifferenceTitle(num1, num2));
             line(t1);
             line(t2);
             line(marker);
@@ -79,10 +79,7 @@ void TFunctionBox::WriteFileReport(const std::string& header, const std::string&
             line(" ");
         }
     }
-    if (out.Close()) return;
-    if (e.BatchMode()) return;
-    e.Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    return reportfile::Place(fileName, out);
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {

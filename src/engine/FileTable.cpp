@@ -19,12 +19,74 @@ std::string_view FilePane::Norm(int64_t i) const {
 
 void FilePane::SetText(int64_t i, std::string_view text) {
     LineRec& r = lines_[static_cast<size_t>(i)];
-    const uint64_t off = arena_.size();
-    arena_.append(text);
+    StoreText(r, text);
+    SetNormKind(r, kNormNone);
+}
+
+void FilePane::ReplaceText(int64_t i, std::string_view text) {
+    LineRec& r = lines_[static_cast<size_t>(i)];
+    // a normalised text that lies inside the old text gets a copy of its own first
+    const int kind = NormKind(r);
+    if (kind == kNormSame || kind == kNormSlice) {
+        const std::string norm(Norm(i));
+        SetNormKind(r, kNormNone);
+        if (!norm.empty()) {
+            const uint32_t ref = AddSpan(normArena_.size(), static_cast<uint32_t>(norm.size()));
+            normArena_.append(norm);
+            LineRec& again = lines_[static_cast<size_t>(i)];
+            again.norm = ref;
+            SetNormKind(again, kNormArena);
+        }
+    }
+    StoreText(lines_[static_cast<size_t>(i)], text);
+}
+
+void FilePane::StoreText(LineRec& r, std::string_view text) {
+    // text may lie in the arena itself, which the store below moves or overwrites
+    if (!arena_.empty() && text.data() >= arena_.data() && text.data() < arena_.data() + arena_.size()) {
+        const std::string copy(text);
+        StoreText(r, copy);
+        return;
+    }
+    const bool inArena = (r.offFlags >> kFlagShift) & kInArena;
+    const uint64_t oldOff = Off(r);
+    uint64_t off = arena_.size();
+    if (inArena && text.size() <= r.len) {
+        // the new text fits where the old one was
+        off = oldOff;
+        deadBytes_ += r.len - text.size();
+        arena_.replace(oldOff, text.size(), text);
+    } else if (inArena && oldOff + r.len == arena_.size()) {
+        // the old text ends the arena: the new one takes its place and grows past it
+        off = oldOff;
+        arena_.resize(oldOff);
+        arena_.append(text);
+    } else {
+        Release(r);
+        arena_.append(text);
+    }
     r.offFlags = (r.offFlags & ~kOffMask) | off;
     r.len = static_cast<uint32_t>(text.size());
     SetFlag(r, kInArena, true);
-    SetNormKind(r, kNormNone);
+    if (deadBytes_ > 64 * 1024 && deadBytes_ > arena_.size() / 2) CompactArena();
+}
+
+void FilePane::CompactArena() {
+    std::string live;
+    live.reserve(arena_.size() - std::min(deadBytes_, arena_.size()));
+    for (LineRec& l : lines_) {
+        if (!((l.offFlags >> kFlagShift) & kInArena)) continue;
+        const uint64_t at = live.size();
+        live.append(arena_, Off(l), l.len);
+        l.offFlags = (l.offFlags & ~kOffMask) | at;
+    }
+    arena_ = std::move(live);
+    deadBytes_ = 0;
+}
+
+size_t FilePane::StorageBytes() const {
+    return buffer_.Capacity() + arena_.capacity() + normArena_.capacity() + spans_.capacity() * sizeof(Span) +
+           lines_.capacity() * sizeof(LineRec);
 }
 
 uint32_t FilePane::AddSpan(uint64_t off, uint32_t len) {
@@ -101,6 +163,7 @@ void FilePane::Assign(std::string_view bytes, const std::vector<Range>& lines) {
 void FilePane::BeginLines(size_t expectedLines) {
     buffer_.Release();
     arena_.clear();
+    deadBytes_ = 0;
     normArena_.clear();
     spans_.clear();
     lines_.clear();
@@ -112,6 +175,7 @@ void FilePane::Clear() {
     buffer_.Release();
     arena_.clear();
     arena_.shrink_to_fit();
+    deadBytes_ = 0;
     normArena_.clear();
     normArena_.shrink_to_fit();
     spans_.clear();
@@ -121,6 +185,8 @@ void FilePane::Clear() {
 }
 
 void FilePane::Resize(int64_t count) {
+    for (size_t i = static_cast<size_t>(std::max<int64_t>(count, 0)); i < lines_.size(); ++i)
+        Release(lines_[i]);
     lines_.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
 }
 
@@ -155,15 +221,32 @@ void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
 
 void FilePane::Erase(int64_t at, int64_t count) {
     if (count <= 0) return;
+    for (int64_t k = at; k < at + count; ++k)
+        Release(lines_[static_cast<size_t>(k)]);
     lines_.erase(lines_.begin() + at, lines_.begin() + at + count);
 }
 
-void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to) {
-    // Copy through values first: src may be this pane.
-    const std::string text(src.Text(from));
-    const std::string norm(src.Norm(from));
-    const bool mark = src.Placeholder(from);
-    SetText(to, text);
-    SetNorm(to, norm);
-    SetPlaceholder(to, mark);
+void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to, int64_t count) {
+    if (count <= 0) return;
+    if (&src != this) {
+        // the block's texts arrive in one piece of the arena
+        size_t bytes = 0;
+        for (int64_t k = 0; k < count; ++k)
+            bytes += static_cast<size_t>(src.Length(from + k));
+        const size_t need = arena_.size() + bytes;
+        if (arena_.capacity() < need) arena_.reserve(std::max(need, 2 * arena_.capacity()));
+    }
+    // within one pane a block that moves down is copied from its end, so no line is overwritten
+    // before it is read
+    const bool backwards = &src == this && to > from;
+    for (int64_t step = 0; step < count; ++step) {
+        const int64_t k = backwards ? count - 1 - step : step;
+        // through values: src may be this pane
+        const std::string text(src.Text(from + k));
+        const std::string norm(src.Norm(from + k));
+        const bool mark = src.Placeholder(from + k);
+        SetText(to + k, text);
+        SetNorm(to + k, norm);
+        SetPlaceholder(to + k, mark);
+    }
 }

@@ -5,7 +5,9 @@
 // the placeholder mark of a line inserted by the re-alignment, and its length, which is always the
 // length of the text. The line number is the index + 1 and is produced when asked for.
 // Loaded text stays in the file buffer; texts written later go to an arena, so a load of a million
-// lines costs one allocation for the bytes and one for the 16-byte records.
+// lines costs one allocation for the bytes and one for the 16-byte records. A text that replaces
+// another reuses the old one's place in the arena where it can; the arena is compacted once its dead
+// texts outweigh its live ones, so editing a line again and again costs its length once.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +29,10 @@ public:
     static std::string NumberText(int64_t i) { return std::to_string(i + 1); }
     std::string LengthText(int64_t i) const { return std::to_string(Length(i)); }
 
+    // A new text; the line's normalised text is cleared.
     void SetText(int64_t i, std::string_view text);
+    // A new text; the normalised text of the last comparison and the mark stay as they were.
+    void ReplaceText(int64_t i, std::string_view text);
     void SetNorm(int64_t i, std::string_view norm);
     void ClearNorm(int64_t i) { SetNormKind(lines_[static_cast<size_t>(i)], kNormNone); }
     void ClearAllNorms();
@@ -47,6 +52,8 @@ public:
     void SetBuffer(memory::ByteBuffer buffer) { buffer_ = std::move(buffer); }
     std::string_view Buffer() const { return buffer_.View(); }
     void Clear();
+    // The bytes the pane holds allocated, for the memory checks.
+    size_t StorageBytes() const;
     // New lines have empty texts; existing lines keep their values.
     void Resize(int64_t count);
 
@@ -60,8 +67,9 @@ public:
     };
     void InsertRuns(const std::vector<Run>& runs, bool placeholder);
     void Erase(int64_t at, int64_t count);
-    // Copies text, normalised text and mark of line from of src into line to of this pane.
-    void CopyLineFrom(const FilePane& src, int64_t from, int64_t to);
+    // Copies text, normalised text and mark of count lines from line from of src on into the lines
+    // from line to of this pane on; the lines must exist.
+    void CopyLineFrom(const FilePane& src, int64_t from, int64_t to, int64_t count = 1);
 
     // Removes in one pass every line for which remove() is true; returns how many went.
     template <class Pred> int64_t RemoveIf(Pred remove);
@@ -107,6 +115,12 @@ private:
             r.offFlags &= ~(uint64_t{flag} << kFlagShift);
     }
     uint32_t AddSpan(uint64_t off, uint32_t len);
+    void StoreText(LineRec& r, std::string_view text);
+    // A line leaves the table or gets another text: its arena bytes become dead.
+    void Release(const LineRec& r) {
+        if ((r.offFlags >> kFlagShift) & kInArena) deadBytes_ += r.len;
+    }
+    void CompactArena();
     // SetNorm for a normalised text that is not the whole line.
     void SetNormOther(int64_t i, std::string_view norm);
 
@@ -115,6 +129,7 @@ private:
     std::string normArena_;
     std::vector<Span> spans_;
     std::vector<LineRec> lines_;
+    size_t deadBytes_ = 0; // bytes of arena_ that no line uses any more
 };
 
 // In the header: the comparison walks ask for every line's text and set every line's normalised text.
@@ -137,7 +152,10 @@ inline void FilePane::SetNorm(int64_t i, std::string_view norm) {
 template <class Pred> int64_t FilePane::RemoveIf(Pred remove) {
     size_t out = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (remove(static_cast<int64_t>(i))) continue;
+        if (remove(static_cast<int64_t>(i))) {
+            Release(lines_[i]);
+            continue;
+        }
         lines_[out++] = lines_[i];
     }
     int64_t removed = static_cast<int64_t>(lines_.size() - out);

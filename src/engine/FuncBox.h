@@ -2,6 +2,7 @@
 // The comparison engine. Its routines keep no instance data: all state is in EngineState, so they
 // behave the same whether or not an engine object exists (a batch run has none).
 // Texts are Windows-1252 byte strings; positions count from 1; flags are 1 or 0.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -102,10 +103,16 @@ public:
     static void ExpandTabs(std::string_view s, std::string& result);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
-    static void WriteFileReport(const std::string& header, const std::string& fileName,
+    // True when the report was written (a failure has been told in the window).
+    static bool WriteFileReport(const std::string& header, const std::string& fileName,
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);
     static void MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker);
+    // The heading of a difference block: "Vergleiche Zeile " and the line of file 1, and when the
+    // line of file 2 differs, " von Datei 1 mit Zeile ", that line and " von Datei 2".
+    static std::string DifferenceTitle(int64_t line1, int64_t line2);
+    // The text of line number (from 1) of a pane, empty when the pane has no such line.
+    static std::string_view DifferenceLineText(int pane, int64_t number);
     static void AddDefaultExtension(const std::string& fileName, int filterIndex, std::string& result);
 
     // Puts the lines of a file read into a pane of the table, sizing and flagging it as a load does.
@@ -120,9 +127,16 @@ public:
     static void SetFileCompareDefaults();
     static void SetDirCompareDefaults();
     static void LoadSettings(const std::string& programDir);
-    static void SaveSettings(const std::string& iniPath);
+    // True when every key reached the file; the file is replaced whole, so a failure leaves it as it was.
+    static bool SaveSettings(const std::string& iniPath);
     static void WriteDefaultIni(const std::string& iniPath);
-    static std::string IniPath(); // ProgramDir + "KV.INI"
+    // The settings file in force: "KV.INI" in ProgramDir while the user may write that directory,
+    // else $XDG_CONFIG_HOME/kv41/KV.INI (default ~/.config/kv41/). Until the user's own file exists,
+    // LoadSettings reads the program directory's "KV.INI" in its place.
+    static std::string IniPath();
+    // Neither the user's settings file nor the program directory's exists: the exit writes the
+    // defaults then.
+    static bool NoSettingsFile();
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
     static void ResetDirState();
@@ -138,6 +152,10 @@ public:
     // Orders the entries, fills the table for pane with listed path (ending with "/"); returns the
     // number of entry rows, header rows included.
     static int64_t BuildDirData(ListingList& lines, int pane, const std::string& listedPath);
+    // Runs one walk with these handlers in place of the walker's own for as long as it runs, and
+    // waits for its end.
+    static void RunWalk(TKpFileMaster& walker, TKpFileMaster::TOnFileFoundEvent found,
+                        TKpFileMaster::TNotifyEvent before);
     // The batch lister's handlers, each given the list of the listing that runs.
     static void fcBatchHandlerBeforeList(TKpFileMaster& sender, ListingList& list);
     static void fcBatchHandlerFileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& list);
@@ -152,8 +170,33 @@ public:
     static int CompareFileAttributes(const std::string& name1, const std::string& name2);
     // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
     static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
-    static void WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
+    // True when the report was written (a failure has been told in the window).
+    static bool WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
                                const std::vector<std::string>& list);
+
+    // ---- print layout of the directory documents -------------------------------------------------
+    // Widths count printed characters (UTF-8), never splitting one.
+    // Pads S to Width: Align "L" (leading blanks dropped, blanks after), "R" (trimmed, blanks before),
+    // "C" (trimmed, centred, the odd blank after); any other letter gives an empty result. A text at
+    // least Width long stays as it is.
+    static void PadField(std::string_view s, int64_t width, char align, std::string& result);
+    // One line of four fields in the directory columns stops[0..5] (the print's column stops), cut to
+    // charsPerLine characters: name left in the first column, size right-aligned, date and attributes.
+    static void PrintDirLine(std::string_view name, std::string_view size, std::string_view date,
+                             std::string_view attributes, const std::array<int64_t, 6>& stops,
+                             int64_t charsPerLine, std::string& line);
+
+    // ---- find and replace -----------------------------------------------------------------------------
+    // One step over the page shown: the next hit of searchText from row, col of pane (mode 'F'), or
+    // the next hit replaced ('R', or 'A' within "Alle ersetzen", which ends without a message). The
+    // outcome is in the find state. Texts in the page's characters.
+    static void FindText(const std::string& searchText, const std::string& replaceText, char mode,
+                         int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col, int pane);
+    // Every hit from row, col of pane on replaced, as repeated 'A' steps would replace them, with each
+    // line rewritten once and the grid shown once, at the last hit. Returns the number of hits.
+    static int64_t ReplaceAllText(const std::string& searchText, const std::string& replaceText,
+                                  int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col,
+                                  int pane);
 };
 
 // The instance of the interactive program; null in a batch run.

@@ -4,6 +4,7 @@
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
 #include "engine/HeaderRows.h"
+#include "engine/ScrollGuard.h"
 #include "platform/core/Cp1252.h"
 
 namespace {
@@ -58,11 +59,9 @@ void ReturnHighlightToTableColours(EngineState& e, GridId firstOfPage) {
 
 // Moves both grids so that each shows its first difference, without the scroll coupling.
 void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
-    e.SavedAutoscroll = e.Opt.Autoscroll;
-    e.Opt.Autoscroll = 0;
+    const AutoscrollOff still;
     if (e.FirstDiffRow[1] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[1]);
     if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
-    e.Opt.Autoscroll = e.SavedAutoscroll;
 }
 
 // Normalises two lines under the compare options and compares them, as CompareLines does. The

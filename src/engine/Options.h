@@ -71,3 +71,8 @@ struct Options {
 constexpr std::array<TColor, kColourKinds> kDefaultTextColors = {0, 0, 0, 8388863, 65280, 33023, 4194368};
 constexpr std::array<TColor, kColourKinds> kDefaultBackColors = {clWindow, clWindow, clWindow, 12632256,
                                                                  12320767, clWindow, 12632256};
+
+// Copies the options of the section "FileCompareSettings" (the 22 file-comparison options) or of
+// "DirCompareSettings" (the five directory-comparison options) from one set of options to another.
+void CopyFileCompareOptions(Options& to, const Options& from);
+void CopyDirCompareOptions(Options& to, const Options& from);

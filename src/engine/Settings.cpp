@@ -1,9 +1,13 @@
 // The options' defaults and the settings file "KV.INI".
+#include <cstdlib>
+#include <pwd.h>
 #include <string_view>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
 
 #include "engine/FuncBox.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IntParse.h"
 
@@ -43,15 +47,26 @@ bool ReadColours(const IniFile& ini, const char* section, std::array<TColor, kCo
     return true;
 }
 
-// One sequence of writes for both the current and the default values; stops at the first failure.
+// Reading trims the blanks around a value and takes off one pair of enclosing quotes. A text that
+// this would change goes into one more pair of quotes, so that it reads back as it was written.
+std::string QuotedForReading(const std::string& value) {
+    if (value.empty()) return value;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const char first = value.front(), last = value.back();
+    const bool quoted = value.size() >= 2 && first == last && (first == '"' || first == '\'');
+    if (blank(first) || blank(last) || quoted) return '"' + value + '"';
+    return value;
+}
+
+// One sequence of keys for both the current and the default values, set in memory; the file is
+// then replaced whole.
 struct Writer {
     IniFile& ini;
-    bool ok = true;
     void Int(const char* section, const char* key, int32_t value) {
-        if (ok) ok = ini.WriteInteger(section, key, value);
+        ini.SetString(section, key, std::to_string(value));
     }
     void Text(const char* section, const char* key, const std::string& value) {
-        if (ok) ok = ini.WriteString(section, key, value);
+        ini.SetString(section, key, QuotedForReading(value));
     }
 };
 
@@ -135,7 +150,7 @@ void WriteFields(Writer& w, const char* section, const Options& o, bool defaults
     });
 }
 
-void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
+bool WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     IniFile ini(iniPath);
     Writer w{ini};
     w.Int(kSettings, "Toolbar", o.Toolbar);
@@ -160,6 +175,7 @@ void WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     }
     WriteFields(w, kFileCompare, o, defaults);
     WriteFields(w, kDirCompare, o, defaults);
+    return ini.Save();
 }
 
 } // namespace
@@ -203,8 +219,71 @@ void TFunctionBox::SetDirCompareDefaults() {
     CopyFields(kDirCompare, Engine().Opt, Options{});
 }
 
+// ---- where the settings file lives ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kIniName = "KV.INI";
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// $XDG_CONFIG_HOME/kv41/KV.INI, or ~/.config/kv41/KV.INI while that variable is unset (a relative
+// value counts as unset); empty when the user has no home folder at all.
+std::string UserIniPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && home[0] == '/') {
+            base = home;
+        } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+            base = pw->pw_dir;
+        }
+        if (base.empty()) return {};
+        base = WithSlash(base) + ".config";
+    }
+    return WithSlash(base) + "kv41/" + kIniName;
+}
+
+// The program directory keeps the settings while this user may write it (a build tree, a copy of
+// one's own); an installed program's directory belongs to the system, and each user then keeps a
+// file of their own.
+std::string IniPathIn(const std::string& programDir) {
+    const std::string dir = WithSlash(programDir);
+    if (!dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0) return dir + kIniName;
+    const std::string user = UserIniPath();
+    return user.empty() ? dir + kIniName : user;
+}
+
+// The file the options are read from: the user's once it exists, until then the program
+// directory's, which serves as the default for every user.
+std::string IniSource(const std::string& programDir) {
+    const std::string path = IniPathIn(programDir);
+    const std::string shared = WithSlash(programDir) + kIniName;
+    if (path != shared && fileaccess::Kind(path) == fileaccess::PathKind::Missing) return shared;
+    return path;
+}
+
+// The user's own settings folder is made on the first write, readable by the user alone.
+void PrepareIniFolder(const std::string& iniPath) {
+    if (iniPath.empty() || iniPath != UserIniPath()) return;
+    fileaccess::MakeDirectories(iniPath.substr(0, iniPath.rfind('/')), 0700);
+}
+
+} // namespace
+
 std::string TFunctionBox::IniPath() {
-    return Engine().ProgramDir + "KV.INI";
+    return IniPathIn(Engine().ProgramDir);
+}
+
+bool TFunctionBox::NoSettingsFile() {
+    const std::string dir = WithSlash(Engine().ProgramDir);
+    return CheckFileAccess(IniPath()) == 1 && CheckFileAccess(dir + kIniName) == 1;
 }
 
 void TFunctionBox::LoadSettings(const std::string& programDir) {
@@ -216,9 +295,7 @@ void TFunctionBox::LoadSettings(const std::string& programDir) {
     EngineState& e = Engine();
     Options& o = e.Opt;
     const Options d;
-    std::string dir = programDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    const IniFile ini(dir + "KV.INI");
+    const IniFile ini(IniSource(programDir));
 
     o.Toolbar = ReadFlag(ini, kSettings, "Toolbar", d.Toolbar);
     o.Autoscroll = ReadFlag(ini, kSettings, "Autoscroll", d.Autoscroll);
@@ -241,14 +318,24 @@ void TFunctionBox::LoadSettings(const std::string& programDir) {
     ReadFields(ini, kDirCompare, o, d);
 }
 
-void TFunctionBox::SaveSettings(const std::string& iniPath) {
-    WriteAll(iniPath, Engine().Opt, false);
+bool TFunctionBox::SaveSettings(const std::string& iniPath) {
+    PrepareIniFolder(iniPath);
+    return WriteAll(iniPath, Engine().Opt, false);
 }
 
 void TFunctionBox::WriteDefaultIni(const std::string& iniPath) {
+    PrepareIniFolder(iniPath);
     // The defaults of the tables, whatever the current values are.
     Options d;
     d.DefTextColors = kDefaultTextColors;
     d.DefBackColors = kDefaultBackColors;
     WriteAll(iniPath, d, true);
+}
+
+void CopyFileCompareOptions(Options& to, const Options& from) {
+    CopyFields(kFileCompare, to, from);
+}
+
+void CopyDirCompareOptions(Options& to, const Options& from) {
+    CopyFields(kDirCompare, to, from);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/FuncBox.h"
 #include "engine/TextSplit.h"
+#include "platform/core/FileAccess.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ using textread::kBlockSize;
 constexpr size_t kReadPiece = size_t{1} << 18;
 
 void ReportUnavailable(const std::string& fileName) {
-    Engine().Win().ShowMessage(fileName + " " + kvtext::NotAvailable, MessageIcon::Exclamation);
+    Engine().Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
+                               MessageIcon::Exclamation);
 }
 
 // Reads up to n bytes; fewer only at the end of the file. -1 on a read error.

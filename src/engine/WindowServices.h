@@ -80,4 +80,14 @@ public:
     virtual bool MoveToTrash(const std::string& path) = 0;
     // Opens a document or a web address with the desktop's handler; false when that failed.
     virtual bool OpenTarget(const std::string& target) = 0;
+
+    // What a find step needs of a grid; a window without grids does nothing.
+    // Makes a cell current; a new row is reported as a row change, so the highlight follows.
+    virtual void SetCurrentCell(GridId, int /*col*/, int64_t /*row*/) {}
+    // Selects characters of the current cell (start counted from 0) in the grid's in-place editor,
+    // opening the editor where the grid allows an edit of the cell.
+    virtual void SelectCellText(GridId, int64_t /*start*/, int64_t /*length*/) {}
+    // Enables the pages and gives the grid the input focus, which the status line's return to ready
+    // then leaves there.
+    virtual void FocusGrid(GridId) {}
 };

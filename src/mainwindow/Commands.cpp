@@ -128,71 +128,72 @@ void TfmTrelitm::BuildMenus() {
     mnuFile->addSeparator();
     m107 = Item(mnuFile, "m107", "Dateien schließen", K(), false, true);
     mnuFile->addSeparator();
-    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false, false);
-    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false, false);
-    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false, false);
+    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false, true);
+    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false, true);
+    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false, true);
     mnuFile->addSeparator();
     m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, true);
 
     menu(mnuEdit, "mnuEdit", "&Bearbeiten");
-    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, false);
-    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, false);
+    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, true);
+    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, true);
     mnuEdit->addSeparator();
-    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, false);
+    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, true);
     mnuEdit->addSeparator();
-    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, false);
-    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, false);
-    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, false);
+    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, true);
+    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, true);
+    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false, true);
 
     menu(mnuView, "mnuView", "&Ansicht");
-    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, false);
+    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true, true);
     m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true, true);
 
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
-    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, false);
-    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, false);
-    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, false);
+    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, true);
+    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, true);
+    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false, true);
     mnuDir->addSeparator();
-    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, false);
-    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, false);
-    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, false);
+    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false, true);
+    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false, true);
+    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false, true);
     mnuDir->addSeparator();
-    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, false);
+    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false, true);
 
     menu(mnuAct, "mnuAct", "Vergleiche");
-    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, false);
-    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, false);
+    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false, true);
+    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false, true);
     mnuAct->addSeparator();
-    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, false);
-    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, false);
+    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false, true);
+    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false, true);
     mnuAct->addSeparator();
-    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, false);
+    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true, true);
     mnuAct->addSeparator();
-    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, false);
+    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true, true);
 
     menu(mnuHelp, "mnuHelp", "&Hilfe");
-    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, false);
-    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, false);
+    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, true);
+    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, true);
     mnuHelp->addSeparator();
     m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true, true);
     mnuHelp->addSeparator();
-    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true, false);
-    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true, false);
+    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true, true);
+    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true, true);
 
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    QMenu* mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
-    mp0->menuAction()->setObjectName(QStringLiteral("mp0"));
-    Item(mp0, "smp1", "Korvane", K(), true, false);
-    Item(mp0, "smp2", "Notepad", K(), true, false);
-    Item(mp0, "smp3", "Mutter-Applikation", K(), true, false);
-    Item(mnuPopup, "mp1", "Versetzen", K(), true, false);
-    Item(mnuPopup, "mp2", "Kopieren", K(), true, false);
-    Item(mnuPopup, "mp3", "Löschen", K(), true, false);
-    Item(mnuPopup, "mp4", "Umbenennen", K(), true, false);
+    mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
+    Setup(mp0->menuAction(), "mp0", true, true);
+    smp1 = Item(mp0, "smp1", "Korvane", K(), true, true);
+    mp0->setDefaultAction(smp1);
+    smp2 = Item(mp0, "smp2", "Notepad", K(), true, true);
+    smp3 = Item(mp0, "smp3", "Mutter-Applikation", K(), true, true);
+    mp1 = Item(mnuPopup, "mp1", "Versetzen", K(), true, true);
+    mp2 = Item(mnuPopup, "mp2", "Kopieren", K(), true, true);
+    mp3 = Item(mnuPopup, "mp3", "Löschen", K(), true, true);
+    mp4 = Item(mnuPopup, "mp4", "Umbenennen", K(), true, true);
     for (kvgrid::GridView* g : {grdDir1, grdDir2})
         connect(g, &QWidget::customContextMenuRequested, this,
-                [this, g](const QPoint& pos) { mnuPopup->popup(g->mapToGlobal(pos)); });
+                kvguard::Guarded([this, g](const QPoint& pos) { DirPopupRequested(g, pos); }));
 
     connect(m101, &QAction::triggered, this, Command([this] { m101Click(); }));
     connect(m102, &QAction::triggered, this, Command([this] { m102Click(); }));
@@ -206,21 +207,58 @@ void TfmTrelitm::BuildMenus() {
     connect(m612, &QAction::triggered, this, Command([this] { m612Click(); }));
 
     // ---- directory page -------------------------------------------------------------------------
+    connect(m801, &QAction::triggered, this, Command([this] { m801Click(); }));
+    connect(m802, &QAction::triggered, this, Command([this] { m802Click(); }));
+    connect(m807, &QAction::triggered, this, Command([this] { m807Click(); }));
+    connect(m808, &QAction::triggered, this, Command([this] { m808Click(); }));
+    connect(m301, &QAction::triggered, this, Command([this] { m301Click(); }));
+    connect(m302, &QAction::triggered, this, Command([this] { m302Click(); }));
+    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { mnuPopupPopup(); }));
+    connect(mp1, &QAction::triggered, this, Command([this] { mp1Click(); }));
+    connect(mp2, &QAction::triggered, this, Command([this] { mp2Click(); }));
+    connect(mp3, &QAction::triggered, this, Command([this] { mp3Click(); }));
+    connect(mp4, &QAction::triggered, this, Command([this] { mp4Click(); }));
+    connect(smp1, &QAction::triggered, this, Command([this] { smp1Click(); }));
+    connect(smp2, &QAction::triggered, this, Command([this] { smp2Click(); }));
+    connect(smp3, &QAction::triggered, this, Command([this] { smp3Click(); }));
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
+    connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
+    connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
+    // Tool7 is connected with the toolbar, which is built after the menus
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
+    connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
+    connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
+    connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
     // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
+    connect(m207, &QAction::triggered, this, Command([this] { m207Click(); }));
+    connect(m208, &QAction::triggered, this, Command([this] { m208Click(); }));
+    connect(m211, &QAction::triggered, this, Command([this] { m211Click(); }));
+    RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
     // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
+    connect(m111, &QAction::triggered, this, Command([this] { m111Click(); }));
+    connect(m112, &QAction::triggered, this, Command([this] { m112Click(); }));
+    connect(m113, &QAction::triggered, this, Command([this] { m113Click(); }));
+    connect(m811, &QAction::triggered, this, Command([this] { m811Click(); }));
+    connect(m812, &QAction::triggered, this, Command([this] { m812Click(); }));
+    connect(m813, &QAction::triggered, this, Command([this] { m813Click(); }));
+    connect(m171, &QAction::triggered, this, Command([this] { m171Click(); }));
+    connect(m603, &QAction::triggered, this, Command([this] { m603Click(); }));
+    connect(m604, &QAction::triggered, this, Command([this] { m604Click(); }));
     // ---- end of printing and small windows
 
     // ---- command set and help -------------------------------------------------------------------
+    connect(m601, &QAction::triggered, this, Command([this] { m601Click(); }));
+    connect(m602, &QAction::triggered, this, Command([this] { m602Click(); }));
     // ---- end of command set and help
 }
 
@@ -231,6 +269,8 @@ void TfmTrelitm::BuildToolbar() {
         b = new QToolButton(pnlTools);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromUtf8(hint));
+        // a screen reader announces the button by what its hint says
+        b->setAccessibleName(QString::fromUtf8(hint));
         b->setIcon(icon);
         b->setIconSize(QSize(20, 20));
         b->setFocusPolicy(Qt::NoFocus);
@@ -244,18 +284,16 @@ void TfmTrelitm::BuildToolbar() {
     tool(Tool2, "Tool2", "Datei oder Verzeichnis 2 laden", std(SP::SP_DialogOpenButton, "2"), true, true);
     tool(Tool3, "Tool3", "Datei 1 sichern", std(SP::SP_DialogSaveButton, "1"), false, true);
     tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false, true);
-    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false,
-         false);
-    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false,
-         false);
-    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, false);
-    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, false);
+    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false, true);
+    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false, true);
+    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false, true);
+    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true, true);
     tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true, true);
-    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, false);
-    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, false);
+    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true, true);
+    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false, true);
     tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false, true);
     tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true, true);
-    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, false);
+    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false, true);
     tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false, true);
     tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true, true);
 
@@ -275,10 +313,18 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool3, &QToolButton::clicked, this, Command([this] { m104Click(); }));
     connect(Tool4, &QToolButton::clicked, this, Command([this] { m105Click(); }));
     connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
+    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
     connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
     connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
+    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
     connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
     connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
+
+    // ---- printing and small windows: toolbar ----------------------------------------------------
+    connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
+    connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
+    connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
+    // ---- end of printing and small windows: toolbar
 }
 
 // ---- handlers ------------------------------------------------------------------------------------------
@@ -312,8 +358,7 @@ void TfmTrelitm::m199Click() {
 }
 
 void TfmTrelitm::m403Click() {
-    int64_t to1 = 0, to2 = 0;
-    TFunctionBox::ClearMarks(to1, to2, true);
+    FileComparisonStep(true);
 }
 
 void TfmTrelitm::m612Click() {
@@ -321,17 +366,31 @@ void TfmTrelitm::m612Click() {
 }
 
 void TfmTrelitm::Tool1Click() {
-    if (Engine().DirPageActive == 0) m101Click();
+    if (Engine().DirPageActive == 0)
+        m101Click();
+    else
+        m801Click();
 }
 
 void TfmTrelitm::Tool2Click() {
-    if (Engine().DirPageActive == 0) m102Click();
+    if (Engine().DirPageActive == 0)
+        m102Click();
+    else
+        m802Click();
 }
 
 void TfmTrelitm::Tool9Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m309)) TFunctionBox::CompareFiles();
+    if (Engine().DirPageActive == 0) {
+        if (IsOn(m309)) FileComparisonStep();
+    } else if (IsOn(m809) && !DirListingRuns()) {
+        TFunctionBox::CompareDirectories(MessageList::Dirs);
+    }
 }
 
 void TfmTrelitm::Tool11Click() {
-    if (Engine().DirPageActive == 0 && IsOn(m107)) CloseFiles(false);
+    if (Engine().DirPageActive == 0) {
+        if (IsOn(m107)) CloseFiles(false);
+    } else if (IsOn(m807)) {
+        CloseDirectories();
+    }
 }

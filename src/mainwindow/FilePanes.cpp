@@ -11,6 +11,7 @@
 #include "mainwindow/trelitm.h"
 #include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
+#include "platform/qt/FormBase.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -132,7 +133,7 @@ void TfmTrelitm::EnableFileCommands(int pane) {
             SetOn(item, true);
     for (QObject* item : std::initializer_list<QObject*>{m106, m107, Tool11, m207})
         SetOn(item, true);
-    Main().SearchDone = 1;
+    Engine().SearchDone = 1;
     for (QObject* item : std::initializer_list<QObject*>{m208, Tool6A, m211, m221, m222, Tool8})
         SetOn(item, true);
 }
@@ -166,7 +167,8 @@ void TfmTrelitm::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
 }
 
 void TfmTrelitm::ShowBinaryComparison() {
-    if (fmBinForm) fmBinForm->show();
+    // raised and activated, so that an open window takes the new offer too
+    if (auto* form = qobject_cast<kvui::FormBase*>(fmBinForm.data())) form->ShowModeless();
 }
 
 bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst) {

@@ -207,6 +207,11 @@ void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
     st.Col(4).visible = false;
     ArrangeControls();
     st.SetRows(layout::WholeRows(grid->height()));
+    // an empty grid starts at the top, without a current row or its highlight, whatever it showed
+    // before; set on the state, so that no scroll echo reaches the partner grid
+    st.SetTopRow(1);
+    st.SetCurrentDataRow(0);
+    st.ResetCellStyles();
     Main().RenameMode = 0;
     SizeGrid(grid, false);
     if (kind == 'D') grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -2,6 +2,7 @@
 // The main window's module-level variables, gathered in one struct with one instance. The engine's
 // share (file table, page flags, options, ProgramDir) lives in EngineState.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Options.h"
@@ -23,8 +24,6 @@ struct MainWindowState {
     // A file refused as not being text, handed to the binary comparison.
     int BinaryFilePane = 0;
     std::string BinaryFileName;
-    // The next find starts afresh.
-    Flag SearchDone = 0;
     // 1 while a rename in a directory grid is armed.
     Flag RenameMode = 0;
     // The file being copied, moved or deleted, for the status texts.
@@ -33,18 +32,52 @@ struct MainWindowState {
     std::string HelpFile;
 
     // ---- directory page -------------------------------------------------------------------------
+    // The directory (with a final "/") and the full path of the file being renamed.
+    std::string RenameDir, RenameOldPath;
+    // 1 while a listing runs.
+    Flag DirListing = 0;
     // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
+    // Why the preferences form is open: 0 edit the settings, 1 compare the files, 2 compare the
+    // directories. Set by the command that opens the form; never reset.
+    uint16_t PrefMode = 0;
     // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
+    // The inline editor's request: 0 both lines, 1 or 2 that file's line, 255 none; the requested
+    // lines (1-based, 0 none) and the lines it loaded, to which "Speichern" writes.
+    Flag InlEditSide = 255;
+    std::array<int64_t, 3> InlEditLine{};
+    std::array<int64_t, 3> InlEditLoadedLine{};
+    // The insert and delete request: the mode ('I' insert, anything else delete), per pane the
+    // lines to insert before and after the clicked line and that line, the lines to delete and the
+    // first of them (0: nothing for that pane).
+    char InsDelMode = 'I';
+    std::array<int64_t, 3> InsertBefore{}, InsertAfter{}, InsertRow{}, DeleteCount{}, DeleteRow{};
+    // 1: compare again once a request of the insert and delete or the block dialog is carried out.
+    Flag RecompareAfter = 0;
+    // The block transfer: lines From to To of the source (0 = no request), the target line of the
+    // other file, overwrite instead of insert, delete the block from the source afterwards, and the
+    // source (0 file 1, 1 file 2).
+    int64_t MergeFromLine = 0, MergeToLine = 0, MergeTargetLine = 0;
+    Flag MergeOverwrite = 0, MergeMove = 0;
+    int MergeSourcePane = 0;
     // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
     // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
+    // The print job, set anew by each job: the page being filled, lines and characters a page offers,
+    // the printer font's average character width, the column stops of the directory layouts, and
+    // whether a page has content but no footer yet.
+    int64_t PrintPageNo = 0;
+    int64_t PrintLinesPerPage = 0;
+    int64_t PrintCharsPerLine = 0;
+    int64_t PrintAvgCharWidth = 0;
+    std::array<int64_t, 6> PrintColStops{};
+    Flag PrintPageOpen = 0;
     // ---- end of printing and small windows
 };
 

@@ -55,5 +55,12 @@ std::string MessageListView::SelectedText() const {
 
 void MessageListView::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown) onKeyDown(event);
+    const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
+    if (onSelectionKeyMove && currentIndex() != before && !SelectedText().empty()) onSelectionKeyMove();
+}
+
+void MessageListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (onDblClick) onDblClick();
 }

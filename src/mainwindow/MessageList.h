@@ -39,9 +39,14 @@ public:
     // The text of the selected item; empty when there is none.
     std::string SelectedText() const;
     std::function<void(QKeyEvent*)> onKeyDown;
+    // A double click anywhere in the list, after the click has selected what it hit.
+    std::function<void()> onDblClick;
+    // After a key has moved the selection to another item.
+    std::function<void()> onSelectionKeyMove;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     MessageListModel model_;

@@ -251,24 +251,68 @@ void TfmTrelitm::ConnectGrids() {
         [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile1, o, n, Engine().FileLoaded[1]); });
     grdFile2->onRowChanged = kvguard::Guarded(
         [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile2, o, n, Engine().FileLoaded[2]); });
-    // F9 in a file grid repeats a comparison that an edit has made stale
-    auto f9 = [this](QKeyEvent* key) {
-        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0 && IsOn(m309))
-            TFunctionBox::CompareFiles();
-    };
-    grdFile1->onKeyDown = kvguard::Guarded(f9);
-    grdFile2->onKeyDown = kvguard::Guarded(f9);
-    lstMsgF->onKeyDown = kvguard::Guarded([](QKeyEvent* key) {
-        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0) TFunctionBox::CompareFiles();
+    lstMsgF->onKeyDown = kvguard::Guarded([this](QKeyEvent* key) {
+        if (key->key() == Qt::Key_F9 && Engine().FilesCompareCurrent == 0) FileComparisonStep();
     });
 
     // ---- directory grids ------------------------------------------------------------------------
+    grdDir1->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir1KeyDown(k); });
+    grdDir2->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir2KeyDown(k); });
+    grdDir1->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1StartCellEdit(c, r, cancel); });
+    grdDir2->onStartCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2StartCellEdit(c, r, cancel); });
+    grdDir1->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir1CellEdit(c, r, u); });
+    grdDir2->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir2CellEdit(c, r, u); });
+    grdDir1->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdDir1UndoCellEdit(c, r, u, cancel); });
+    grdDir2->onUndoCellEdit = kvguard::Guarded(
+        [this](int c, int64_t r, bool u, bool& cancel) { grdDir2UndoCellEdit(c, r, u, cancel); });
+    grdDir1->onEndCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1EndCellEdit(c, r, cancel); });
+    grdDir2->onEndCellEdit =
+        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2EndCellEdit(c, r, cancel); });
+    grdDir1->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1RowChanged(o, n); });
+    grdDir2->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2RowChanged(o, n); });
+    grdDir1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir1DblClickCell(c, r); });
+    grdDir2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir2DblClickCell(c, r); });
+    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { lstMsgDKeyDown(k); });
+    lstMsgD->Model().isBold = [](const std::string& item) { return IsDirHeading(item); };
     // ---- end of directory grids
 
     // ---- line editing ---------------------------------------------------------------------------
+    // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line or on a difference message
+    // opens the inline editor
+    grdFile1->onKeyDown =
+        kvguard::Guarded([this](QKeyEvent* key) { grdFile1KeyDown(key->key(), key->modifiers()); });
+    grdFile2->onKeyDown =
+        kvguard::Guarded([this](QKeyEvent* key) { grdFile2KeyDown(key->key(), key->modifiers()); });
+    grdFile1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) {
+        if (Main().StatusState != 0) grdFile1DblClickCell(c, r);
+    });
+    grdFile2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) {
+        if (Main().StatusState != 0) grdFile2DblClickCell(c, r);
+    });
+    lstMsgF->onDblClick = kvguard::Guarded([this] {
+        if (Main().StatusState != 0) lstMsgFDblClick();
+    });
     // ---- end of line editing
 
     // ---- navigation -----------------------------------------------------------------------------
+    grdFile1->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile1TopLeftChanged(o, n); });
+    grdFile2->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile2TopLeftChanged(o, n); });
+    grdDir1->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1TopLeftChanged(o, n); });
+    grdDir2->onTopLeftChanged =
+        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2TopLeftChanged(o, n); });
+    // the user's own moves of the selection only; the program's changes of the list are no click
+    connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
+    lstMsgF->onSelectionKeyMove = kvguard::Guarded([this] { lstMsgFClick(); });
+    // the toolbar exists only now, after the menus
+    connect(Tool6A, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool6AClick(); }); });
+    connect(Tool8, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool8Click(); }); });
     // ---- end of navigation
 }
 
@@ -320,6 +364,7 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
                          pane == 2 && second ? &*second : nullptr);
     }
     Main().StartupDone = 1;
+    OpenCommandLineDirectories(params);
 }
 
 void TfmTrelitm::FatalErrorHandler(const std::string& message) {
@@ -345,7 +390,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
 
 bool TfmTrelitm::FormCloseQuery() {
     const bool canClose = CloseFiles(true);
-    if (canClose && TFunctionBox::CheckFileAccess(TFunctionBox::IniPath()) == 1)
+    if (canClose && TFunctionBox::NoSettingsFile())
         TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
     return canClose;
 }
@@ -395,9 +440,14 @@ void TfmTrelitm::showEvent(QShowEvent* event) {
 
 void TfmTrelitm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F9) {
-        kvguard::Run([] {
+        // a file grid has its own F9, which a key it passes on must not repeat here
+        const QWidget* focus = focusWidget();
+        for (const QWidget* grid : {static_cast<QWidget*>(grdFile1), static_cast<QWidget*>(grdFile2)})
+            if (focus && (focus == grid || grid->isAncestorOf(focus))) return;
+        kvguard::Run([this] {
             EngineState& e = Engine();
-            if (e.DirPageActive == 0 && e.FilesCompareCurrent == 0) TFunctionBox::CompareFiles();
+            if (e.DirPageActive == 0 && e.FilesCompareCurrent == 0) FileComparisonStep();
+            if (e.DirPageActive == 1) CompareDirsIfStale();
         });
         return;
     }

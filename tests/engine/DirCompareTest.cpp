@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -415,7 +416,13 @@ TEST_F(DirCompareTest, WritesTheReportFromTheSecondMessageOnWithCrLf) {
     EXPECT_EQ(TempDir::Read(path),
               "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
               "\r\ny\r\n");
-    TFunctionBox::WriteDirReport("/a/", "/b/", path, {});
+    // a batch run never replaces a report
+    EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
+    EXPECT_EQ(TempDir::Read(path),
+              "Korvane DateienVergleich V4.1\r\nVergleiche /a/*.* mit /b/*.*\r\nx existiert\r\n"
+              "\r\ny\r\n");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(TFunctionBox::WriteDirReport("/a/", "/b/", path, {}));
     EXPECT_EQ(TempDir::Read(path), "Korvane DateienVergleich V4.1\r\nVergleiche /a/ mit /b/\r\n");
 }
 
@@ -429,4 +436,36 @@ TEST_F(DirCompareTest, AReportThatCannotBeWrittenIsToldOnlyInTheWindow) {
     EXPECT_EQ(window.boxes, Messages{path + " ist zur Zeit nicht verf\xC3\xBC"
                                             "gbar"});
     EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+}
+
+TEST_F(DirCompareTest, EveryGroupNamesItsOwnDirectoryAlsoWhenReadFromTheDisk) {
+    // groups one after another, a deeper one after a shallower, and by-name steps back in listing 2
+    File(1, "a1");
+    Both("m");
+    File(2, "z2");
+    File(1, "sub/b1");
+    Both("sub/n", "1");
+    File(2, "sub/y2");
+    File(2, "sub/deeper/c2");
+    Both("sub/deeper/o");
+    File(1, "sub/deeper/p", "1");
+    File(2, "sub/deeper/p", "22");
+    File(1, "zz/d1");
+    File(2, "zz/d2");
+    const Messages expected = {Heading(),
+                               "a1" + kOnly + L1,
+                               "z2" + kOnly + L2,
+                               "",
+                               "Vergleiche /sub mit /sub",
+                               "b1" + kOnly + L1 + "sub/",
+                               "y2" + kOnly + L2 + "sub/",
+                               "",
+                               "Vergleiche /sub/deeper mit /sub/deeper",
+                               "c2" + kOnly + L2 + "sub/deeper/",
+                               kSize + ": p",
+                               "",
+                               "Vergleiche /zz mit /zz",
+                               "d1" + kOnly + L1 + "zz/",
+                               "d2" + kOnly + L2 + "zz/"};
+    EXPECT_EQ(Compare(), expected);
 }

@@ -1,11 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 class FileReport : public EngineTest {};
+
+// While it lives, a file cannot grow beyond the given size: a write past it fails half way, as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 constexpr const char* kEnd = " ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.";
 
@@ -93,6 +128,59 @@ TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
     EXPECT_EQ(window.boxes[0], report + " ist zur Zeit nicht verf\xC3\xBC"
                                         "gbar");
     EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileReport, AReportThatFailsHalfWayLeavesNoHalfReport) {
+    TempDir t;
+    Load(1, {"eins", "zwei"});
+    Load(2, {"eins", "drei"});
+    const std::vector<std::string> messages(20, std::string("Zeile 2") + kEnd);
+    // batch: no file at all, so that the next run is not blocked by half a report
+    const std::string report = t.File("r.txt");
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(TFunctionBox::WriteFileReport("h", report, messages));
+        EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", report, messages));
+    }
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{});
+    EXPECT_TRUE(TFunctionBox::WriteFileReport("h", report, messages));
+
+    // the window, after its overwrite question: the old report stays whole, and the name is shown as
+    // the windows show names
+    const std::string old = t.Write("b\xE4richt.txt", "old report\r\n");
+    Attach();
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(TFunctionBox::WriteFileReport("h", old, messages));
+        EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", old, messages));
+    }
+    EXPECT_EQ(TempDir::Read(old), "old report\r\n");
+    EXPECT_EQ(Names(t.Path()), (std::vector<std::string>{"b\xE4richt.txt", "r.txt"}));
+    const std::string shown = t.Path() + "/b\xEF\xBF\xBDricht.txt ist zur Zeit nicht verf\xC3\xBCgbar";
+    EXPECT_EQ(window.boxes, (std::vector<std::string>{shown, shown}));
+    EXPECT_TRUE(TFunctionBox::WriteDirReport("/a/", "/b/", old, {"h", "m"}));
+    EXPECT_EQ(TempDir::Read(old), "Korvane DateienVergleich V4.1\r\nVergleiche /a/ mit /b/\r\nm\r\n");
+}
+
+TEST_F(FileReport, ABatchRunThatCannotWriteItsReportLeavesNoneForTheNextRun) {
+    TempDir t;
+    Engine().ProgramDir = t.MakeDir("prog") + "/";
+    const std::string a = t.Write("a.txt", std::string(200, 'a') + "\r\n");
+    const std::string b = t.Write("b.txt", std::string(200, 'b') + "\r\n");
+    const std::string report = t.File("report.txt");
+    {
+        FileSizeLimit limit(300);
+        EXPECT_FALSE(TFunctionBox::RunBatch(a, b, report));
+    }
+    EXPECT_FALSE(TempDir::Exists(report));
+    ResetEngineState();
+    Engine().ProgramDir = t.Path() + "/prog/";
+    EXPECT_TRUE(TFunctionBox::RunBatch(a, b, report));
+    EXPECT_EQ(TempDir::Read(report).substr(0, 26), "Korvane for Windows V4.1\r\n");
 }
 
 } // namespace

@@ -224,3 +224,138 @@ TEST(FilePaneNorms, EveryKindReadsBackAndSurvivesManyComparisons) {
 }
 
 } // namespace
+
+namespace {
+
+// A pane of many short lines with one long line in the middle.
+FilePane LongLinePane(size_t longLength, std::string& file) {
+    file.clear();
+    std::vector<FilePane::Range> lines;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string text = i == 500 ? std::string(longLength, 'x') : "line " + std::to_string(i);
+        lines.push_back({file.size(), static_cast<uint32_t>(text.size())});
+        file += text + "\n";
+    }
+    FilePane fp;
+    fp.Assign(file, lines);
+    return fp;
+}
+
+TEST(FilePaneStorage, EditingALongLineAgainAndAgainCostsItsLengthOnce) {
+    // keystrokes as the cell edit and the two-line editor store them: a character typed at the end,
+    // in the middle, one taken away; and edits of two lines in turn, so neither stays last
+    struct Case {
+        const char* what;
+        int line2; // a second line edited in turn, -1 none
+        int mode;  // 0 append, 1 insert in the middle, 2 remove a character
+    };
+    const Case cases[] = {{"typing at the end", -1, 0},
+                          {"typing in the middle", -1, 1},
+                          {"deleting", -1, 2},
+                          {"two lines in turn", 10, 1}};
+    const size_t kLong = 1 << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file;
+        FilePane fp = LongLinePane(kLong, file);
+        std::string text(fp.Text(500));
+        std::string other(fp.Text(10));
+        for (int k = 0; k < 1000; ++k) {
+            if (c.mode == 0) text.push_back('a');
+            if (c.mode == 1) text.insert(text.size() / 2, 1, 'b');
+            if (c.mode == 2) text.pop_back();
+            fp.SetText(500, text);
+            if (c.line2 >= 0) {
+                other.push_back('c');
+                fp.ReplaceText(c.line2, other);
+            }
+        }
+        EXPECT_EQ(fp.Text(500), text);
+        if (c.line2 >= 0) {
+            EXPECT_EQ(fp.Text(c.line2), other);
+        }
+        EXPECT_EQ(fp.Text(499), "line 499");
+        EXPECT_EQ(fp.Text(501), "line 501");
+        // the file, once more the line, and slack
+        EXPECT_LT(fp.StorageBytes(), 4 * (file.size() + text.size()));
+    }
+}
+
+TEST(FilePaneStorage, DeletedAndOverwrittenLinesGiveTheirTextsBack) {
+    std::string file;
+    FilePane fp = LongLinePane(16, file);
+    const std::string big(64 * 1024, 'y');
+    // lines written, then deleted, then written again, round after round
+    for (int round = 0; round < 200; ++round) {
+        fp.InsertEmpty(100, 4, false);
+        for (int64_t i = 100; i < 104; ++i)
+            fp.SetText(i, big + std::to_string(round));
+        fp.Erase(100, 4);
+        FilePane src;
+        src.Assign(big + "src", {{0, static_cast<uint32_t>(big.size() + 3)}});
+        fp.CopyLineFrom(src, 0, 200);
+    }
+    EXPECT_EQ(fp.Count(), 1000);
+    EXPECT_EQ(fp.Text(100), "line 100");
+    EXPECT_EQ(fp.Text(200), big + "src");
+    EXPECT_LT(fp.StorageBytes(), 4 * (file.size() + 5 * big.size()));
+}
+
+TEST(FilePaneStorage, ReplaceTextKeepsTheNormalisedTextAndTheMark) {
+    FilePane fp;
+    fp.Assign("  abc  \nxyz\nq\n", {{0, 7}, {8, 3}, {12, 1}});
+    fp.SetNorm(0, fp.Text(0).substr(2, 3)); // a part of the text
+    fp.SetNorm(1, fp.Text(1));              // the text itself
+    fp.SetNorm(2, "Q");                     // a text of its own
+    fp.SetPlaceholder(1, true);
+    fp.ReplaceText(0, "new zero");
+    fp.ReplaceText(1, "new one");
+    fp.ReplaceText(2, "new two");
+    EXPECT_EQ(fp.Text(0), "new zero");
+    EXPECT_EQ(fp.Length(0), 8);
+    EXPECT_EQ(fp.Norm(0), "abc");
+    EXPECT_EQ(fp.Norm(1), "xyz");
+    EXPECT_TRUE(fp.Placeholder(1));
+    EXPECT_EQ(fp.Norm(2), "Q");
+    // a text taken from the pane's own arena
+    fp.ReplaceText(2, fp.Text(0));
+    EXPECT_EQ(fp.Text(2), "new zero");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FilePaneStorage, ABlockCopiesTextsNormsAndMarks) {
+    FilePane src;
+    src.Assign("  abc  \nxyz\n\nq\n", {{0, 7}, {8, 3}, {12, 0}, {13, 1}});
+    src.SetNorm(0, src.Text(0).substr(2, 3)); // a part of the text
+    src.SetNorm(1, src.Text(1));              // the text itself
+    src.SetPlaceholder(2, true);
+    src.SetNorm(3, "Q"); // a text of its own
+    FilePane dst;
+    dst.Assign("1\n2\n3\n4\n5\n6\n", {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {8, 1}, {10, 1}});
+    dst.SetPlaceholder(1, true);
+    dst.CopyLineFrom(src, 0, 1, 4);
+    const std::vector<std::string> texts{"1", "  abc  ", "xyz", "", "q", "6"};
+    const std::vector<std::string> norms{"", "abc", "xyz", "", "Q", ""};
+    const std::vector<bool> marks{false, false, false, true, false, false};
+    for (int64_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dst.Text(i), texts[static_cast<size_t>(i)]);
+        EXPECT_EQ(dst.Length(i), static_cast<int64_t>(texts[static_cast<size_t>(i)].size()));
+        EXPECT_EQ(dst.Norm(i), norms[static_cast<size_t>(i)]);
+        EXPECT_EQ(dst.Placeholder(i), marks[static_cast<size_t>(i)]);
+    }
+    // within one pane, down and up over itself
+    dst.CopyLineFrom(dst, 1, 2, 3);
+    EXPECT_EQ(dst.Text(2), "  abc  ");
+    EXPECT_EQ(dst.Text(3), "xyz");
+    EXPECT_EQ(dst.Text(4), "");
+    dst.CopyLineFrom(dst, 2, 0, 3);
+    EXPECT_EQ(dst.Text(0), "  abc  ");
+    EXPECT_EQ(dst.Text(1), "xyz");
+    EXPECT_EQ(dst.Text(2), "");
+}
+
+} // namespace

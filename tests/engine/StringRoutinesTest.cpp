@@ -47,10 +47,58 @@ TEST(FindPos, Table) {
         {"foo", "food", 0, 0, 1, 0},
         {"foo", "a,foo", 0, 0, 1, 0},
         {"FOO", "a foo b", 0, 1, 1, 3},
+        {"ab", "aAaAb", 0, 1, 0, 4}, // many first characters of either case before the hit
+        {"\xFFx",
+         "y\x9F"
+         "x",
+         0, 1, 0, 2}, // y diaeresis folds to its capital outside Latin-1
+        {"Ab", "ab, AB ab", 0, 1, 1, 5},
+        {"ab", "abab ab", 0, 0, 1, 6},
     };
     for (const FindCase& c : cases)
         EXPECT_EQ(TFunctionBox::FindPos(c.pattern, c.text, c.fromEnd, c.ignoreCase, c.wholeWord), c.expected)
             << "pattern '" << c.pattern << "' in '" << c.text << "'";
+}
+
+// The search without regard to case and the whole-word search jump from candidate to candidate;
+// they find what comparing at every position finds.
+TEST(FindPos, AgreesWithComparingAtEveryPosition) {
+    const char alphabet[] = {'a', 'A', 'b', ' ', '\xE4', '\xC4', '\xFF', '\x9F'};
+    auto reference = [](std::string_view p, std::string_view t, bool fold, bool whole) {
+        while (!p.empty() && static_cast<unsigned char>(p.front()) <= 32)
+            p.remove_prefix(1);
+        while (!p.empty() && static_cast<unsigned char>(p.back()) <= 32)
+            p.remove_suffix(1);
+        auto up = [&](char c) {
+            return fold ? cp1252::ToUpper(static_cast<unsigned char>(c)) : static_cast<unsigned char>(c);
+        };
+        for (size_t i = 0; i + p.size() <= t.size(); ++i) {
+            bool same = true;
+            for (size_t k = 0; k < p.size() && same; ++k)
+                same = up(t[i + k]) == up(p[k]);
+            if (!same) continue;
+            if (whole &&
+                !((i == 0 || t[i - 1] == ' ') && (i + p.size() == t.size() || t[i + p.size()] == ' ')))
+                continue;
+            return static_cast<int>(i) + 1;
+        }
+        return 0;
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string p, t;
+        for (size_t k = 1 + next() % 3; k > 0; --k)
+            p += alphabet[next() % 8];
+        for (size_t k = next() % 14; k > 0; --k)
+            t += alphabet[next() % 8];
+        if (p.find_first_not_of(' ') == std::string::npos) continue;
+        const bool fold = next() % 2, whole = next() % 2;
+        // the whole-word search of a short text compares it trimmed as a whole, its own rule
+        if (whole && t.size() < p.size() + 2) continue;
+        ASSERT_EQ(TFunctionBox::FindPos(p, t, 0, fold, whole), reference(p, t, fold, whole))
+            << "'" << p << "' in '" << t << "' fold " << fold << " whole " << whole;
+    }
 }
 
 struct SubCase {

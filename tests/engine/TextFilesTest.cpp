@@ -296,6 +296,10 @@ TEST_F(TextFiles, UnreadableFilesGiveTwoAndOneMessage) {
     ASSERT_EQ(window.boxes.size(), 3u);
     EXPECT_EQ(window.boxes[0], t.File("missing.txt") + " ist zur Zeit nicht verf\xC3\xBC"
                                                        "gbar");
+    // a name that is no UTF-8 is shown as the windows show it
+    EXPECT_EQ(TFunctionBox::DetectFileKind(t.File("m\xFCll.txt")), 2);
+    EXPECT_EQ(window.boxes.back(), t.File("m\xEF\xBF\xBDll.txt") + " ist zur Zeit nicht verf\xC3\xBC"
+                                                                   "gbar");
 }
 
 TEST_F(TextFiles, ExpandTabs) {

@@ -30,6 +30,21 @@ public:
     std::vector<std::string> trashed;
     bool openResult = true;
     std::vector<std::string> opened;
+    struct Cell {
+        GridId grid;
+        int col;
+        int64_t row;
+        bool operator==(const Cell&) const = default;
+    };
+    struct Selection {
+        GridId grid;
+        int64_t start;
+        int64_t length;
+        bool operator==(const Selection&) const = default;
+    };
+    std::vector<Cell> currentCells;
+    std::vector<Selection> selections;
+    std::vector<GridId> focused;
 
     void ShowStatus(StatusState state, int code) override { statuses.emplace_back(state, code); }
     RowContainer& Grid(GridId grid) override { return grids[static_cast<int>(grid)]; }
@@ -57,6 +72,14 @@ public:
         opened.push_back(target);
         return openResult;
     }
+    void SetCurrentCell(GridId grid, int col, int64_t row) override {
+        currentCells.push_back({grid, col, row});
+        grids[static_cast<int>(grid)].SetCurrentDataRow(row);
+    }
+    void SelectCellText(GridId grid, int64_t start, int64_t length) override {
+        selections.push_back({grid, start, length});
+    }
+    void FocusGrid(GridId grid) override { focused.push_back(grid); }
 
     // Rows of a grid coloured with a kind, in the order they were coloured.
     std::vector<int64_t> RowsOfKind(GridId grid, int kind) const {

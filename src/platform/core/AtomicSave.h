@@ -10,8 +10,31 @@
 namespace kvsave {
 
 // The writer is called with a sink that takes the bytes in order; it returns false when the sink
-// reported a failure. True only when the new content is in place.
+// reported a failure.
 using Sink = std::function<bool(std::string_view bytes)>;
-bool ReplaceFile(const std::string& path, const std::function<bool(const Sink& sink)>& writer);
+using Writer = std::function<bool(const Sink& sink)>;
+
+struct ReplaceOptions {
+    // A file that the user may write in a folder that he may not write cannot get a new file beside
+    // it: it is then rewritten through its own descriptor, as text editors do (owner, mode, links and
+    // inode kept). Off for files that must appear whole or not at all.
+    bool inPlaceWhenFolderIsLocked = true;
+};
+
+// True only when the new content is in place. A file that the user may not write is never replaced.
+bool ReplaceFile(const std::string& path, const Writer& writer, const ReplaceOptions& options = {});
+
+// Writes a file that does not exist yet: the content appears whole under the name or not at all, and
+// a file that appeared under the name meanwhile is never replaced. True only when the file is in place.
+bool CreateNewFile(const std::string& path, const Writer& writer);
+
+// Frees a name for CreateNewFile: true when nothing is there, or a regular file that the user may write
+// was removed (it is to be created anew), and a new file can be made in its folder.
+bool ClearForNewFile(const std::string& path);
+
+// A writer of bytes already at hand.
+inline Writer Bytes(std::string_view bytes) {
+    return [bytes](const Sink& sink) { return sink(bytes); };
+}
 
 } // namespace kvsave

@@ -54,53 +54,82 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& content) {
-    FileWriter out(path);
-    out.Append(content);
-    return out.Close();
-}
-
-namespace {
-constexpr size_t kWritePiece = size_t{1} << 16;
-} // namespace
-
-FileWriter::FileWriter(const std::string& path)
-    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)),
-      ok_(fd_ >= 0) {
-    if (ok_) pending_.reserve(kWritePiece);
-}
-
-FileWriter::~FileWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void FileWriter::Append(std::string_view bytes) {
-    if (!ok_) return;
-    pending_.append(bytes);
-    if (pending_.size() >= kWritePiece) Flush();
-}
-
-void FileWriter::Flush() {
-    const char* p = pending_.data();
-    size_t left = pending_.size();
-    while (ok_ && left > 0) {
-        ssize_t n = ::write(fd_, p, left);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    const char* p = content.data();
+    size_t left = content.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok_ = false;
+            ok = false;
             break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    pending_.clear();
+    if (::close(fd) != 0) ok = false;
+    return ok;
 }
 
-bool FileWriter::Close() {
-    if (fd_ < 0) return false;
-    Flush();
-    if (::close(fd_) != 0) ok_ = false;
-    fd_ = -1;
-    return ok_;
+namespace {
+
+// The length of the valid UTF-8 character at s[i], 0 when there is none.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto at = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string DisplayName(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size();) {
+        const size_t n = Utf8Length(path, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(path, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode) {
+    if (path.empty()) return false;
+    // each level from the top down; one that exists already is fine, whoever made it
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string level = path.substr(0, slash);
+        if (!level.empty() && ::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos) break;
+    }
+    return IsDirectory(path);
 }
 
 std::string ProgramDirectory() {

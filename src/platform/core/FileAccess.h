@@ -24,25 +24,13 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Creates or truncates the file and writes the bytes; never blocks on a FIFO without a reader.
 bool WriteWholeFile(const std::string& path, const std::string& content);
 
-// Writes a file piece by piece through a small buffer, so that a large output is never held whole
-// and each piece goes out while it is still in the cache. Opening as WriteWholeFile does.
-class FileWriter {
-public:
-    explicit FileWriter(const std::string& path);
-    ~FileWriter();
-    FileWriter(const FileWriter&) = delete;
-    FileWriter& operator=(const FileWriter&) = delete;
+// A name as the user reads it: its bytes as UTF-8, each byte that is no part of a valid UTF-8
+// character shown as U+FFFD, as the windows decode file names.
+std::string DisplayName(const std::string& path);
 
-    void Append(std::string_view bytes);
-    // Writes what is left and closes the file: true when every byte was written.
-    bool Close();
-
-private:
-    void Flush();
-    int fd_ = -1;
-    bool ok_ = false;
-    std::string pending_;
-};
+// Makes the directory and every missing one above it, new ones with the given mode. True when the
+// directory exists afterwards.
+bool MakeDirectories(const std::string& path, unsigned mode);
 
 // The directory of the running program file, with a final "/".
 std::string ProgramDirectory();

@@ -1,5 +1,6 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/IntParse.h"
 
@@ -32,7 +33,10 @@ bool SameName(std::string_view a, std::string_view b) {
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::string content;
-    if (!fileaccess::ReadWholeFile(path_, content)) return;
+    if (!fileaccess::ReadWholeFile(path_, content)) {
+        unreadable_ = fileaccess::Kind(path_) != fileaccess::PathKind::Missing;
+        return;
+    }
     size_t start = 0;
     while (start < content.size()) {
         size_t end = content.find_first_of("\r\n", start);
@@ -113,6 +117,11 @@ std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) co
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    SetString(section, key, value);
+    return Save();
+}
+
+void IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
     std::string newLine = std::string(key) + "=" + std::string(value);
     bool inSection = false;
     size_t lastOfSection = std::string::npos; // index after which a new key goes
@@ -125,7 +134,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         } else if (inSection) {
             if (l.isKey && SameName(l.key, key)) {
                 l = Parse(newLine);
-                return Flush();
+                return;
             }
             if (!Trim(l.raw).empty()) lastOfSection = i;
         }
@@ -136,18 +145,23 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     } else {
         lines_.insert(lines_.begin() + static_cast<long>(lastOfSection) + 1, Parse(newLine));
     }
-    return Flush();
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
     return WriteString(section, key, std::to_string(value));
 }
 
-bool IniFile::Flush() const {
-    std::string content;
-    for (const Line& l : lines_) {
-        content += l.raw;
-        content += "\r\n";
-    }
-    return fileaccess::WriteWholeFile(path_, content);
+bool IniFile::Save() const {
+    if (unreadable_) return false;
+    // never rewritten in place: a write that fails halfway must not leave the file cut short
+    kvsave::ReplaceOptions whole;
+    whole.inPlaceWhenFolderIsLocked = false;
+    return kvsave::ReplaceFile(
+        path_,
+        [this](const kvsave::Sink& sink) {
+            for (const Line& l : lines_)
+                if (!sink(l.raw) || !sink("\r\n")) return false;
+            return true;
+        },
+        whole);
 }

@@ -2,7 +2,9 @@
 // A settings file with the semantics of the Windows profile functions: section and key names match
 // without regard to ASCII case, values are trimmed, a written key replaces its value where it stands
 // or is appended at the end of its section, and every other line of the file stays as it is.
-// Each write goes to the disk at once, as the profile functions do; lines end in CR LF.
+// Each write goes to the disk at once, as the profile functions do, unless it is only set in memory
+// and the whole file is saved afterwards; lines end in CR LF. The file is never rewritten in place:
+// a save replaces it whole, so a failed save leaves the old file as it was.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,12 @@ public:
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
 
+    // The same change in memory only; Save puts the whole file on the disk.
+    void SetString(std::string_view section, std::string_view key, std::string_view value);
+    // False when the file could not be replaced whole (it is never rewritten in place), or when it
+    // exists but could not be read (its lines would be lost).
+    bool Save() const;
+
 private:
     struct Line {
         std::string raw;     // the line as it stands in the file, without its line end
@@ -37,8 +45,8 @@ private:
     };
     static Line Parse(std::string raw);
     static std::string_view Value(const Line& l);
-    bool Flush() const;
 
     std::string path_;
+    bool unreadable_ = false; // the file exists but could not be read
     std::vector<Line> lines_;
 };

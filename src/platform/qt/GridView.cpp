@@ -163,20 +163,23 @@ void GridView::paintEvent(QPaintEvent*) {
     const int cols = state_.Cols();
     p.fillRect(area, pal.color(QPalette::Window));
 
-    // heading
-    const QColor headBack = kvcolor::ToQColor(state_.headingColor, pal);
+    // heading: in the same colours in every state, also while the grid is disabled (the window busy),
+    // whose palette would draw the heading's text in a grey on a grey
+    QPalette headPal = pal;
+    headPal.setCurrentColorGroup(QPalette::Active);
+    const QColor headBack = kvcolor::ToQColor(state_.headingColor, headPal);
     const QRect corner(0, 0, state_.rowBarWidth, hh);
     p.fillRect(corner, headBack);
-    DrawRaisedFrame(p, corner.adjusted(0, 0, -1, -1), pal);
+    DrawRaisedFrame(p, corner.adjusted(0, 0, -1, -1), headPal);
     for (int c = 1; c <= cols; ++c) {
         const Column& col = state_.Col(c);
         if (!col.visible) continue;
         const QRect r(ColLeft(c), 0, col.width, hh);
         if (r.left() >= area.width()) break;
         p.fillRect(r, headBack);
-        DrawRaisedFrame(p, r.adjusted(0, 0, -1, -1), pal);
+        DrawRaisedFrame(p, r.adjusted(0, 0, -1, -1), headPal);
         p.setFont(FontFor(col.headingFont));
-        p.setPen(kvcolor::ToQColor(col.headingFont.color, pal));
+        p.setPen(kvcolor::ToQColor(col.headingFont.color, headPal));
         p.drawText(r.adjusted(3, 0, -3, 0), ToQt(col.headingAlign) | Qt::AlignVCenter | Qt::TextSingleLine,
                    QString::fromStdString(col.heading));
     }
@@ -352,7 +355,31 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (row != 0 && col != 0 && onDblClickCell) onDblClickCell(col, row);
 }
 
+void GridView::SetCurrentCell(int col, int64_t row) {
+    if (IsEditing() && (editRow_ != row || editCol_ != col)) CommitEdit();
+    currentCol_ = col;
+    MoveCurrentRow(row);
+}
+
 // ---- in-place editing --------------------------------------------------------------------------------
+
+void GridView::SelectEditorText(int64_t start, int64_t length) {
+    const int64_t row = state_.CurrentDataRow();
+    const int col = currentCol_ != 0 ? currentCol_ : EditableCol();
+    if (!IsEditing() && !StartEdit(col, row)) return;
+    if (editRow_ != row || editCol_ != col) return;
+    const int64_t size = editor_->text().size();
+    const int64_t from = std::clamp<int64_t>(start, 0, size);
+    editor_->setSelection(static_cast<int>(from),
+                          static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
+}
+
+void GridView::TakeFocus() {
+    if (IsEditing() && editor_)
+        editor_->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
 
 QString GridView::EditValue() const {
     return editor_ && IsEditing() ? editor_->text() : QString();
@@ -387,7 +414,10 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editChanged_ = false;
     editStartedByPress_ = false;
     EnsureVisible(row);
-    editor_->setFont(FontFor(state_.Resolve(col, row).font));
+    // a long line is laid out whole by the editor: without shaping, which plain text does not need
+    QFont editFont = FontFor(state_.Resolve(col, row).font);
+    editFont.setStyleStrategy(QFont::PreferNoShaping);
+    editor_->setFont(editFont);
     editor_->setText(text);
     PlaceEditor();
     editor_->show();

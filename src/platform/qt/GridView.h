@@ -44,6 +44,8 @@ public:
     void StateChanged();
     // Moves the given row to the top and reports it through onTopLeftChanged when it changed.
     void SetTopRow(int64_t row);
+    // Makes the row the current row as a left click on it does (onRowChanged when it changed).
+    void SelectRow(int64_t row) { MoveCurrentRow(row); }
     // Paints at once, without waiting for the event loop.
     void RepaintNow();
 
@@ -61,6 +63,16 @@ public:
     // Closes the editor without any event, for a grid that is being reset.
     void CloseEditor();
     QLineEdit* Editor() const { return editor_; }
+
+    // Makes the cell current: an edit of another cell ends first, and a new row is reported through
+    // onRowChanged and scrolled into view.
+    void SetCurrentCell(int col, int64_t row);
+    int CurrentCol() const { return currentCol_; }
+    // Selects characters (start counted from 0) of the current cell in the in-place editor, opening
+    // it on the cell first; nothing when the cell cannot be edited.
+    void SelectEditorText(int64_t start, int64_t length);
+    // Gives the input focus to the open editor, or else to the grid.
+    void TakeFocus();
 
     // Geometry in viewport coordinates.
     QRect CellRect(int col, int64_t row) const;
@@ -93,6 +105,7 @@ private:
     GridState state_;
     QLineEdit* editor_ = nullptr;
     int editCol_ = 0;
+    int currentCol_ = 0; // the column made current by SetCurrentCell; 0: the editable column
     int64_t editRow_ = 0;
     bool editStartedByPress_ = false;
     bool editChanged_ = false;

@@ -28,6 +28,8 @@ void ScriptedUserInteraction::NextFile(std::optional<std::string> name, int type
 }
 
 Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Buttons buttons) {
+    // asked as the real service asks: under the normal cursor
+    NormalCursorScope normal;
     Record r;
     r.kind = Record::Message;
     r.text = text;
@@ -50,6 +52,7 @@ Answer ScriptedUserInteraction::Message(const std::string& text, Icon icon, Butt
 }
 
 bool ScriptedUserInteraction::Dialog(FileDialogRequest& request, Record::Kind kind) {
+    NormalCursorScope normal;
     Record r;
     r.kind = kind;
     r.text = request.fileName;
@@ -95,6 +98,7 @@ void ScriptedUserInteraction::NextColour(std::optional<int32_t> colour) {
 }
 
 int ScriptedUserInteraction::RunModal(FormBase& form) {
+    NormalCursorScope normal;
     Record r;
     r.kind = Record::Modal;
     r.text = form.objectName().toStdString();
@@ -119,6 +123,7 @@ bool ScriptedUserInteraction::OpenHelp(const std::string& document, int context)
 }
 
 bool ScriptedUserInteraction::ChooseColour(int32_t& colour) {
+    NormalCursorScope normal;
     Record r{Record::Colour, std::string(), Icon::None, Buttons::Ok, colour, false};
     if (colours_.empty()) {
         r.unexpected = true;
@@ -136,6 +141,23 @@ bool ScriptedUserInteraction::ChooseColour(int32_t& colour) {
 bool ScriptedUserInteraction::StartEditor(const std::string& path) {
     records_.push_back({Record::Editor, path, Icon::None, Buttons::Ok, 0, false});
     return editorResult;
+}
+
+void ScriptedUserInteraction::NextPrint(bool confirm) {
+    prints_.push_back(confirm);
+}
+
+bool ScriptedUserInteraction::PrintDialog1() {
+    Record r{Record::Print, std::string(), Icon::None, Buttons::Ok, 0, false};
+    if (prints_.empty()) {
+        r.unexpected = true;
+        records_.push_back(r);
+        return false;
+    }
+    records_.push_back(r);
+    const bool confirm = prints_.front();
+    prints_.pop_front();
+    return confirm;
 }
 
 std::vector<std::string> ScriptedUserInteraction::MessageTexts() const {
@@ -157,6 +179,7 @@ void ScriptedUserInteraction::Clear() {
     files_.clear();
     modals_.clear();
     colours_.clear();
+    prints_.clear();
 }
 
 } // namespace kvui

@@ -2,13 +2,14 @@
 // A user-interaction service that answers from a script and records every request with its exact
 // text, for tests and the benchmark harness. An unscripted question is recorded as unexpected and
 // answered with Cancel (No for Yes/No, Ok for a plain message); a dialog without a scripted answer
-// counts as cancelled.
+// counts as cancelled. Like the real service it asks every box and dialog under the normal cursor.
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/PrintSink.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace kvui {
@@ -37,7 +38,8 @@ public:
     // The next open or save dialog returns this name and type; nullopt cancels it.
     void NextFile(std::optional<std::string> name, int typeIndex = 0);
 
-    // Runs while a message box would be up, with its record (to look at the window meanwhile).
+    // Runs while a message box would be up, with its record (to look at the window and the cursor
+    // meanwhile).
     std::function<void(const Record&)> onMessage;
 
     bool openTargetResult = true;
@@ -51,6 +53,11 @@ public:
     void NextModal(ModalStep step);
     // The next colour dialog returns this colour; nullopt cancels it.
     void NextColour(std::optional<int32_t> colour);
+    // The next print dialog is confirmed or cancelled; a print dialog without an answer is cancelled.
+    void NextPrint(bool confirm);
+    // The printer of the jobs: the recording sink unless a test puts another in its place.
+    kvprint::RecordingPrintSink recorder;
+    kvprint::PrintSink* printSink = &recorder;
 
     Answer Message(const std::string& text, Icon icon, Buttons buttons) override;
     bool OpenFileName(FileDialogRequest& request) override;
@@ -61,12 +68,14 @@ public:
     bool OpenHelp(const std::string& document, int context) override;
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
+    bool PrintDialog1() override;
+    kvprint::PrintSink* Printer() override { return printSink; }
 
     const std::vector<Record>& Records() const { return records_; }
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
     bool AnyUnexpected() const;
-    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size(); }
+    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size() + prints_.size(); }
     void Clear();
 
 private:
@@ -81,6 +90,7 @@ private:
     std::deque<FileAnswer> files_;
     std::deque<ModalStep> modals_;
     std::deque<std::optional<int32_t>> colours_;
+    std::deque<bool> prints_;
     std::vector<Record> records_;
 };
 

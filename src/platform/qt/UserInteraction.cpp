@@ -8,7 +8,10 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,6 +21,7 @@
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/QtPrintSink.h"
 
 namespace kvui {
 
@@ -45,24 +49,12 @@ QMessageBox::Icon ToQt(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-bool RunFileDialog(FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(DialogParent(), QString::fromUtf8(MessageCaption));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // the program asks about overwriting itself, and adds the extension itself
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = QtNameFilters(request.types);
-    dialog.setNameFilters(filters);
-    if (request.typeIndex >= 1 && request.typeIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(request.typeIndex - 1));
-    if (!request.fileName.empty()) {
-        const QFileInfo preset(QFile::decodeName(request.fileName.c_str()));
-        if (preset.isAbsolute()) dialog.setDirectory(preset.absolutePath());
-        dialog.selectFile(preset.fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    request.fileName = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
-    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+bool RunFileDialog(FileDialogRequest& request, bool save) {
+    std::unique_ptr<QFileDialog> dialog(QtUserInteraction::MakeFileDialog(request, save, DialogParent()));
+    NormalCursorScope normal;
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+    request.fileName = QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
+    const qsizetype chosen = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
     if (chosen >= 0) request.typeIndex = static_cast<int>(chosen) + 1;
     return true;
 }
@@ -118,6 +110,37 @@ QString DisplayText(const std::string& text) {
     return QString::fromUtf8(out);
 }
 
+NormalCursorScope::NormalCursorScope() {
+    if (QGuiApplication::overrideCursor() == nullptr) return;
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    pushed_ = true;
+}
+
+NormalCursorScope::~NormalCursorScope() {
+    // one cursor off the stack in every case: a busy state that ended meanwhile has taken one already,
+    // and what is left is its own, which is to go as well
+    if (pushed_ && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+QFileDialog* QtUserInteraction::MakeFileDialog(const FileDialogRequest& request, bool save, QWidget* parent) {
+    // no caption: the title is Qt's own for the mode, in the language of the loaded translation
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // the program asks about overwriting itself, and adds the extension itself
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = QtNameFilters(request.types);
+    dialog->setNameFilters(filters);
+    if (request.typeIndex >= 1 && request.typeIndex <= filters.size())
+        dialog->selectNameFilter(filters.at(request.typeIndex - 1));
+    if (!request.fileName.empty()) {
+        const QFileInfo preset(QFile::decodeName(request.fileName.c_str()));
+        if (preset.isAbsolute()) dialog->setDirectory(preset.absolutePath());
+        dialog->selectFile(preset.fileName());
+    }
+    return dialog;
+}
+
 QMessageBox* QtUserInteraction::MakeMessageBox(const std::string& text, Icon icon, Buttons buttons,
                                                QWidget* parent) {
     auto* box = new QMessageBox(parent);
@@ -146,6 +169,7 @@ QMessageBox* QtUserInteraction::MakeMessageBox(const std::string& text, Icon ico
 
 Answer QtUserInteraction::Message(const std::string& text, Icon icon, Buttons buttons) {
     std::unique_ptr<QMessageBox> box(MakeMessageBox(text, icon, buttons, DialogParent()));
+    NormalCursorScope normal;
     switch (box->exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -159,11 +183,11 @@ Answer QtUserInteraction::Message(const std::string& text, Icon icon, Buttons bu
 }
 
 bool QtUserInteraction::OpenFileName(FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptOpen);
+    return RunFileDialog(request, false);
 }
 
 bool QtUserInteraction::SaveFileName(FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptSave);
+    return RunFileDialog(request, true);
 }
 
 namespace {
@@ -191,6 +215,7 @@ bool QtUserInteraction::MoveToTrash(const std::string& path) {
 }
 
 int QtUserInteraction::RunModal(FormBase& form) {
+    NormalCursorScope normal;
     return form.exec();
 }
 
@@ -204,6 +229,7 @@ bool QtUserInteraction::OpenHelp(const std::string& document, int context) {
 
 bool QtUserInteraction::ChooseColour(int32_t& colour) {
     const QColor initial = kvcolor::ToQColor(colour, QApplication::palette());
+    NormalCursorScope normal;
     const QColor chosen = QColorDialog::getColor(initial, DialogParent());
     if (!chosen.isValid()) return false;
     colour = static_cast<int32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
@@ -234,6 +260,24 @@ bool QtUserInteraction::StartEditor(const std::string& path) {
     if (program.empty()) return false;
     // an argument vector, never a shell string
     return QProcess::startDetached(QFile::decodeName(program.c_str()), {name});
+}
+
+QPrinter& QtUserInteraction::PrinterDevice() {
+    // one printer for the program's life, so that the toolbar prints where the last dialog chose
+    if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtUserInteraction::PrintDialog1() {
+    QPrintDialog dialog(&PrinterDevice(), DialogParent());
+    NormalCursorScope normal;
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+kvprint::PrintSink* QtUserInteraction::Printer() {
+    if (!sink_) sink_ = new kvprint::QtPrintSink(PrinterDevice());
+    return sink_;
 }
 
 } // namespace kvui

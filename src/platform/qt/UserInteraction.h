@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QMessageBox;
+class QPrinter;
 class QWidget;
+
+namespace kvprint {
+class PrintSink;
+}
 
 namespace kvui {
 
@@ -61,12 +67,31 @@ public:
     virtual bool ChooseColour(int32_t& colour) = 0;
     // Starts the desktop's plain text editor on a file (raw bytes), detached; false when none started.
     virtual bool StartEditor(const std::string& path) = 0;
+    // The print dialog on the program's one printer (a system printer or a PDF file, no page
+    // selection); false when cancelled. The printer keeps the choice for the next job.
+    virtual bool PrintDialog1() { return false; }
+    // The printer as the last print dialog left it, for one job at a time; null when there is none.
+    virtual kvprint::PrintSink* Printer() { return nullptr; }
 };
 
 // The service in use; the Qt implementation unless a test installed another.
 UserInteraction& Ui();
 // Installs a service (nullptr: back to the Qt implementation). The caller keeps ownership.
 void SetUserInteraction(UserInteraction* service);
+
+// While it lives, the normal cursor shows over the box or dialog being asked, also while the window
+// is busy (Qt shows the busy state's override cursor over every window); the cursor of before comes
+// back at its end. Every box and dialog of the service is asked under one.
+class NormalCursorScope {
+public:
+    NormalCursorScope();
+    ~NormalCursorScope();
+    NormalCursorScope(const NormalCursorScope&) = delete;
+    NormalCursorScope& operator=(const NormalCursorScope&) = delete;
+
+private:
+    bool pushed_ = false;
+};
 
 // Line ends of the program's texts (CR LF, LF CR, lone CR or LF) become single line breaks for display.
 QString DisplayText(const std::string& text);
@@ -82,6 +107,8 @@ public:
     bool OpenHelp(const std::string& document, int context) override;
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
+    bool PrintDialog1() override;
+    kvprint::PrintSink* Printer() override;
 
     // The editor StartEditor runs: $KV_EDITOR when set, else the first known plain text editor on
     // PATH, else xdg-open; empty when there is none.
@@ -89,6 +116,15 @@ public:
 
     // The box Message shows, built but not shown.
     static QMessageBox* MakeMessageBox(const std::string& text, Icon icon, Buttons buttons, QWidget* parent);
+    // The open (save false) or save dialog the file dialogs show, built but not shown. It carries no
+    // caption of ours: Qt's own title for opening or saving.
+    static QFileDialog* MakeFileDialog(const FileDialogRequest& request, bool save, QWidget* parent);
+
+private:
+    QPrinter& PrinterDevice();
+
+    QPrinter* printer_ = nullptr;
+    kvprint::PrintSink* sink_ = nullptr;
 };
 
 } // namespace kvui

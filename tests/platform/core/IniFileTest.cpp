@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/IniFile.h"
 #include "platform/core/IntParse.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 namespace {
 
@@ -65,6 +69,34 @@ TEST(IniFile, AFailedWriteReportsFalse) {
     TempDir t;
     IniFile ini(t.File("missing/a.ini"));
     EXPECT_FALSE(ini.WriteString("A", "x", "1"));
+}
+
+TEST(IniFile, ChangesInMemoryReachTheDiskWithSave) {
+    TempDir t;
+    t.Write("a.ini", "[A]\nx=1\n");
+    IniFile ini(t.File("a.ini"));
+    ini.SetString("A", "x", "2");
+    ini.SetString("B", "y", "3");
+    EXPECT_EQ(TempDir::Read(t.File("a.ini")), "[A]\nx=1\n");
+    EXPECT_TRUE(ini.Save());
+    EXPECT_EQ(TempDir::Read(t.File("a.ini")), "[A]\r\nx=2\r\n[B]\r\ny=3\r\n");
+}
+
+// A file that exists but cannot be read is not replaced by one holding only the keys written.
+TEST(IniFile, AnUnreadableFileIsNotReplaced) {
+    TempDir t;
+    ::chmod(t.Path().c_str(), 0777);
+    const std::string path = t.Write("a.ini", "[A]\r\nforeign=1\r\n");
+    ::chmod(path.c_str(), 0222);
+    auto attempt = [&path] {
+        IniFile ini(path);
+        return ini.WriteString("A", "x", "1") ? 1 : 0;
+    };
+    const int rc = ::geteuid() == 0 ? treebuilder::RunAsNobody(attempt) : attempt();
+    if (rc < 0) GTEST_SKIP() << "cannot drop to an unprivileged user";
+    EXPECT_EQ(rc, 0);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(TempDir::Read(path), "[A]\r\nforeign=1\r\n");
 }
 
 } // namespace

@@ -209,6 +209,43 @@ private slots:
         // the new current row was scrolled into view
         QVERIFY(f.view.State().TopRow() + f.view.WholeVisibleRows() > 30);
     }
+
+    void aCellMadeCurrentEndsTheEditAndTheEditorSelectsWithinIt() {
+        Fixture f(30);
+        f.view.State().SetMode(GridMode::Edit);
+        f.Record();
+        std::vector<std::pair<int64_t, int64_t>> changes;
+        f.view.onRowChanged = [&](int64_t o, int64_t n) { changes.emplace_back(o, n); };
+        f.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.view.State().SetCurrentDataRow(2);
+        QVERIFY(f.view.StartEdit(3, 2));
+        f.view.SetCurrentCell(3, 25);
+        QVERIFY(!f.view.IsEditing());
+        QCOMPARE(changes, (std::vector<std::pair<int64_t, int64_t>>{{2, 25}}));
+        QVERIFY(f.view.State().TopRow() + f.view.WholeVisibleRows() > 25);
+        // the editor opens on the current cell with the characters selected; beyond its text it clamps
+        f.view.SelectEditorText(2, 2);
+        QVERIFY(f.view.IsEditing());
+        QCOMPARE(f.view.EditRow(), int64_t{25});
+        QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral(":3"));
+        f.view.SelectEditorText(3, 9);
+        QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral("3"));
+        f.view.TakeFocus();
+        QVERIFY(f.view.Editor()->hasFocus());
+        QCOMPARE(f.events, (std::vector<std::string>{"start 2", "end 2:3", "start 25"}));
+        // making the same cell current again keeps the edit
+        f.view.SetCurrentCell(3, 25);
+        QVERIFY(f.view.IsEditing());
+    }
+
+    void aGridThatCannotEditSelectsNothing() {
+        Fixture f(5);
+        f.view.SetCurrentCell(3, 4);
+        f.view.SelectEditorText(0, 2);
+        QVERIFY(!f.view.IsEditing());
+        QCOMPARE(f.view.State().CurrentDataRow(), int64_t{4});
+    }
 };
 
 QTEST_MAIN(TestGridView)

@@ -1,0 +1,168 @@
+#include "dialogs/DelInsWindow.h"
+
+#include "dialogs/DialogParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/PaneLabel.h"
+#include "mainwindow/trelitm.h"
+#include "platform/qt/Guard.h"
+#include "platform/qt/UserInteraction.h"
+
+TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
+    : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
+    SetFixedClientSize(476, 249);
+    lblFile1 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile1"), 8, 460);
+    lblFile2 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile2"), 98, 460);
+    QStringList counts;
+    for (int i = 1; i <= 128; ++i)
+        counts << QString::number(i);
+    for (int n = 1; n <= 2; ++n) {
+        const int top = n == 1 ? 32 : 122;
+        for (int row = 1; row <= 2; ++row) {
+            const int y = top + (row - 1) * 28;
+            const QString suffix = QStringLiteral("File%1Line%2").arg(n).arg(row);
+            auto* chk = new QCheckBox(this);
+            chk->setObjectName(QStringLiteral("chk") + suffix);
+            chk->setGeometry(24, y, 90, 22);
+            auto* cmb = new QComboBox(this);
+            cmb->setObjectName(QStringLiteral("cmb") + suffix);
+            cmb->addItems(counts);
+            cmb->setEditable(false);
+            cmb->setMaxVisibleItems(10);
+            cmb->setGeometry(120, y, 64, 22);
+            auto* text = new QLabel(this);
+            text->setObjectName(QStringLiteral("lblFile%1Text%2").arg(n).arg(row));
+            text->setTextFormat(Qt::PlainText);
+            text->setGeometry(194, y, 270, 22);
+            (row == 1 ? chkLine1 : chkLine2)[static_cast<size_t>(n)] = chk;
+            (row == 1 ? cmbLine1 : cmbLine2)[static_cast<size_t>(n)] = cmb;
+            (row == 1 ? lblText1 : lblText2)[static_cast<size_t>(n)] = text;
+        }
+    }
+    dlgparts::SeparatorBar(this, 90, 460);
+    dlgparts::SeparatorBar(this, 182, 460);
+    auto button = [this](QPushButton*& b, const char* name, const char* caption, int x) {
+        b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, 200, 120, 30);
+    };
+    button(cmdAction, "cmdAction", "Einfügen", 38);
+    button(cmdActionScan, "cmdActionScan", "&Vergleich", 178);
+    button(cmdCancel, "cmdCancel", "&Abbruch", 318);
+    cmdAction->setDefault(true);
+    connect(cmdAction, &QPushButton::clicked, this, kvguard::Guarded([this] { cmdActionClick(); }));
+    connect(cmdActionScan, &QPushButton::clicked, this, kvguard::Guarded([this] { cmdActionScanClick(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, kvguard::Guarded([this] { cmdCancelClick(); }));
+}
+
+int64_t TfmInsDelWindow::ClickedLine(int pane) const {
+    return (pane == 1 ? owner_.grdFile1 : owner_.grdFile2)->State().CurrentDataRow();
+}
+
+bool TfmInsDelWindow::CountBelowLineCount(int64_t count, int pane) {
+    return count < Engine().LastLineIndex[static_cast<size_t>(pane)] + 1;
+}
+
+void TfmInsDelWindow::ClearInsDelRequest() {
+    MainWindowState& m = Main();
+    for (size_t p = 1; p <= 2; ++p)
+        m.InsertBefore[p] = m.InsertAfter[p] = m.InsertRow[p] = m.DeleteCount[p] = m.DeleteRow[p] = 0;
+    m.RecompareAfter = 0;
+}
+
+void TfmInsDelWindow::ShowFileRows(int pane, bool loaded, bool insert) {
+    const size_t n = static_cast<size_t>(pane);
+    const QString r = QString::number(ClickedLine(pane));
+    for (int row = 1; row <= 2; ++row) {
+        QCheckBox* chk = (row == 1 ? chkLine1 : chkLine2)[n];
+        QComboBox* cmb = (row == 1 ? cmbLine1 : cmbLine2)[n];
+        QLabel* text = (row == 1 ? lblText1 : lblText2)[n];
+        const bool shown = loaded && (insert || row == 1);
+        chk->setChecked(false);
+        cmb->setCurrentIndex(0);
+        chk->setVisible(shown);
+        cmb->setVisible(shown);
+        text->setVisible(shown);
+        if (!shown) continue;
+        chk->setText(QString::fromUtf8(insert ? "Einfügen" : "Löschen"));
+        if (!insert)
+            text->setText(QStringLiteral("Zeilen nach angeklickter Zeile (inklusive) ") + r);
+        else if (row == 1)
+            text->setText(QStringLiteral("Zeilen bevor angeklickte Zeile ") + r);
+        else
+            text->setText(QStringLiteral("Zeilen nach angeklickter Zeile ") + r);
+    }
+}
+
+void TfmInsDelWindow::FormActivate() {
+    const EngineState& e = Engine();
+    ClearInsDelRequest();
+    const bool insert = Main().InsDelMode == 'I';
+    if (insert) {
+        cmdAction->setText(QString::fromUtf8("Einfügen"));
+        cmdAction->setToolTip(QString::fromUtf8("Einfügen der Zeilen wie eingegeben"));
+        cmdActionScan->setToolTip(
+            QString::fromUtf8("Einfügen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
+        cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen einfügen"));
+    } else {
+        cmdAction->setText(QString::fromUtf8("Löschen"));
+        cmdAction->setToolTip(QString::fromUtf8("Löschen der Zeilen wie eingegeben"));
+        cmdActionScan->setToolTip(
+            QString::fromUtf8("Löschen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
+        cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen löschen"));
+    }
+    for (int n = 1; n <= 2; ++n)
+        ShowFileRows(n, e.FileLoaded[static_cast<size_t>(n)] == 1, insert);
+    lblFile1->setText(QString::fromStdString(owner_.lblFile1->Shown()));
+    lblFile2->setText(QString::fromStdString(owner_.lblFile2->Shown()));
+}
+
+void TfmInsDelWindow::CollectInsertRequest() {
+    MainWindowState& m = Main();
+    for (size_t n = 1; n <= 2; ++n) {
+        if (chkLine1[n]->isChecked()) {
+            m.InsertBefore[n] = cmbLine1[n]->currentIndex() + 1;
+            m.InsertRow[n] = ClickedLine(static_cast<int>(n));
+        }
+        if (chkLine2[n]->isChecked()) {
+            m.InsertAfter[n] = cmbLine2[n]->currentIndex() + 1;
+            m.InsertRow[n] = ClickedLine(static_cast<int>(n));
+        }
+    }
+}
+
+void TfmInsDelWindow::CollectDeleteRequest() {
+    MainWindowState& m = Main();
+    for (size_t n = 1; n <= 2; ++n) {
+        if (!chkLine1[n]->isChecked()) continue;
+        m.DeleteCount[n] = cmbLine1[n]->currentIndex() + 1;
+        m.DeleteRow[n] = ClickedLine(static_cast<int>(n));
+    }
+}
+
+void TfmInsDelWindow::Confirm(int recompare) {
+    MainWindowState& m = Main();
+    if (m.InsDelMode == 'I') {
+        CollectInsertRequest();
+    } else {
+        for (int n = 1; n <= 2; ++n) {
+            const size_t i = static_cast<size_t>(n);
+            if (chkLine1[i]->isChecked() && ClickedLine(n) == 1 &&
+                !CountBelowLineCount(cmbLine1[i]->currentIndex() + 1, n)) {
+                kvui::Ui().Message(
+                    "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen",
+                    kvui::Icon::Stop, kvui::Buttons::Ok);
+                return;
+            }
+        }
+        CollectDeleteRequest();
+    }
+    m.RecompareAfter = static_cast<Flag>(recompare);
+    accept();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The insert and delete lines dialog: how many empty lines go before and after the clicked line of
+// each file, or how many lines go from it on. It changes no line itself; it leaves the request in the
+// main window's variables, which the main window carries out.
+#include <array>
+#include <cstdint>
+
+#include "platform/qt/FormBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TfmTrelitm;
+
+class TfmInsDelWindow final : public kvui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfmInsDelWindow(TfmTrelitm& owner);
+
+    void cmdActionClick() { Confirm(0); }
+    void cmdActionScanClick() { Confirm(1); }
+    void cmdCancelClick() { reject(); }
+    void ClearInsDelRequest();
+    void CollectInsertRequest();
+    void CollectDeleteRequest();
+    // True when count is less than the number of lines of the pane.
+    static bool CountBelowLineCount(int64_t count, int pane);
+
+    // Indexed by file 1 and 2; [0] unused.
+    QLabel *lblFile1 = nullptr, *lblFile2 = nullptr;
+    std::array<QCheckBox*, 3> chkLine1{}, chkLine2{};
+    std::array<QComboBox*, 3> cmbLine1{}, cmbLine2{};
+    std::array<QLabel*, 3> lblText1{}, lblText2{};
+    QPushButton* cmdAction = nullptr;
+    QPushButton* cmdActionScan = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void FormActivate() override;
+
+private:
+    void Confirm(int recompare);
+    // The clicked line of a file: the current data row of its grid.
+    int64_t ClickedLine(int pane) const;
+    void ShowFileRows(int pane, bool loaded, bool insert);
+
+    TfmTrelitm& owner_;
+};

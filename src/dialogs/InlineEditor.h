@@ -1,0 +1,131 @@
+#pragma once
+// The two-line editor: one line of file 1 above the corresponding line of file 2, in a window of 42
+// characters that scrolls over both together, a ruler above them and a "*" under every column in
+// which the shown parts differ. Edits stay in the editor until "Speichern" writes them back.
+//
+// One character cell per byte of the line: a tab or another control byte shows as one visible sign
+// and goes back as that byte, so the ruler and the marks stay in their columns.
+#include <QLineEdit>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/FormBase.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class TfmTrelitm;
+
+namespace inledit {
+
+// The width of the window in characters.
+inline constexpr int64_t kWindow = 42;
+// The two keys that move the window on their own (their virtual-key codes).
+inline constexpr int kKeyEnd = 35;
+inline constexpr int kKeyHome = 36;
+
+// The ruler of n characters: "....+...10....+...20" and so on, cut to n.
+std::string BuildRuler(int64_t n);
+// The whole line once the window of `stored` that starts at `offset` (1-based) is replaced by
+// `windowText`, whatever its length.
+std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText);
+// The window's offset after a key (its virtual-key code, 0 for a click) with the caret at `caret`
+// inside the window, for a line of `length` characters.
+int64_t AdjustedOffset(int key, int64_t caret, int64_t length, int64_t offset);
+// num / den rounded to the nearest integer, halves to the even one; den > 0.
+int64_t RoundHalfEven(int64_t num, int64_t den);
+// The scroll bar's position as a percentage of its maximum, and the window offset it stands for
+// over a longer line of `longer` characters.
+int64_t ScrollPercent(int64_t position, int64_t maximum);
+int64_t ScrollOffset(int64_t position, int64_t maximum, int64_t longer);
+// The marks under the two shown windows; a line with nothing in the window counts as empty.
+std::string Marks(std::string_view shown1, std::string_view shown2);
+
+// Bytes to the signs of the edit and back, one sign per byte.
+QString CellsFromBytes(std::string_view bytes);
+std::string BytesFromCells(const QString& cells);
+
+} // namespace inledit
+
+// The editor's own variables, by line 1 and 2.
+struct InlineEditorState {
+    std::array<std::string, 3> EditLineText;
+    std::array<int64_t, 3> WindowOffset{1, 1, 1};
+    std::array<int64_t, 3> EditSelStart{};
+    std::array<int64_t, 3> EditSelLength{};
+};
+InlineEditorState& InlEdit();
+void ResetInlineEditorState();
+
+// A line edit that reports its keys and mouse buttons as the editor needs them.
+class EditorLine final : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onKeyDown;
+    std::function<void(int key)> onKeyUp; // the virtual-key code of Home and End, else 0 or Qt's key
+    std::function<void(const QPoint& pos)> onMouseDown;
+    std::function<void()> onMouseUp;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+class TInlEditForm final : public kvui::FormBase {
+    Q_OBJECT
+public:
+    explicit TInlEditForm(TfmTrelitm& owner);
+
+    void ResetEditor();
+    void ShowLineWindow(QLineEdit* edit, int line, int64_t offset);
+    std::string ComposeLine(const std::string& editText, int line, bool fromSource) const;
+    void AdjustWindowOffset(QLineEdit* edit, int line, int key);
+    void OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line, int otherLine, int key);
+    static std::string BuildRuler(int64_t n) { return inledit::BuildRuler(n); }
+    void SetScrollBarRange(int64_t max, int64_t position);
+
+    void btnCancelClick();
+    void btnAcceptClick();
+    void btnRefreshClick();
+    void btnCopy12Click() { CopyLine(1, 2); }
+    void btnCopy21Click() { CopyLine(2, 1); }
+    void scrTxtScroll(int position);
+
+    QLabel* lblCountBar = nullptr;
+    EditorLine* txtLine1 = nullptr;
+    EditorLine* txtLine2 = nullptr;
+    QLabel* lblAstBar = nullptr;
+    QScrollBar* scrTxt = nullptr;
+    QPushButton* btnCopy12 = nullptr;
+    QPushButton* btnCopy21 = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnAccept = nullptr;
+    QStatusBar* stsFileLine = nullptr;
+    std::array<QLabel*, 2> stsPanels{};
+
+protected:
+    void FormActivate() override;
+    void FormClose() override { ResetEditor(); }
+
+private:
+    EditorLine* EditOf(int line) const { return line == 1 ? txtLine1 : txtLine2; }
+    // The part of a line that its window shows; empty when the window lies past its end.
+    static std::string_view Shown(int line);
+    int64_t LongerLength() const;
+    void LoadLine(int line);
+    void ShowFileLine(int line);
+    void CopyLine(int from, int to);
+    void LiftLimit(QLineEdit* edit);
+    void WireLine(EditorLine* edit, int line);
+
+    TfmTrelitm& owner_;
+};

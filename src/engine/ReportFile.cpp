@@ -1,0 +1,22 @@
+#include "engine/ReportFile.h"
+
+#include "engine/FuncBox.h"
+#include "platform/core/AtomicSave.h"
+#include "platform/core/FileAccess.h"
+
+namespace reportfile {
+
+bool Place(const std::string& fileName, const std::string& text) {
+    EngineState& e = Engine();
+    const bool batch = e.BatchMode();
+    // a report is useful only whole: never rewritten in place
+    const bool written = batch ? kvsave::CreateNewFile(fileName, kvsave::Bytes(text))
+                               : kvsave::ReplaceFile(fileName, kvsave::Bytes(text), {false});
+    if (written || batch) return written;
+    e.Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
+                        MessageIcon::Exclamation);
+    e.Win().ShowStatus(StatusState::Ready, 0);
+    return false;
+}
+
+} // namespace reportfile

@@ -1,0 +1,13 @@
+#pragma once
+// Putting a difference report on the disk: whole or not at all.
+#include <string>
+
+namespace reportfile {
+
+// Writes the report text under fileName through a new file in the same folder. In a batch run the
+// report only ever takes a free name, so that a report that appeared meanwhile is never overwritten;
+// in the window (which has asked before overwriting) it replaces the old one in one step. A failure
+// leaves no half report: in the window it is shown, in a batch run it is silent. True when written.
+bool Place(const std::string& fileName, const std::string& text);
+
+} // namespace reportfile

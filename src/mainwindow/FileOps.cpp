@@ -1,0 +1,312 @@
+// What the user does to single files from the directory grids: move, copy, delete and rename the
+// file of the current row, the popup menu that offers it, the keys of the grids and of the message
+// list, and saving the directory differences.
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "dialogs/TgtDirDlg.h"
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/PaneLabel.h"
+#include "mainwindow/trelitm.h"
+#include "platform/core/FileTransfer.h"
+#include "platform/qt/UserInteraction.h"
+
+namespace {
+
+using kvui::Answer;
+using kvui::Buttons;
+using kvui::Icon;
+
+constexpr int kVkDelete = 46;
+
+// A path as the user reads it in a message.
+std::string Shown(const std::string& path) {
+    return QFile::decodeName(path.c_str()).toStdString();
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+void Stop(const char* text) {
+    kvui::Ui().Message(text, Icon::Stop, Buttons::Ok);
+}
+
+// A new name that stays a name in the file's own folder.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+int TfmTrelitm::FocusedDirPane() const {
+    const QWidget* focus = focusWidget();
+    if (!focus) return 0;
+    if (focus == grdDir1 || grdDir1->isAncestorOf(focus)) return 1;
+    if (focus == grdDir2 || grdDir2->isAncestorOf(focus)) return 2;
+    return 0;
+}
+
+int64_t TfmTrelitm::CurrentFileRowIndex(int pane) const {
+    const EngineState& e = Engine();
+    if (pane < 1 || e.Dir.DirLoaded[pane] != 1) return -1;
+    const int64_t row = DirGridOf(pane)->State().CurrentDataRow();
+    return IsContentRow(DirGridOf(pane), row) ? row - 1 : -1;
+}
+
+std::string TfmTrelitm::RowPath(int pane, int64_t rowIndex) const {
+    std::string dir;
+    TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
+    return dir + std::string(Engine().Dir.DirData.Name(pane - 1, rowIndex));
+}
+
+bool TfmTrelitm::ListedPathsOverlap() const {
+    const EngineState& e = Engine();
+    return TFunctionBox::FindPos(e.DirPath[2], e.DirPath[1], 0, 1, 0) > 0 ||
+           TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], 0, 1, 0) > 0;
+}
+
+void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget) {
+    const EngineState& e = Engine();
+    const int other = 3 - pane;
+    // a pane that is not listed stays empty, whatever path it kept
+    const bool relistOther = e.Dir.DirLoaded[other] == 1 && (otherByTarget || ListedPathsOverlap());
+    if (own && e.Dir.DirLoaded[pane] == 1) ListPane(pane, e.DirPath[pane]);
+    if (relistOther) ListPane(other, e.DirPath[other]);
+}
+
+// ---- the popup menu --------------------------------------------------------------------------------------
+
+void TfmTrelitm::DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos) {
+    if (DirListingRuns() || Main().StatusState == 0) return;
+    // the popup acts on the grid and the row it was opened on, as after a left click there
+    if (grid->IsEditing()) grid->CommitEdit();
+    grid->setFocus(Qt::MouseFocusReason);
+    const int64_t row = grid->RowAt(pos.y());
+    if (row >= 1) grid->SelectRow(row);
+    mnuPopupPopup();
+    mnuPopup->popup(grid->mapToGlobal(pos));
+}
+
+void TfmTrelitm::mnuPopupPopup() {
+    const int pane = FocusedDirPane();
+    const bool on = !DirListingRuns() && CurrentFileRowIndex(pane) >= 0;
+    for (QObject* item : std::initializer_list<QObject*>{mp0->menuAction(), mp1, mp2, mp3, mp4})
+        SetOn(item, on);
+}
+
+// ---- delete ----------------------------------------------------------------------------------------------
+
+void TfmTrelitm::mp3Click() {
+    const int pane = FocusedDirPane();
+    if (pane != 0 && Engine().Dir.DirLoaded[pane] == 1) DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
+}
+
+void TfmTrelitm::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
+    if (DirListingRuns() || key != kVkDelete) return;
+    const int64_t index = CurrentFileRowIndex(pane);
+    if (index < 0) return;
+    DeleteFileAfterConfirm(grid, pane, index, RowPath(pane, index));
+}
+
+void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex,
+                                        const std::string& path) {
+    EngineState& e = Engine();
+    if (kvui::Ui().Message("Datei löschen?\r\n" + Shown(path), Icon::Question, Buttons::YesNoCancel) !=
+        Answer::Yes)
+        return;
+    if (!TFunctionBox::DeleteToRecycleBin(path)) {
+        Stop("Löschen konnte nicht durchgeführt werden");
+        return;
+    }
+    e.DirsCompareCurrent = 0;
+    Main().FileOpName = path;
+    ShowStatus(StatusState::Busy, 15);
+    RelistAfterChange(pane, true, false);
+    grid->SetTopRow(rowIndex);
+    ShowStatus(StatusState::Ready, 0);
+}
+
+// ---- move and copy ---------------------------------------------------------------------------------------
+
+void TfmTrelitm::mp1Click() {
+    TransferFile(true);
+}
+
+void TfmTrelitm::mp2Click() {
+    TransferFile(false);
+}
+
+void TfmTrelitm::TransferFile(bool move) {
+    EngineState& e = Engine();
+    MainWindowState& m = Main();
+    if (DirListingRuns()) return;
+    const int pane = FocusedDirPane();
+    const int64_t index = CurrentFileRowIndex(pane);
+    if (index < 0) return;
+    kvgrid::GridView* grid = DirGridOf(pane);
+    e.DirDialogPane = pane;
+    if (!fmTgtDir || fmTgtDir->ShowModal() != QDialog::Accepted) return;
+    const int64_t n = index + 1;
+    const std::string src = RowPath(pane, index);
+    const std::string dst = Join(e.TargetDir[pane], std::string(e.Dir.DirData.Name(pane - 1, index)));
+    const char* failure = move ? "Versetzung konnte nicht durchgeführt werden"
+                               : "Kopieren konnte nicht durchgeführt werden";
+
+    // onto itself would cost the file: refused before any question
+    if (filetransfer::SameFile(src, dst)) {
+        Stop(failure);
+        return;
+    }
+    bool replace = false;
+    if (filetransfer::Exists(dst)) {
+        ShowStatus(StatusState::Waiting, 4);
+        const Answer a =
+            kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(dst), Icon::Question,
+                               Buttons::YesNoCancel);
+        if (a == Answer::Yes && !filetransfer::Replaceable(dst)) {
+            Stop("Datei ist aktiv oder geschützt und kann nicht ersetzt werden");
+            ShowStatus(StatusState::Ready, 0);
+            return;
+        }
+        if (a != Answer::Yes) {
+            ShowStatus(StatusState::Ready, 0);
+            return;
+        }
+        replace = true;
+    }
+    m.FileOpName = src;
+    ShowStatus(StatusState::Busy, move ? 14 : 13);
+    const filetransfer::Result r =
+        move ? filetransfer::MoveFile(src, dst, replace) : filetransfer::CopyFile(src, dst, replace);
+    if (r != filetransfer::Result::Ok) {
+        Stop(r == filetransfer::Result::CannotReplace ? "Datei ist aktiv oder geschützt und kann nicht ersetzt werden"
+                                                        : failure);
+        ShowStatus(StatusState::Ready, 0);
+        return;
+    }
+    e.DirsCompareCurrent = 0;
+    const int other = 3 - pane;
+    const bool targetInOther = TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], 0, 1, 0) > 0;
+    const bool targetInOwn = TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], 0, 1, 0) > 0;
+    RelistAfterChange(pane, move || targetInOwn, targetInOther);
+    grid->SetTopRow(n - 1);
+    ShowStatus(StatusState::Ready, 0);
+}
+
+// ---- rename ----------------------------------------------------------------------------------------------
+
+void TfmTrelitm::mp4Click() {
+    MainWindowState& m = Main();
+    if (DirListingRuns()) return;
+    const int pane = FocusedDirPane();
+    const int64_t index = CurrentFileRowIndex(pane);
+    if (index < 0) return;
+    m.RenameMode = 1;
+    TFunctionBox::GetEntryDirectory(pane - 1, index, m.RenameDir);
+    m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(pane - 1, index));
+}
+
+void TfmTrelitm::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
+    MainWindowState& m = Main();
+    const DirTable& t = Engine().Dir.DirData;
+    if (m.RenameMode != 1 || DirListingRuns() || !IsContentRow(DirGridOf(pane), row)) {
+        cancel = true;
+        return;
+    }
+    m.UndoText = std::string(t.Name(pane - 1, row - 1));
+    m.UndoLength = t.Cell(pane - 1, 1, row - 1);
+}
+
+void TfmTrelitm::DirCellEdit(int pane, int64_t row) {
+    kvgrid::GridView* grid = DirGridOf(pane);
+    if (!IsContentRow(grid, row)) return;
+    Engine().Dir.DirData.SetName(pane - 1, row - 1, QFile::encodeName(grid->EditValue()).toStdString());
+    grid->viewport()->update();
+}
+
+void TfmTrelitm::DirUndoCellEdit(int pane, int64_t row) {
+    MainWindowState& m = Main();
+    if (IsContentRow(DirGridOf(pane), row)) Engine().Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+    // the size column is produced from the table, which the edit never changed
+    m.RenameMode = 0;
+    DirGridOf(pane)->viewport()->update();
+}
+
+void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
+    EngineState& e = Engine();
+    MainWindowState& m = Main();
+    kvgrid::GridView* grid = DirGridOf(pane);
+    const std::string name = QFile::encodeName(grid->EditValue()).toStdString();
+    // the rename lists the grid again: the editor is closed first
+    grid->CloseEditor();
+    if (m.RenameMode != 1 || !IsContentRow(grid, row)) {
+        m.RenameMode = 0;
+        return;
+    }
+    m.RenameMode = 0;
+    const std::string newPath = m.RenameDir + name;
+    if (newPath == m.RenameOldPath) return;
+    const bool done = IsPlainName(name) &&
+                      filetransfer::MoveFile(m.RenameOldPath, newPath, false) == filetransfer::Result::Ok;
+    if (!done) {
+        Stop("Umbenennung konnte nicht durchgeführt werden");
+        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+        grid->viewport()->update();
+        return;
+    }
+    e.DirsCompareCurrent = 0;
+    RelistAfterChange(pane, true, false);
+    grid->SetTopRow(row);
+    ShowStatus(StatusState::Ready, 0);
+}
+
+void TfmTrelitm::DirRowChanged(int pane, int64_t oldRow, int64_t newRow) {
+    Main().RenameMode = 0;
+    MarkCurrentRow(DirGridOf(pane), oldRow, newRow, Engine().Dir.DirLoaded[pane]);
+}
+
+// ---- keys ------------------------------------------------------------------------------------------------
+
+void TfmTrelitm::DirKeyDown(int pane, QKeyEvent* key) {
+    if (key->key() == Qt::Key_Delete && Main().RenameMode == 0)
+        DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
+    else if (key->key() == Qt::Key_F9 && IsOn(m809))
+        CompareDirsIfStale();
+}
+
+void TfmTrelitm::lstMsgDKeyDown(QKeyEvent* key) {
+    if (key->key() == Qt::Key_F9) CompareDirsIfStale();
+}
+
+bool TfmTrelitm::IsDirHeading(const std::string& item) {
+    return item.rfind("Vergleiche ", 0) == 0;
+}
+
+// ---- the report ------------------------------------------------------------------------------------------
+
+void TfmTrelitm::m808Click() {
+    if (DirListingRuns()) return;
+    pcMain->setCurrentWidget(tsDir);
+    kvui::FileDialogRequest request{kvui::ParseFilter(mwtext::FileFilter), 1, "Directory-Discrepancies.txt"};
+    if (!kvui::Ui().SaveFileName(request)) return;
+    std::string name;
+    TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
+    if (filetransfer::Exists(name)) {
+        ShowStatus(StatusState::Waiting, 4);
+        if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(name), Icon::Question,
+                               Buttons::YesNoCancel) != Answer::Yes) {
+            ShowStatus(StatusState::Ready, 0);
+            return;
+        }
+    }
+    ShowStatus(StatusState::Busy, 27);
+    TFunctionBox::WriteDirReport(lblDir1->Caption(), lblDir2->Caption(), name, lstMsgD->Items());
+    ShowStatus(StatusState::Ready, 0);
+}

@@ -1,0 +1,190 @@
+// The line commands of the file page: inserting and deleting lines, moving a block of lines from one
+// file into the other, F9, Ctrl+Ins and Ctrl+Del in a file grid, and opening the inline editor on a
+// line or on a difference message. Lines change only through InsertLines, DeleteLines and
+// CopyLineFrom, one call per request or block.
+#include <QAction>
+#include <QKeyEvent>
+
+#include "dialogs/DelInsWindow.h"
+#include "dialogs/InlineEditor.h"
+#include "dialogs/MergeWindow.h"
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/trelitm.h"
+
+void TfmTrelitm::CloseInlineEditor() {
+    // every close passes the form's close hook, which resets the editor
+    if (InlEditForm && InlEditForm->isVisible()) InlEditForm->close();
+}
+
+void TfmTrelitm::FileComparisonStep(bool marksOnly) {
+    CloseInlineEditor();
+    if (marksOnly) {
+        int64_t to1 = 0, to2 = 0;
+        TFunctionBox::ClearMarks(to1, to2, true);
+    } else {
+        TFunctionBox::CompareFiles();
+    }
+}
+
+void TfmTrelitm::m221Click() {
+    InsertOrDeleteLines('I');
+}
+
+void TfmTrelitm::m222Click() {
+    InsertOrDeleteLines('D');
+}
+
+void TfmTrelitm::InsertOrDeleteLines(char mode) {
+    EngineState& e = Engine();
+    MainWindowState& m = Main();
+    pcMain->setCurrentWidget(tsFile);
+    m.InsDelMode = mode;
+    // a dialog left without its buttons leaves no request, however it was closed
+    if (fmInsDelWindow->ShowModal() != QDialog::Accepted) fmInsDelWindow->ClearInsDelRequest();
+    const bool insert = mode == 'I';
+    ShowStatus(StatusState::Busy, insert ? 32 : 33);
+    const auto& rows = insert ? m.InsertRow : m.DeleteRow;
+    if (rows[1] >= 1 || rows[2] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
+    for (int p = 1; p <= 2; ++p) {
+        const size_t i = static_cast<size_t>(p);
+        RowContainer& grid = Grid(FileGrid(p));
+        if (insert) {
+            if (m.InsertRow[i] <= 0) continue;
+            if (m.InsertBefore[i] > 0)
+                TFunctionBox::InsertLines(grid, m.InsertRow[i], 1, m.InsertBefore[i], p, 0);
+            if (m.InsertAfter[i] > 0) {
+                // the clicked line has moved down by the lines inserted before it
+                m.InsertRow[i] += m.InsertBefore[i];
+                TFunctionBox::InsertLines(grid, m.InsertRow[i], 0, m.InsertAfter[i], p, 0);
+            }
+        } else {
+            if (m.DeleteRow[i] < 1 || m.DeleteCount[i] < 1) continue;
+            TFunctionBox::DeleteLines(grid, m.DeleteRow[i], m.DeleteCount[i], p, 0);
+        }
+        SizeGrid(FileGrid(p), true);
+        RepaintGrid(FileGrid(p));
+        e.FilesCompareCurrent = 0;
+    }
+    if (m.RecompareAfter == 1 && e.FilesCompareCurrent == 0 && IsOn(m309))
+        FileComparisonStep();
+    else
+        ShowStatus(StatusState::Ready, 0);
+    grdFile1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmTrelitm::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
+    EngineState& e = Engine();
+    kvgrid::GridView* grid = pane == 1 ? grdFile1 : grdFile2;
+    const size_t p = static_cast<size_t>(pane);
+    if (Main().StatusState == 0) return;
+    if (key == Qt::Key_F9 && e.FilesCompareCurrent == 0 && IsOn(m309)) FileComparisonStep();
+    const int64_t r = grid->State().CurrentDataRow();
+    const bool lineCommand =
+        (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;
+    if (lineCommand && key == Qt::Key_Insert) {
+        CloseInlineEditor();
+        ShowStatus(StatusState::Busy, 32);
+        TFunctionBox::InsertLines(Grid(FileGrid(pane)), r, 1, 1, pane, 0);
+    } else if (lineCommand && key == Qt::Key_Delete && grid->State().Rows() > 1) {
+        CloseInlineEditor();
+        ShowStatus(StatusState::Busy, 33);
+        TFunctionBox::DeleteLines(Grid(FileGrid(pane)), r, 1, pane, 0);
+    } else {
+        grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    SizeGrid(FileGrid(pane), true);
+    RepaintGrid(FileGrid(pane));
+    e.FilesCompareCurrent = 0;
+    ShowStatus(StatusState::Ready, 0);
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmTrelitm::m223Click() {
+    pcMain->setCurrentWidget(tsFile);
+    if (fmMerge->ShowModal() != QDialog::Accepted) fmMerge->ResetMerge();
+    if (Main().MergeFromLine <= 0) return;
+    CloseInlineEditor();
+    TransferLineBlock();
+}
+
+void TfmTrelitm::Tool10Click() {
+    m223Click();
+    grdFile1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmTrelitm::TransferLineBlock() {
+    EngineState& e = Engine();
+    const MainWindowState& m = Main();
+    const int s = m.MergeSourcePane == 1 ? 2 : 1;
+    const int t = 3 - s;
+    const int64_t from = m.MergeFromLine, to = m.MergeToLine, target = m.MergeTargetLine;
+    const int64_t linesS = e.LastLineIndex[static_cast<size_t>(s)] + 1;
+    const int64_t linesT = e.LastLineIndex[static_cast<size_t>(t)] + 1;
+    // a request that names lines the panes do not have changes nothing
+    if (e.FileLoaded[1] != 1 || e.FileLoaded[2] != 1 || from < 1 || from > to || to > linesS || target < 0 ||
+        target > linesT || (m.MergeOverwrite == 1 && target < 1))
+        return;
+    const int64_t n = to - from + 1;
+
+    ShowStatus(StatusState::Busy, 34);
+    RowContainer& gridT = Grid(FileGrid(t));
+    int64_t first = target + 1;
+    if (m.MergeOverwrite == 0) {
+        TFunctionBox::InsertLines(gridT, target, 0, n, t, 0);
+    } else {
+        first = target;
+        const int64_t after = linesT - target + 1;
+        if (after < n) TFunctionBox::InsertLines(gridT, linesT, 0, n - after, t, 0);
+    }
+    const FilePane& src = e.FileData[static_cast<size_t>(s - 1)];
+    FilePane& dst = e.FileData[static_cast<size_t>(t - 1)];
+    int64_t& longest = e.MaxLineLength[static_cast<size_t>(t)];
+    dst.CopyLineFrom(src, from - 1, first - 1, n);
+    for (int64_t i = first - 1; i < first - 1 + n; ++i)
+        longest = std::max(longest, dst.Length(i));
+    e.FileEdited[static_cast<size_t>(t)] = 1;
+    e.FilesCompareCurrent = 0;
+    if (m.MergeMove == 1) TFunctionBox::DeleteLines(Grid(FileGrid(s)), from, n, s, 0);
+    for (GridId g : {GridId::File1, GridId::File2}) {
+        SizeGrid(g, true);
+        RepaintGrid(g);
+    }
+    e.FilesCompareCurrent = 0;
+    if (m.RecompareAfter == 1)
+        FileComparisonStep();
+    else
+        ShowStatus(StatusState::Ready, 0);
+}
+
+void TfmTrelitm::FileGridDblClickCell(int pane, int64_t row) {
+    const EngineState& e = Engine();
+    MainWindowState& m = Main();
+    const size_t p = static_cast<size_t>(pane);
+    const FilePane& fp = e.FileData[p - 1];
+    // only a line of the pane that has text: an empty line, a placeholder among them, is not opened
+    if (e.FileLoaded[p] != 1 || row < 1 || row > e.LastLineIndex[p] + 1 || row > fp.Count() ||
+        fp.Text(row - 1).empty())
+        return;
+    if (m.InlEditActive == 0) InlEditForm->ResetEditor();
+    m.InlEditSide = static_cast<Flag>(pane);
+    m.InlEditLine[p] = row;
+    InlEditForm->ShowModeless();
+}
+
+void TfmTrelitm::lstMsgFDblClick() {
+    const EngineState& e = Engine();
+    MainWindowState& m = Main();
+    const std::string message = lstMsgF->SelectedText();
+    if (message.empty() || TFunctionBox::FindPos("Doppelklicken", message, 0, 1, 1) <= 0) return;
+    if (m.InlEditActive == 0) InlEditForm->ResetEditor();
+    m.InlEditSide = 0;
+    m.InlEditLine[1] = TFunctionBox::ExtractLineNumber(message, 1);
+    m.InlEditLine[2] = TFunctionBox::ExtractLineNumber(message, 2);
+    // both lines must exist in the panes as they are now (lines may have gone since the comparison)
+    for (size_t p = 1; p <= 2; ++p)
+        if (e.FileLoaded[p] != 1 || m.InlEditLine[p] < 1 || m.InlEditLine[p] - 1 > e.LastLineIndex[p]) return;
+    InlEditForm->ShowModeless();
+}

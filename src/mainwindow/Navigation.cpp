@@ -1,0 +1,66 @@
+// Navigation: synchronised scrolling of the two grids of a page, the jump from a difference message
+// to its lines, and "Gehe zu Zeile".
+#include "dialogs/F5Form.h"
+#include "engine/FuncBox.h"
+#include "engine/ScrollGuard.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/trelitm.h"
+
+void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow,
+                               int64_t newRow) {
+    EngineState& e = Engine();
+    // every call ends with the guard clear, also the partner's echo that it lets through to here
+    struct ClearBusy {
+        ~ClearBusy() { Engine().ScrollSyncBusy = 0; }
+    } clear;
+    if (e.Opt.Autoscroll != 1 || loaded1 != 1 || loaded2 != 1 || e.ScrollSyncBusy != 0) return;
+    e.ScrollSyncBusy = 1;
+    const int64_t target = partner->State().TopRow() + (newRow - oldRow);
+    partner->SetTopRow(std::clamp<int64_t>(target, 1, std::max<int64_t>(partner->State().Rows(), 1)));
+}
+
+void TfmTrelitm::grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow) {
+    CoupleTopRows(grdFile2, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
+}
+
+void TfmTrelitm::grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow) {
+    CoupleTopRows(grdFile1, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
+}
+
+void TfmTrelitm::grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow) {
+    CoupleTopRows(grdDir2, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
+}
+
+void TfmTrelitm::grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow) {
+    CoupleTopRows(grdDir1, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
+}
+
+void TfmTrelitm::lstMsgFClick() {
+    const std::string text = lstMsgF->SelectedText();
+    if (text.empty()) return;
+    const int64_t n1 = TFunctionBox::ExtractLineNumber(text, 1);
+    const int64_t n2 = TFunctionBox::ExtractLineNumber(text, 2);
+    // each grid goes to its own line; the coupling would undo the offset between them
+    const AutoscrollOff still;
+    if (n1 > 0) grdFile1->SetTopRow(n1);
+    if (n2 > 0) grdFile2->SetTopRow(n2);
+}
+
+kvgrid::GridView* TfmTrelitm::PageGrid(int pane) const {
+    if (Engine().DirPageActive != 0) return pane == 1 ? grdDir1 : grdDir2;
+    return pane == 1 ? grdFile1 : grdFile2;
+}
+
+void TfmTrelitm::CreateGoToLine() {
+    fmF5 = new TfmF5(this, [this](int pane) { return PageGrid(pane); });
+}
+
+void TfmTrelitm::m211Click() {
+    const EngineState& e = Engine();
+    if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1 || e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1)
+        fmF5->ShowModal();
+}
+
+void TfmTrelitm::Tool8Click() {
+    m211Click();
+}

@@ -1,0 +1,43 @@
+// The commands that open the preferences form, and the interactive comparison of a page.
+#include <QTabWidget>
+
+#include "dialogs/Pref.h"
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/trelitm.h"
+
+void TfmTrelitm::m401Click() {
+    ShowPreferences(0);
+}
+
+void TfmTrelitm::m309Click() {
+    ShowPreferences(1);
+}
+
+void TfmTrelitm::m809Click() {
+    ShowPreferences(2);
+}
+
+void TfmTrelitm::ShowPreferences(uint16_t mode) {
+    Main().PrefMode = mode;
+    fmPref->ShowModal();
+    // changed display options take effect at once, and the loaded grids are drawn anew
+    ArrangeControls();
+    const EngineState& e = Engine();
+    const std::pair<GridId, bool> grids[] = {{GridId::File1, e.FileLoaded[1] == 1},
+                                             {GridId::File2, e.FileLoaded[2] == 1},
+                                             {GridId::Dir1, e.Dir.DirLoaded[1] == 1},
+                                             {GridId::Dir2, e.Dir.DirLoaded[2] == 1}};
+    for (const auto& [grid, loaded] : grids)
+        if (loaded) RepaintGrid(grid);
+}
+
+void TfmTrelitm::ComparePage(MessageList page) {
+    if (page == MessageList::Files) {
+        pcMain->setCurrentWidget(tsFile);
+        FileComparisonStep();
+    } else {
+        pcMain->setCurrentWidget(tsDir);
+        TFunctionBox::CompareDirectories(MessageList::Dirs);
+    }
+}

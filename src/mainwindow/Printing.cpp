@@ -1,0 +1,358 @@
+// Printing: a file, a directory listing, the file differences or the directory differences, as plain
+// text lines on the printer the last print dialog chose, with a header and a numbered footer on every
+// page. Content lines stand in the slots 4 to LPP - 3 of a page.
+#include <QTabWidget>
+
+#include "engine/FuncBox.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/MessageList.h"
+#include "mainwindow/PaneLabel.h"
+#include "mainwindow/trelitm.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/PrintSink.h"
+#include "platform/qt/UserInteraction.h"
+
+namespace {
+
+constexpr const char* kOverflow = "Drucker Überlauf";
+constexpr const char* kPrintFailed = "Drucken konnte nicht durchgeführt werden";
+
+// A printer call failed; the job ends. overflow: it failed while a directory line was written.
+struct PrintFailure {
+    bool overflow;
+};
+
+std::string Repeat(char c, int64_t n) {
+    return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string();
+}
+
+// A line of a compared file (Windows-1252 bytes) cut to its first cpl characters, for the printer.
+std::string FileLineText(std::string_view bytes, int64_t cpl) {
+    int error = 0;
+    std::string cut;
+    TFunctionBox::SubStr(bytes, 'L', 1, cpl, error, cut);
+    return cp1252::ToUtf8(cut);
+}
+
+// Lines and characters a page offers, from the printer font's measurements; false when the page
+// cannot hold a page of this document.
+bool PageGeometry(const kvprint::PrintMetrics& m, int what, int64_t& lpp, int64_t& cpl) {
+    if (m.textHeight <= 0 || m.avgCharWidth <= 0 || m.pageHeight <= 0 || m.pageWidth <= 0) return false;
+    lpp = m.pageHeight / (m.textHeight + 2);
+    if (m.pageHeight % m.textHeight != 0) --lpp;
+    cpl = m.pageWidth / m.avgCharWidth;
+    // a page needs a content slot, and the file differences room for one block of five lines
+    return cpl >= 1 && lpp >= (what == 5 ? 12 : 7);
+}
+
+} // namespace
+
+// ---- the job ------------------------------------------------------------------------------------------
+
+void TfmTrelitm::PrintOut(std::string_view text) {
+    // only the footer's form feed starts a page: other control characters print as blanks
+    std::string clean(text);
+    for (char& c : clean)
+        if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == '\x7F') c = ' ';
+    if (!printSink_->Line(clean)) throw PrintFailure{inDirLine_};
+}
+
+void TfmTrelitm::PrintBold(bool on) {
+    if (!printSink_->SetBold(on)) throw PrintFailure{inDirLine_};
+}
+
+void TfmTrelitm::PrintFiller(int64_t lines) {
+    for (int64_t i = 0; i < lines; ++i)
+        PrintOut("\t");
+}
+
+void TfmTrelitm::PrintDocument(const std::string& title, int what) {
+    MainWindowState& m = Main();
+    pcMain->setCurrentWidget(what == 3 || what == 4 || what == 6 ? tsDir : tsFile);
+    ShowStatus(StatusState::Busy, 20 + what);
+    kvprint::PrintSink* sink = kvui::Ui().Printer();
+    auto fail = [this](const char* text) {
+        ShowMessage(text, MessageIcon::Exclamation);
+        ShowStatus(StatusState::Ready, 0);
+    };
+    kvprint::PrintMetrics metrics;
+    int64_t lpp = 0, cpl = 0;
+    if (!sink || !sink->Measure(metrics)) return fail(kPrintFailed);
+    // refused before anything is opened: no sheet, no file
+    if (!PageGeometry(metrics, what, lpp, cpl)) return fail(kOverflow);
+    m.PrintLinesPerPage = lpp;
+    m.PrintCharsPerLine = cpl;
+    m.PrintAvgCharWidth = metrics.avgCharWidth;
+    if (!sink->Begin()) return fail(kPrintFailed);
+    printSink_ = sink;
+    inDirLine_ = false;
+    try {
+        m.PrintPageOpen = 1;
+        switch (what) {
+        case 1:
+        case 2:
+            PrintFileLines(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
+            break;
+        case 3:
+        case 4:
+            PrintDirectoryLines(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
+            break;
+        case 5:
+            PrintFileDifferences(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
+            break;
+        default:
+            PrintDirectoryDifferences(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
+            break;
+        }
+        if (m.PrintPageOpen == 1) PrintPageFooter(cpl, m.PrintPageNo, true);
+    } catch (const PrintFailure& failure) {
+        sink->Abort();
+        printSink_ = nullptr;
+        inDirLine_ = false;
+        return fail(failure.overflow ? kOverflow : kPrintFailed);
+    } catch (...) {
+        sink->Abort();
+        printSink_ = nullptr;
+        throw;
+    }
+    printSink_ = nullptr;
+    if (!sink->End()) return fail(kPrintFailed);
+    ShowStatus(StatusState::Ready, 0);
+}
+
+// ---- headers, footers and lines -------------------------------------------------------------------------
+
+void TfmTrelitm::PrintFileTitle(const std::string& title) {
+    PrintOut("\t" + title);
+    PrintOut("\t" + Repeat('=', kvprint::PrintedChars(title)));
+}
+
+void TfmTrelitm::PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind) {
+    std::array<int64_t, 6>& stops = Main().PrintColStops;
+    const std::array<int64_t, 6> percent{48, 50, 58, 60, 88, 90};
+    for (size_t i = 0; i < stops.size(); ++i)
+        stops[i] = charsPerLine * percent[i] / 100;
+    if (kind == 6)
+        PrintDirLine(title, "", "", "");
+    else
+        PrintDirLine(title, "Grösse", "Geändert", "Attribute");
+    // the underline belongs to the header: a failure here is an overflow as well
+    inDirLine_ = true;
+    PrintOut(Repeat('=', charsPerLine));
+    inDirLine_ = false;
+}
+
+void TfmTrelitm::PrintDirLine(const std::string& name, const std::string& size, const std::string& date,
+                              const std::string& attributes) {
+    const MainWindowState& m = Main();
+    std::string line;
+    TFunctionBox::PrintDirLine(name, size, date, attributes, m.PrintColStops, m.PrintCharsPerLine, line);
+    inDirLine_ = true;
+    PrintOut(line);
+    inDirLine_ = false;
+}
+
+void TfmTrelitm::PrintCutLine(const std::string& text, Flag& pageOpen) {
+    PrintOut(kvprint::CutToChars(text, Main().PrintCharsPerLine));
+    pageOpen = 1;
+}
+
+void TfmTrelitm::PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool last) {
+    PrintOut(Repeat('_', charsPerLine));
+    // the footer has no line end: the form feed follows at once, or the document ends
+    if (!printSink_->Text("\tPage " + std::to_string(pageNo) + "\tKorvane for Windows V4.1"))
+        throw PrintFailure{false};
+    if (!last && !printSink_->NextPage()) throw PrintFailure{false};
+}
+
+void TfmTrelitm::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo,
+                              Flag& pageOpen) {
+    if (w > linesPerPage - 3) {
+        PrintPageFooter(charsPerLine, pageNo, false);
+        pageOpen = 0;
+        ++pageNo;
+    } else {
+        // the data ended inside the page
+        PrintFiller(linesPerPage - 1 - w);
+    }
+}
+
+// ---- the four workers -------------------------------------------------------------------------------------
+// Each fills pages while data remains; a page ends with its footer. When the data ends inside a page,
+// the file-line, listing and directory-difference workers fill the rest with one TAB line more than
+// slots remain, the file-difference worker exactly; the closing footer comes from PrintDocument.
+
+void TfmTrelitm::PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                                int64_t charsPerLine, Flag& pageOpen) {
+    const EngineState& e = Engine();
+    const FilePane& lines = e.FileData[static_cast<size_t>(what - 1)];
+    const int64_t last = std::min(e.LastLineIndex[what], lines.Count() - 1);
+    pageNo = 1;
+    int64_t i = 0;
+    while (i <= last) {
+        PrintFileTitle(title);
+        int64_t w = 4;
+        for (; w <= linesPerPage - 3 && i <= last; ++w, ++i) {
+            PrintOut(FileLineText(lines.Text(i), charsPerLine));
+            pageOpen = 1;
+        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
+    }
+}
+
+void TfmTrelitm::PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo,
+                                     int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+    const EngineState& e = Engine();
+    const int pane = what - 2;
+    const DirTable& dir = e.Dir.DirData;
+    const int64_t last = std::min(e.Dir.LastDirRowIndex[pane], dir.Rows() - 1);
+    pageNo = 1;
+    int64_t row = 1;
+    // the empty line before a directory or the total row is written; it and the bold font carry over
+    // a page break
+    bool emptyDone = false;
+    while (row <= last) {
+        PrintDirHeader(title, charsPerLine, pane);
+        int64_t w = 4;
+        for (; w <= linesPerPage - 3 && row <= last; ++w) {
+            const DirRowKind kind = dir.Kind(pane - 1, row);
+            if (kind != kDirRowFile && !emptyDone) {
+                PrintOut("\t");
+                PrintBold(true);
+                emptyDone = true;
+            } else {
+                const std::string size = kind == kDirRowDirectory ? " " : dir.Cell(pane - 1, 1, row);
+                PrintDirLine(dir.Cell(pane - 1, 2, row), size, dir.Cell(pane - 1, 4, row),
+                             dir.Cell(pane - 1, 5, row));
+                PrintBold(false);
+                ++row;
+                emptyDone = false;
+            }
+            pageOpen = 1;
+        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
+    }
+}
+
+void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
+                                      int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+    const std::vector<std::string> messages = lstMsgF->Items();
+    pageNo = 1;
+    bool started = false;
+    int64_t w = 4;
+    for (const std::string& message : messages) {
+        if (!started) {
+            PrintFileTitle(title);
+            w = 4;
+            started = true;
+        }
+        // a block of five lines is never split, and needs six free slots
+        if (w > linesPerPage - 8) {
+            PrintFiller(linesPerPage - 2 - w);
+            PrintPageFooter(charsPerLine, pageNo, false);
+            pageOpen = 0;
+            ++pageNo;
+            PrintFileTitle(title);
+            w = 4;
+        }
+        const int64_t a = TFunctionBox::ExtractLineNumber(message, 1);
+        const int64_t b = TFunctionBox::ExtractLineNumber(message, 2);
+        if (a > 0 && b > 0) {
+            const std::string_view t1 = TFunctionBox::DifferenceLineText(1, a);
+            const std::string_view t2 = TFunctionBox::DifferenceLineText(2, b);
+            PrintBold(true);
+            PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
+            PrintBold(false);
+            PrintCutLine(cp1252::ToUtf8(t1), pageOpen);
+            PrintCutLine(cp1252::ToUtf8(t2), pageOpen);
+            if (!t1.empty() && !t2.empty()) {
+                std::string marks;
+                TFunctionBox::MarkDifferences(t1, t2, marks);
+                PrintBold(true);
+                PrintCutLine(marks, pageOpen);
+            } else {
+                PrintCutLine("", pageOpen);
+            }
+            PrintBold(false);
+            PrintCutLine("", pageOpen);
+        } else {
+            PrintBold(true);
+            PrintCutLine(message, pageOpen);
+            PrintCutLine("", pageOpen);
+            PrintCutLine("", pageOpen);
+            PrintCutLine("", pageOpen);
+            PrintBold(false);
+            PrintCutLine("", pageOpen);
+        }
+        w += 5;
+    }
+    if (started) PrintFiller(linesPerPage - 2 - w);
+}
+
+void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
+                                           int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+    const std::vector<std::string> messages = lstMsgD->Items();
+    pageNo = 1;
+    size_t i = 0;
+    while (i < messages.size()) {
+        PrintDirHeader(title, charsPerLine, 6);
+        int64_t w = 4;
+        for (; w <= linesPerPage - 3 && i < messages.size(); ++w, ++i) {
+            PrintBold(messages[i].rfind("Vergleiche ", 0) == 0);
+            PrintCutLine(messages[i], pageOpen);
+        }
+        PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
+    }
+}
+
+// ---- commands
+// ----------------------------------------------------------------------------------------------
+
+void TfmTrelitm::PrintWhenConfirmed(const std::string& title, int what) {
+    if (kvui::Ui().PrintDialog1()) PrintDocument(title, what);
+}
+
+std::string TfmTrelitm::DirPrintTitle(int pane) const {
+    // the label of a listed pane already ends with the pane's mask
+    return (pane == 1 ? lblDir1 : lblDir2)->Shown();
+}
+
+void TfmTrelitm::m111Click() {
+    PrintWhenConfirmed(lblFile1->Shown(), 1);
+}
+
+void TfmTrelitm::m112Click() {
+    PrintWhenConfirmed(lblFile2->Shown(), 2);
+}
+
+void TfmTrelitm::m113Click() {
+    PrintWhenConfirmed("Vergleiche " + lblFile1->Shown() + " mit " + lblFile2->Shown(), 5);
+}
+
+void TfmTrelitm::m811Click() {
+    PrintWhenConfirmed(DirPrintTitle(1), 3);
+}
+
+void TfmTrelitm::m812Click() {
+    PrintWhenConfirmed(DirPrintTitle(2), 4);
+}
+
+void TfmTrelitm::m813Click() {
+    PrintWhenConfirmed("Vergleiche " + lblDir1->Shown() + " mit " + lblDir2->Shown(), 6);
+}
+
+void TfmTrelitm::PrintWithoutDialog(int pane) {
+    if (Engine().DirPageActive == 0) {
+        if (IsOn(pane == 1 ? m111 : m112)) PrintDocument((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
+    } else if (IsOn(pane == 1 ? m811 : m812)) {
+        PrintDocument(DirPrintTitle(pane), pane + 2);
+    }
+}
+
+void TfmTrelitm::Tool5Click() {
+    PrintWithoutDialog(1);
+}
+
+void TfmTrelitm::Tool6Click() {
+    PrintWithoutDialog(2);
+}

@@ -1,0 +1,440 @@
+// Find and replace steps on the file table and the directory table, with the fake window recording
+// what each step shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* kNotFound = "Such-Text im gewählten Bereich nicht gefunden";
+
+// Where a step left the search.
+struct State {
+    int pane;
+    int64_t row, nextCol, hitStartCol;
+    int done;
+    bool operator==(const State&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const State& s) {
+    return os << "{pane " << s.pane << ", row " << s.row << ", next " << s.nextCol << ", hitStart "
+              << s.hitStartCol << ", done " << s.done << "}";
+}
+
+class FindTextTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Attach();
+    }
+    // A fresh engine and window for the next case of a table.
+    void Fresh() {
+        window = FakeWindow{};
+        SetUp();
+    }
+    static State Now() {
+        const EngineState& e = Engine();
+        return {e.LastMatchPane, e.LastMatchRow, e.NextCol, e.HitStartCol, e.SearchDone};
+    }
+    // One step as the find window makes it: on from the last hit, or from the top of the start pane.
+    static void Step(const std::string& text, char mode, char scope = '1', int ignoreCase = 0, int whole = 0,
+                     const std::string& replace = "X") {
+        const EngineState& e = Engine();
+        const int startPane = scope == '2' ? 2 : 1;
+        if (e.SearchDone == 1)
+            TFunctionBox::FindText(text, replace, mode, ignoreCase, whole, scope, 1, 1, startPane);
+        else
+            TFunctionBox::FindText(text, replace, mode, ignoreCase, whole, scope, e.LastMatchRow, e.NextCol,
+                                   e.LastMatchPane);
+    }
+    // "Alle ersetzen" as separate steps in mode A, counting the hits.
+    static int64_t ReplaceBySteps(const std::string& text, const std::string& replace, char scope,
+                                  int ignoreCase, int whole) {
+        EngineState& e = Engine();
+        int64_t row = 1, col = 1, count = 0;
+        int pane = scope == '2' ? 2 : 1;
+        for (;;) {
+            TFunctionBox::FindText(text, replace, 'A', ignoreCase, whole, scope, row, col, pane);
+            if (e.SearchDone == 1) return count;
+            ++count;
+            row = e.LastMatchRow, col = e.NextCol, pane = e.LastMatchPane;
+        }
+    }
+    FakeWindow::Selection LastSelection() const { return window.selections.back(); }
+};
+
+TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
+    struct Hit {
+        int pane;
+        int64_t row, start, length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> file1, file2;
+        std::string text;
+        char scope;
+        int ignoreCase, whole;
+        std::vector<Hit> hits;
+    };
+    const std::vector<Case> cases = {
+        {"two hits in a line, then the next row",
+         {"abc abc", "xabc", "none"},
+         {"abc"},
+         "abc",
+         '1',
+         0,
+         0,
+         {{1, 1, 0, 3}, {1, 1, 4, 3}, {1, 2, 1, 3}}},
+        {"both panes, the text only in file 2",
+         {"nothing", "here"},
+         {"q abc"},
+         "abc",
+         'B',
+         0,
+         0,
+         {{2, 1, 2, 3}}},
+        {"file 2 alone", {"abc"}, {"x", "abc"}, "abc", '2', 0, 0, {{2, 2, 0, 3}}},
+        {"umlauts fold when case is ignored",
+         {"x\xE4"
+          "bc"},
+         {},
+         "\xC4"
+         "BC",
+         '1',
+         1,
+         0,
+         {{1, 1, 1, 3}}},
+        {"case counts otherwise",
+         {"x\xE4"
+          "bc"},
+         {},
+         "\xC4"
+         "BC",
+         '1',
+         0,
+         0,
+         {}},
+        {"whole words: inside a word, after a comma, at the ends",
+         {"food", "bar foo", "a,foo", "foo"},
+         {},
+         "foo",
+         '1',
+         0,
+         1,
+         {{1, 2, 4, 3}, {1, 4, 0, 3}}},
+        {"the blanks at the ends of the text are not searched",
+         {"afoo bar"},
+         {},
+         " foo ",
+         '1',
+         0,
+         0,
+         {{1, 1, 1, 3}}},
+        {"empty lines and the end of a line hold nothing",
+         {"", "ab", ""},
+         {},
+         "ab",
+         '1',
+         0,
+         0,
+         {{1, 2, 0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Load(1, c.file1);
+        if (!c.file2.empty()) Load(2, c.file2);
+        Attach();
+        for (const Hit& h : c.hits) {
+            Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+            ASSERT_EQ(Engine().SearchDone, 0);
+            const GridId g = FileGrid(h.pane);
+            EXPECT_EQ(window.currentCells.back(), (FakeWindow::Cell{g, 3, h.row}));
+            EXPECT_EQ(LastSelection(), (FakeWindow::Selection{g, h.start, h.length}));
+            EXPECT_EQ(window.topRows.back(), std::make_pair(g, h.row));
+            EXPECT_EQ(window.focused.back(), g);
+            EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+        }
+        EXPECT_TRUE(window.boxes.empty());
+        Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+        EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+        EXPECT_EQ(Now(), (State{0, 0, 1, 1, 1}));
+        // no wrap-around: the step after the end starts at the top again
+        if (!c.hits.empty()) {
+            Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+            EXPECT_EQ(Engine().LastMatchRow, c.hits.front().row);
+        }
+        EXPECT_EQ(Lines(1), c.file1) << "finding changes nothing";
+        EXPECT_EQ(Engine().FileEdited[1], 0);
+    }
+}
+
+TEST_F(FindTextTest, TheFindStateAfterEachStep) {
+    Load(1, {"ab ab", "", "xab"});
+    Attach();
+    const std::vector<State> expected = {{1, 1, 3, 1, 0}, {1, 1, 6, 3, 0}, {1, 3, 4, 1, 0}, {0, 0, 1, 1, 1}};
+    for (const State& s : expected) {
+        Step("ab", 'F');
+        EXPECT_EQ(Now(), s);
+    }
+    EXPECT_EQ(window.statuses.front(), std::make_pair(StatusState::Busy, 8));
+}
+
+TEST_F(FindTextTest, ReplacingRewritesTheLineAndSelectsTheInsertedText) {
+    Load(1, {"ab", "x ab ab"});
+    Attach();
+    Engine().FilesCompareCurrent = 1;
+    Step("ab", 'R', '1', 0, 0, "LONGER");
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x ab ab"}));
+    EXPECT_EQ(Engine().FileData[0].LengthText(0), "6");
+    EXPECT_EQ(Engine().MaxLineLength[1], 7);
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 0, 6}));
+    EXPECT_EQ(Now(), (State{1, 1, 7, 1, 0}));
+    EXPECT_EQ(Engine().FileEdited[1], 1);
+    EXPECT_EQ(Engine().FilesCompareCurrent, 0);
+    Step("ab", 'R', '1', 0, 0, "LONGER");
+    Step("ab", 'R', '1', 0, 0, "LONGER");
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x LONGER LONGER"}));
+    EXPECT_EQ(Engine().MaxLineLength[1], 15) << "the longest line follows the replacements";
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 9, 6}));
+    Step("ab", 'R', '1', 0, 0, "LONGER");
+    EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+}
+
+TEST_F(FindTextTest, ReplaceAllStepsNeverSearchTheInsertedTextAndEndWithoutAMessage) {
+    Load(1, {"aaa"});
+    Attach();
+    EXPECT_EQ(ReplaceBySteps("a", "aa", '1', 0, 0), 3);
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"aaaaaa"});
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_EQ(Now(), (State{0, 0, 1, 1, 1}));
+}
+
+// "Alle ersetzen" in one pass leaves what the single steps leave: table, find state, count and the
+// grid at the last hit.
+TEST_F(FindTextTest, ReplaceAllInOnePassLeavesWhatTheStepsLeave) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> file1, file2;
+        std::string text, replace;
+        char scope;
+        int ignoreCase, whole;
+    };
+    const std::vector<Case> cases = {
+        {"a letter by itself twice", {"aaa", "bab"}, {}, "a", "aa", '1', 0, 0},
+        {"whole words, ignoring case", {"Ab ab abab", "x AB", "ab"}, {"ab"}, "ab", "Z", 'B', 1, 1},
+        {"both panes", {"und und"}, {"Hund", "", "rund und"}, "und", "UND", 'B', 0, 0},
+        {"file 2 only", {"x"}, {"x y x"}, "x", "yy", '2', 0, 0},
+        {"blanks at the ends of the text", {"afoo bar foo"}, {}, " foo", "X", '1', 0, 0},
+        {"no hit", {"abc"}, {"abc"}, "zz", "y", 'B', 0, 0},
+        {"a replacement shorter than the text", {"abcabc abc"}, {}, "abc", "-", '1', 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Outcome {
+            std::vector<std::string> lines1, lines2;
+            State state;
+            int64_t count, max1, max2;
+            FakeWindow::Selection selection;
+            int64_t top;
+        };
+        auto run = [&](bool onePass) {
+            Fresh();
+            Load(1, c.file1);
+            if (!c.file2.empty()) Load(2, c.file2);
+            Attach();
+            const int pane = c.scope == '2' ? 2 : 1;
+            const int64_t count = onePass ? TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase,
+                                                                         c.whole, c.scope, 1, 1, pane)
+                                          : ReplaceBySteps(c.text, c.replace, c.scope, c.ignoreCase, c.whole);
+            EXPECT_TRUE(window.boxes.empty());
+            Outcome o{Lines(1),
+                      Lines(2),
+                      Now(),
+                      count,
+                      Engine().MaxLineLength[1],
+                      Engine().MaxLineLength[2],
+                      window.selections.empty() ? FakeWindow::Selection{GridId::Dir1, -1, -1}
+                                                : window.selections.back(),
+                      window.topRows.empty() ? 0 : window.topRows.back().second};
+            return o;
+        };
+        const Outcome steps = run(false);
+        const Outcome once = run(true);
+        EXPECT_EQ(once.lines1, steps.lines1);
+        EXPECT_EQ(once.lines2, steps.lines2);
+        EXPECT_EQ(once.state, steps.state);
+        EXPECT_EQ(once.count, steps.count);
+        EXPECT_EQ(once.max1, steps.max1);
+        EXPECT_EQ(once.max2, steps.max2);
+        EXPECT_EQ(once.selection, steps.selection);
+        EXPECT_EQ(once.top, steps.top);
+        EXPECT_LE(window.currentCells.size(), 1u) << "the grid is shown once, at the end";
+    }
+}
+
+TEST_F(FindTextTest, ReplaceAllResults) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string text, replace;
+        int ignoreCase, whole;
+        std::vector<std::string> expected;
+        int64_t count;
+    };
+    const std::vector<Case> cases = {
+        {{"Hund und Katze", "und"}, "und", "UND", 0, 0, {"HUND UND Katze", "UND"}, 3},
+        {{"Hund und Katze", "und"}, "und", "UND", 0, 1, {"Hund UND Katze", "UND"}, 2},
+        {{"UND und"}, "und", "x", 1, 0, {"x x"}, 2},
+        {{"afoo bar"}, " foo", "X", 0, 0, {"aX bar"}, 1},
+        {{"abab ab"}, "ab", "X", 0, 1, {"abab X"}, 1},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Load(1, c.lines);
+        Attach();
+        EXPECT_EQ(TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, '1', 1, 1, 1),
+                  c.count);
+        EXPECT_EQ(Lines(1), c.expected) << c.text;
+    }
+}
+
+// A hit's column counts from where the scan of its row began, never from a column an earlier step
+// left behind.
+TEST_F(FindTextTest, ReplacingTheFoundHitAfterTheTextChangedHitsTheRightColumn) {
+    Load(1, {"Hund Katze", "Hund"});
+    Attach();
+    EngineState& e = Engine();
+    Step("Hund", 'F');
+    Step("Hund", 'F');
+    ASSERT_EQ(Now(), (State{1, 2, 5, 1, 0}));
+    // the find window's "&Ersetzen" after "&Finden": the find step again, as a replace step, from
+    // where it began (row 1, column 5), with another text now
+    e.NextCol = e.HitStartCol;
+    TFunctionBox::FindText("Katze", "Maus", 'R', 0, 0, '1', 1, 5, 1);
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hund Maus", "Hund"}));
+    EXPECT_EQ(e.HitStartCol, 5);
+    EXPECT_EQ(e.NextCol, 10);
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 5, 4}));
+}
+
+TEST_F(FindTextTest, BothPanesGoOnInFile2FromItsFirstColumn) {
+    Load(1, {"q", "r"});
+    Load(2, {"ab foo"});
+    Attach();
+    EngineState& e = Engine();
+    e.NextCol = 4;
+    // the rows of file 1 were deleted below the step's start: nothing of file 1 is left to scan
+    TFunctionBox::FindText("foo", "X", 'R', 0, 0, 'B', 5, 4, 1);
+    EXPECT_EQ(Lines(2), std::vector<std::string>{"ab X"});
+    EXPECT_EQ(Now(), (State{2, 1, 5, 1, 0}));
+}
+
+TEST_F(FindTextTest, TheHitCoversTheTrimmedTextOnly) {
+    Load(1, {"afoo bar"});
+    Attach();
+    Step(" foo", 'F');
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 1, 3}));
+    EXPECT_EQ(Engine().NextCol, 5);
+    Fresh();
+    Load(1, {"afoo bar"});
+    Attach();
+    Step(" foo", 'R', '1', 0, 0, "X");
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"aX bar"});
+}
+
+TEST_F(FindTextTest, AWholeWordAtTheScanColumnMustBeginAWord) {
+    Load(1, {"abab ab"});
+    Attach();
+    TFunctionBox::FindText("ab", "", 'F', 0, 1, '1', 1, 3, 1);
+    EXPECT_EQ(Engine().LastMatchRow, 1);
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 5, 2}));
+    // after a blank the word counts at the scan column
+    TFunctionBox::FindText("ab", "", 'F', 0, 1, '1', 1, 6, 1);
+    EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 5, 2}));
+    // and in the one-pass replacement the same
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("ab", "X", 0, 1, '1', 1, 3, 1), 1);
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"abab X"});
+}
+
+TEST_F(FindTextTest, ATextThePageCannotHoldFindsNothing) {
+    Load(1, {"a?b"});
+    Attach();
+    Engine().SearchTextHeld = 0;
+    Step("?", 'F');
+    EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("?", "x", 0, 0, '1', 1, 1, 1), 0);
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"a?b"});
+}
+
+TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
+    TempDir t;
+    t.Write("one/Straße.txt", "x");
+    t.Write("one/ÄRGER.txt", "x");
+    t.Write("two/plain", "x");
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/one/", 1));
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/two/", 2));
+    EngineState& e = Engine();
+    e.DirPageActive = 1;
+    const DirTable& d = e.Dir.DirData;
+    auto rowOf = [&](int pane, const std::string& name) {
+        for (int64_t r = 0; r <= e.Dir.LastDirRowIndex[pane]; ++r)
+            if (d.Name(pane - 1, r) == name) return r + 1;
+        return int64_t{0};
+    };
+    struct Case {
+        const char* text;
+        int ignoreCase;
+        int pane;
+        int64_t row;
+        int64_t start;
+    };
+    const std::string total(d.Name(0, e.Dir.LastDirRowIndex[1]));
+    const std::vector<Case> cases = {
+        {"ärger", 1, 1, rowOf(1, "ÄRGER.txt"), 0},
+        {"ärger", 0, 0, 0, 0},
+        {"STRASSE", 1, 0, 0, 0},
+        {"ße.", 0, 1, rowOf(1, "Straße.txt"), 4},
+        {t.Path().c_str(), 0, 1, 1, 0},
+        {total.c_str(), 0, 1, e.Dir.LastDirRowIndex[1] + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.boxes.clear();
+        TFunctionBox::FindText(c.text, "", 'F', c.ignoreCase, 0, '1', 1, 1, 1);
+        if (c.pane == 0) {
+            EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+            continue;
+        }
+        EXPECT_EQ(Now().row, c.row);
+        EXPECT_EQ(window.currentCells.back(), (FakeWindow::Cell{GridId::Dir1, 3, c.row}));
+        EXPECT_EQ(window.topRows.back(), std::make_pair(GridId::Dir1, c.row));
+        EXPECT_EQ(LastSelection().start, c.start);
+    }
+    // a name is found in pane 2 after pane 1, and a replace mode changes no name
+    const std::string before(d.Name(1, rowOf(2, "plain") - 1));
+    TFunctionBox::FindText("plain", "other", 'R', 0, 0, 'B', 1, 1, 1);
+    EXPECT_EQ(Now(), (State{2, rowOf(2, "plain"), 6, 1, 0}));
+    EXPECT_EQ(std::string(d.Name(1, rowOf(2, "plain") - 1)), before);
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("plain", "other", 0, 0, 'B', 1, 1, 1), 1);
+    EXPECT_EQ(rowOf(2, "other"), 0);
+    EXPECT_EQ(e.FileEdited[1] + e.FileEdited[2], 0);
+}
+
+TEST_F(FindTextTest, WholeWordsInNamesAreSplitByBlanks) {
+    TempDir t;
+    t.Write("mein plan.txt", "x");
+    t.Write("plane", "x");
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/", 1));
+    Engine().DirPageActive = 1;
+    TFunctionBox::FindText("plan.txt", "", 'F', 0, 1, '1', 1, 1, 1);
+    ASSERT_EQ(Engine().SearchDone, 0);
+    EXPECT_EQ(Engine().Dir.DirData.Name(0, Engine().LastMatchRow - 1), "mein plan.txt");
+    EXPECT_EQ(LastSelection().start, 5);
+    TFunctionBox::FindText("plan", "", 'F', 0, 1, '1', 1, 1, 1);
+    EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+}
+
+} // namespace
