@@ -52,34 +52,45 @@ std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
 
 bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const std::vector<std::string>& messages) {
-    std::string out;
-    auto line = [&out](std::string_view s) {
-        out.append(s);
-        out.append("\r\n");
-    };
-    line("Korvane for Windows V4.1");
-    line(header);
-    line(" ");
-    std::string marker;
-    for (const std::string& m : messages) {
-        const bool none = HasNoLineNumbers(m);
-        const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
-        const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
-        if (num1 > 0 && num2 > 0) {
-            const std::string_view t1 = DifferenceLineText(1, num1);
-            const std::string_view t2 = DifferenceLineText(2, num2);
-            MarkDifferences(t1, t2, marker);
-            line(DifferenceTitle(num1, num2));
-            line(t1);
-            line(t2);
-            line(marker);
-            line(" ");
-        } else {
-            line(m);
-            line(" ");
+    // The report goes out in pieces as it is made: a report of many differences is never held whole.
+    constexpr size_t kPiece = size_t{1} << 16;
+    const kvsave::Writer writer = [&](const kvsave::Sink& sink) {
+        std::string out;
+        out.reserve(kPiece * 2);
+        bool ok = true;
+        auto line = [&](std::string_view s) {
+            out.append(s);
+            out.append("\r\n");
+            if (out.size() < kPiece) return;
+            ok = ok && sink(out);
+            out.clear();
+        };
+        line("Korvane for Windows V4.1");
+        line(header);
+        line(" ");
+        std::string marker;
+        for (const std::string& m : messages) {
+            if (!ok) return false;
+            const bool none = HasNoLineNumbers(m);
+            const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
+            const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
+            if (num1 > 0 && num2 > 0) {
+                const std::string_view t1 = DifferenceLineText(1, num1);
+                const std::string_view t2 = DifferenceLineText(2, num2);
+                MarkDifferences(t1, t2, marker);
+                line(DifferenceTitle(num1, num2));
+                line(t1);
+                line(t2);
+                line(marker);
+                line(" ");
+            } else {
+                line(m);
+                line(" ");
+            }
         }
-    }
-    return reportfile::Place(fileName, out);
+        return ok && sink(out);
+    };
+    return reportfile::Place(fileName, writer);
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
