@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# File comparison benchmark: kv41's batch run against GNU diff on the same pairs, in the same run.
-# Prints the median wall time and the peak memory of each, and their ratios.
+# File comparison benchmark: kv41's batch run against GNU diff on the same pairs of 1,000,000 lines,
+# run by run in turn, with `wc -l` on both files as the limit of merely reading them. Prints minimum,
+# median and maximum of each, the ratios against the targets, and the peak memory of both programs.
+#   targets: kv41 median <= 0.2 x diff median, kv41 maximum <= 0.3 x diff median (no slow mode),
+#            kv41 median <= 6 x wc -l median, kv41 peak memory <= 0.8 x diff's
 set -euo pipefail
 build=${1:-build-bench}
 kv41="$build/src/kv41"
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/data"
-runs=${RUNS:-5}
+runs=${RUNS:-9}
+[ "$runs" -ge 9 ] || runs=9
 mkdir -p "$data"
 
 gen() { # name lines changed% inserts
@@ -17,24 +21,45 @@ gen() { # name lines changed% inserts
 report="$data/report.txt"
 source "$here/measure.sh"
 
-kv() { "$kv41" "$data/$1.a" "$data/$1.b" "$data/report.txt"; }
-gnudiff() { diff "$data/$1.a" "$data/$1.b" > "$data/diff.out"; }
-
 gen p1m 1000000 1 50
 gen ins 1000000 1 20000
 gen p2m 2000000 1 100
 
-printf '%-44s %9s %9s %7s %10s %10s %7s\n' case kv41_s diff_s ratio kv41_KB diff_KB ratio
+# verdict VALUE LIMIT: "ok" when VALUE <= LIMIT
+verdict() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo ok; else echo MISSED; fi; }
+ratio() { echo "$1 / $2" | bc -l; }
+
 for c in p1m ins; do
-  tk=$(wall kv "$c"); td=$(wall gnudiff "$c")
-  mk=$(peak "$kv41" "$data/$c.a" "$data/$c.b" "$data/report.txt")
-  md=$(peak sh -c "diff '$data/$c.a' '$data/$c.b' > '$data/diff.out'")
   case $c in
-    p1m) label="1M lines, 1% changed, 50 inserted" ;;
-    ins) label="1M lines, 1% changed, 20000 inserted" ;;
+    p1m) echo "== 1M lines, 1% changed, 50 inserted" ;;
+    ins) echo "== 1M lines, 1% changed, 20000 inserted" ;;
   esac
-  printf '%-44s %9s %9s %7.3f %10s %10s %7.3f\n' "$label" "$tk" "$td" \
-    "$(echo "$tk / $td" | bc -l)" "$mk" "$md" "$(echo "$mk / $md" | bc -l)"
+  a="$data/$c.a" b="$data/$c.b"
+  cat "$a" "$b" > /dev/null # both in the page cache before the first run
+  alternate "$runs" \
+    kv41 "'$kv41' '$a' '$b' '$report'" \
+    "GNU diff" "diff '$a' '$b' > '$data/diff.out'" \
+    "wc -l (both files)" "wc -l '$a' '$b'"
+  kmin=${alt_min[0]} kmed=${alt_median[0]} kmax=${alt_max[0]}
+  dmed=${alt_median[1]} wmed=${alt_median[2]}
+  r1=$(ratio "$kmed" "$dmed") r2=$(ratio "$kmax" "$dmed") r3=$(ratio "$kmed" "$wmed")
+  printf '%-44s %7.3f  (target 0.2)  %s\n' "kv41 median / diff median" "$r1" "$(verdict "$r1" 0.2)"
+  printf '%-44s %7.3f  (target 0.3)  %s\n' "kv41 maximum / diff median" "$r2" "$(verdict "$r2" 0.3)"
+  printf '%-44s %7.3f  (target 6)    %s\n' "kv41 median / wc -l median" "$r3" "$(verdict "$r3" 6)"
+  printf '%-44s %7.3f\n' "kv41 minimum / diff median" "$(ratio "$kmin" "$dmed")"
+  # peak memory: the largest of three runs of each
+  mk=0 md=0
+  for _ in 1 2 3; do
+    m=$(peak "$kv41" "$a" "$b" "$report"); [ "$m" -gt "$mk" ] && mk=$m
+    m=$(peak sh -c "diff '$a' '$b' > '$data/diff.out'"); [ "$m" -gt "$md" ] && md=$m
+  done
+  r4=$(ratio "$mk" "$md")
+  printf '%-44s %7.3f  (target 0.8)  %s   (%s KB / %s KB)\n' "peak memory kv41 / diff" "$r4" \
+    "$(verdict "$r4" 0.8)" "$mk" "$md"
 done
-t1=$(wall kv p1m); t2=$(wall kv p2m)
-printf '%-44s %9s %9s %7.3f\n' "growth: 2M lines against 1M (kv41)" "$t2" "$t1" "$(echo "$t2 / $t1" | bc -l)"
+
+echo "== growth: 2M lines against 1M (kv41)"
+alternate "$runs" "kv41 1M" "'$kv41' '$data/p1m.a' '$data/p1m.b' '$report'" \
+  "kv41 2M" "'$kv41' '$data/p2m.a' '$data/p2m.b' '$report'"
+printf '%-44s %7.3f\n' "median 2M / median 1M" "$(ratio "${alt_median[1]}" "${alt_median[0]}")"
+rm -f "$report" "$data/diff.out"

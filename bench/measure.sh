@@ -27,8 +27,8 @@ peak() {
 # Alternates two or more commands run by run and prints minimum, median and maximum wall seconds of
 # each, so that a slow mode of one shows and the machine's noise falls on all alike.
 #   alternate RUNS "label1" "command 1" "label2" "command 2" ...
-# Each command is a shell string; $report is removed before every run. The medians are left in the
-# array alt_median (same order), for the caller's ratios.
+# Each command is a shell string; $report is removed before every run. The minimums, medians and
+# maximums are left in the arrays alt_min, alt_median and alt_max (same order), for the caller's ratios.
 alternate() {
   local n=$1; shift
   local labels=() cmds=()
@@ -45,14 +45,14 @@ alternate() {
       times[$((i * n + r))]=$(( (e - s) / 1000 ))
     done
   done
-  alt_median=()
+  alt_min=() alt_median=() alt_max=()
   printf '%-34s %9s %9s %9s\n' "wall seconds ($n runs, alternated)" min median max
   for ((i = 0; i < k; i++)); do
     local stats
     stats=$(for ((r = 0; r < n; r++)); do echo "${times[$((i * n + r))]}"; done | sort -n |
       awk '{v[NR]=$1} END {printf "%.4f %.4f %.4f", v[1]/1e6, v[int((NR+1)/2)]/1e6, v[NR]/1e6}')
     read -r mn md mx <<<"$stats"
-    alt_median+=("$md")
+    alt_min+=("$mn") alt_median+=("$md") alt_max+=("$mx")
     printf '%-34s %9s %9s %9s\n' "${labels[$i]}" "$mn" "$md" "$mx"
   done
 }

@@ -43,12 +43,9 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
 
     if (CheckFileAccess(path1) == 0 && CheckFileAccess(path2) == 0) {
         InitBatchSession();
-        if (!LoadFileBatch(path1, 1)) {
-            Note(path1 + " ist keine Textdatei oder leer");
-            return EmptyReport(reportFile);
-        }
-        if (!LoadFileBatch(path2, 2)) {
-            Note(path2 + " ist keine Textdatei oder leer");
+        // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2), the two files read at once
+        if (const int failed = LoadFilePairBatch(path1, path2); failed != 0) {
+            Note((failed == 1 ? path1 : path2) + " ist keine Textdatei oder leer");
             return EmptyReport(reportFile);
         }
         CompareFilesBatch(path1, path2, reportFile);

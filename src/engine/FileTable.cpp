@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/Memory.h"
-
-std::string_view FilePane::Text(int64_t i) const {
-    const LineRec& r = lines_[static_cast<size_t>(i)];
-    const std::string& src = (Flags(i) & kInArena) ? arena_ : buffer_;
-    return std::string_view(src.data() + Off(r), r.len);
-}
-
 std::string_view FilePane::Norm(int64_t i) const {
     const LineRec& r = lines_[static_cast<size_t>(i)];
     switch (NormKind(r)) {
@@ -93,7 +85,7 @@ void FilePane::CompactArena() {
 }
 
 size_t FilePane::StorageBytes() const {
-    return buffer_.capacity() + arena_.capacity() + normArena_.capacity() + spans_.capacity() * sizeof(Span) +
+    return buffer_.Capacity() + arena_.capacity() + normArena_.capacity() + spans_.capacity() * sizeof(Span) +
            lines_.capacity() * sizeof(LineRec);
 }
 
@@ -122,18 +114,14 @@ uint32_t FilePane::AddSpan(uint64_t off, uint32_t len) {
     return static_cast<uint32_t>(spans_.size() - 1);
 }
 
-void FilePane::SetNorm(int64_t i, std::string_view norm) {
+void FilePane::SetNormOther(int64_t i, std::string_view norm) {
     LineRec& r = lines_[static_cast<size_t>(i)];
     if (norm.empty()) {
         SetNormKind(r, kNormNone);
         return;
     }
     const std::string_view text = Text(i);
-    // Most normalised texts are the line itself or a part of it (a cut comment, trimmed blanks).
-    if (norm.data() == text.data() && norm.size() == text.size()) {
-        SetNormKind(r, kNormSame);
-        return;
-    }
+    // Most other normalised texts are a part of the line (a cut comment, trimmed blanks).
     if (norm.data() >= text.data() && norm.data() + norm.size() <= text.data() + text.size()) {
         const uint32_t ref =
             AddSpan(static_cast<uint64_t>(norm.data() - text.data()), static_cast<uint32_t>(norm.size()));
@@ -165,14 +153,15 @@ void FilePane::SetPlaceholder(int64_t i, bool on) {
     SetFlag(lines_[static_cast<size_t>(i)], kPlaceholder, on);
 }
 
-void FilePane::Assign(std::string buffer, const std::vector<Range>& lines) {
-    AssignBuffer(std::move(buffer), lines.size());
+void FilePane::Assign(std::string_view bytes, const std::vector<Range>& lines) {
+    BeginLines(lines.size());
     for (const Range& r : lines)
         AppendLine(r.off, r.len);
+    SetBuffer(memory::ByteBuffer(bytes));
 }
 
-void FilePane::AssignBuffer(std::string buffer, size_t expectedLines) {
-    buffer_ = std::move(buffer);
+void FilePane::BeginLines(size_t expectedLines) {
+    buffer_.Release();
     arena_.clear();
     deadBytes_ = 0;
     normArena_.clear();
@@ -180,12 +169,10 @@ void FilePane::AssignBuffer(std::string buffer, size_t expectedLines) {
     lines_.clear();
     lines_.shrink_to_fit();
     lines_.reserve(expectedLines);
-    memory::AdviseHugePages(lines_.data(), expectedLines * sizeof(LineRec));
 }
 
 void FilePane::Clear() {
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_.Release();
     arena_.clear();
     arena_.shrink_to_fit();
     deadBytes_ = 0;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Memory.h"
+
 class FilePane {
 public:
     int64_t Count() const { return static_cast<int64_t>(lines_.size()); }
@@ -36,16 +38,19 @@ public:
     void ClearAllNorms();
     void SetPlaceholder(int64_t i, bool on);
 
-    // Replaces the whole pane: the buffer is kept and the lines are the given byte ranges of it.
+    // Replaces the whole pane: the bytes are kept and the lines are the given byte ranges of them.
     struct Range {
         uint64_t off;
         uint32_t len;
     };
-    void Assign(std::string buffer, const std::vector<Range>& lines);
-    // The same in two steps, for a loader that finds the lines one by one.
-    void AssignBuffer(std::string buffer, size_t expectedLines);
+    void Assign(std::string_view bytes, const std::vector<Range>& lines);
+    // The same in steps, for a loader that finds the lines while it reads: BeginLines empties the
+    // pane with room for the lines expected, AppendLine adds each line as a byte range, SetBuffer
+    // hands over the bytes the ranges lie in.
+    void BeginLines(size_t expectedLines);
     void AppendLine(uint64_t off, uint32_t len) { lines_.push_back({off, len, 0}); }
-    const std::string& Buffer() const { return buffer_; }
+    void SetBuffer(memory::ByteBuffer buffer) { buffer_ = std::move(buffer); }
+    std::string_view Buffer() const { return buffer_.View(); }
     void Clear();
     // The bytes the pane holds allocated, for the memory checks.
     size_t StorageBytes() const;
@@ -116,14 +121,33 @@ private:
         if ((r.offFlags >> kFlagShift) & kInArena) deadBytes_ += r.len;
     }
     void CompactArena();
+    // SetNorm for a normalised text that is not the whole line.
+    void SetNormOther(int64_t i, std::string_view norm);
 
-    std::string buffer_;
+    memory::ByteBuffer buffer_;
     std::string arena_;
     std::string normArena_;
     std::vector<Span> spans_;
     std::vector<LineRec> lines_;
     size_t deadBytes_ = 0; // bytes of arena_ that no line uses any more
 };
+
+// In the header: the comparison walks ask for every line's text and set every line's normalised text.
+inline std::string_view FilePane::Text(int64_t i) const {
+    const LineRec& r = lines_[static_cast<size_t>(i)];
+    const char* src = (Flags(i) & kInArena) ? arena_.data() : buffer_.Data();
+    return std::string_view(src + Off(r), r.len);
+}
+
+// The usual normalised text is the line itself, which needs no more than its mark.
+inline void FilePane::SetNorm(int64_t i, std::string_view norm) {
+    const std::string_view text = Text(i);
+    if (!norm.empty() && norm.data() == text.data() && norm.size() == text.size()) {
+        SetNormKind(lines_[static_cast<size_t>(i)], kNormSame);
+        return;
+    }
+    SetNormOther(i, norm);
+}
 
 template <class Pred> int64_t FilePane::RemoveIf(Pred remove) {
     size_t out = 0;

@@ -4,11 +4,45 @@
 // Texts are Windows-1252 byte strings; positions count from 1; flags are 1 or 0.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineState.h"
+
+// A text file read and split into lines, kept apart from the table until StoreFileText puts it in.
+struct TextFileLoad {
+    FilePane lines;    // the file's bytes and its lines
+    int64_t count = 0; // number of lines; 0 also when a line is too long to be held
+    int64_t longest = 0;
+};
+
+// A text file read in a thread of its own while the caller does something else, as ReadTextFile would
+// read it; the read touches no engine state. Take waits for it. Without a thread to be had, Take
+// reads the file itself.
+class TextFileReadAhead {
+public:
+    explicit TextFileReadAhead(std::string fileName);
+    ~TextFileReadAhead(); // waits for the read
+    TextFileReadAhead(const TextFileReadAhead&) = delete;
+    TextFileReadAhead& operator=(const TextFileReadAhead&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    // ReadTextFileQuietly's kind and lines; at most once.
+    int TakeQuietly(TextFileLoad& load);
+    // The same with ReadTextFile's message for an unreadable file.
+    int Take(TextFileLoad& load);
+
+private:
+    std::string fileName_;
+    TextFileLoad load_;
+    int kind_ = 2;
+    std::exception_ptr failure_;
+    std::thread thread_;
+    bool started_ = false;
+};
 
 class TFunctionBox {
 public:
@@ -56,9 +90,16 @@ public:
                                   const std::string& reportFile);
     // 0 text, 1 not text, 2 unreadable (with its message).
     static int DetectFileKind(const std::string& fileName);
-    // Reads a file whole and classifies it in the same pass, with the verdict of DetectFileKind:
-    // 0 text (bytes holds the file), 1 not text, 2 unreadable (with its message).
-    static int ReadTextFile(const std::string& fileName, std::string& bytes);
+    // Both files of a batch run, read at the same time; the table is written once both reads are done,
+    // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2) would write it. 0 when both loaded,
+    // else the pane whose load failed.
+    static int LoadFilePairBatch(const std::string& path1, const std::string& path2);
+    // Reads a file whole, splitting it into lines and classifying it in the same pass, with the
+    // verdict of DetectFileKind: 0 text (load holds its lines), 1 not text, 2 unreadable (with its
+    // message). The table is not touched; StoreFileText puts the lines in.
+    static int ReadTextFile(const std::string& fileName, TextFileLoad& load);
+    // The same without the message: it touches no engine state, so it may run beside another read.
+    static int ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
     static void ExpandTabs(std::string_view s, std::string& result);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
@@ -74,9 +115,11 @@ public:
     static std::string_view DifferenceLineText(int pane, int64_t number);
     static void AddDefaultExtension(const std::string& fileName, int filterIndex, std::string& result);
 
-    // Splits file bytes into lines by the reading rules and puts them into a pane of the table,
-    // sizing and flagging it as a load does. Returns the number of lines.
-    static int64_t StoreFileText(std::string bytes, int pane);
+    // Puts the lines of a file read into a pane of the table, sizing and flagging it as a load does.
+    // Returns the number of lines.
+    static int64_t StoreFileText(TextFileLoad load, int pane);
+    // The same for bytes split by the same reading rules.
+    static int64_t StoreFileText(std::string_view bytes, int pane);
 
     // ---- settings -------------------------------------------------------------------------------------
     static void SetGeneralDefaults();

@@ -3,6 +3,7 @@
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
+#include "engine/HeaderRows.h"
 #include "engine/ScrollGuard.h"
 #include "platform/core/Cp1252.h"
 
@@ -62,6 +63,51 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
     if (e.FirstDiffRow[1] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[1]);
     if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
 }
+
+// Normalises two lines under the compare options and compares them, as CompareLines does. The
+// comparison walk keeps one for all its rows, so the room for lines without blanks is reused.
+class LineNormaliser {
+public:
+    explicit LineNormaliser(const Options& o) : o_(o), fold_(o.MatchCase == 0) {}
+
+    int Compare(EngineState& e, std::string_view line1, std::string_view line2, int64_t index1,
+                int64_t index2) {
+        const std::string_view n1 = Normalise(line1, squeezed_[0]);
+        const std::string_view n2 = Normalise(line2, squeezed_[1]);
+        FilePane& f1 = e.FileData[0];
+        FilePane& f2 = e.FileData[1];
+        if (index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
+        if (index2 >= 0 && index2 < f2.Count()) f2.SetNorm(index2, n2);
+        const bool equal = fold_ ? EqualFolded(n1, n2) : n1 == n2;
+        return equal ? 0 : 1;
+    }
+
+private:
+    // A part of the line itself, or the line without its blanks in squeezed.
+    std::string_view Normalise(std::string_view t, std::string& squeezed) {
+        if (!o_.CommentCharacters.empty()) {
+            const int p = TFunctionBox::FindPos(o_.CommentCharacters, t, 0, fold_ ? 1 : 0, 0);
+            if (p >= 1) t = t.substr(0, static_cast<size_t>(p - 1));
+        }
+        if (o_.IgnoreLeadBlanks == 1)
+            while (!t.empty() && IsBlankOrControl(t.front()))
+                t.remove_prefix(1);
+        if (o_.IgnoreTrailBlanks == 1)
+            while (!t.empty() && IsBlankOrControl(t.back()))
+                t.remove_suffix(1);
+        if (o_.IgnoreAllBlanks == 1 && t.find_first_of(" \t") != std::string_view::npos) {
+            squeezed.clear();
+            for (char c : t)
+                if (c != ' ' && c != '\t') squeezed += c;
+            t = squeezed;
+        }
+        return t;
+    }
+
+    const Options& o_;
+    const bool fold_;
+    std::string squeezed_[2];
+};
 
 } // namespace
 
@@ -190,6 +236,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     const FilePane& f1 = e.FileData[0];
     const FilePane& f2 = e.FileData[1];
     const int refer = o.ReferFile == 1 ? 1 : 2;
+    LineNormaliser normaliser(o);
 
     while (row1 <= to1 || row2 <= to2) {
         const bool has1 = row1 - 1 <= e.LastLineIndex[1];
@@ -204,7 +251,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
         if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), fromPos1, toPos1);
         if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), fromPos2, toPos2);
 
-        const bool skip = IsSkippedHeaderLine(head1, head2);
+        const bool skip = IsSkippedHeaderRow(o, head1, head2);
         if (!skip) {
             int code = 0;
             if (has1 || has2) { // rows missing in both files are no difference
@@ -213,7 +260,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                 if (state1 != 0 || state2 != 0)
                     code = o.SkipBoth == 1 ? (state2 != 0 ? state2 : state1) : 0;
                 else
-                    code = CompareLines(text1, text2, row1 - 1, row2 - 1);
+                    code = normaliser.Compare(e, text1, text2, row1 - 1, row2 - 1);
             }
             if (code > 0) {
                 std::string msg;
@@ -288,40 +335,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
 int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1,
                                int64_t index2) {
     EngineState& e = Engine();
-    const Options& o = e.Opt;
-    const bool fold = o.MatchCase == 0;
-    std::string_view s[2] = {line1, line2};
-    std::string squeezed[2];
-    const bool hasMarker = !o.CommentCharacters.empty();
-    for (int k = 0; k < 2; ++k) {
-        std::string_view& t = s[k];
-        if (hasMarker) {
-            int p = FindPos(o.CommentCharacters, t, 0, fold ? 1 : 0, 0);
-            if (p >= 1) t = t.substr(0, static_cast<size_t>(p - 1));
-        }
-        if (o.IgnoreLeadBlanks == 1)
-            while (!t.empty() && IsBlankOrControl(t.front()))
-                t.remove_prefix(1);
-        if (o.IgnoreTrailBlanks == 1)
-            while (!t.empty() && IsBlankOrControl(t.back()))
-                t.remove_suffix(1);
-        if (o.IgnoreAllBlanks == 1 && t.find_first_of(" \t") != std::string_view::npos) {
-            squeezed[k].reserve(t.size());
-            for (char c : t)
-                if (c != ' ' && c != '\t') squeezed[k] += c;
-            t = squeezed[k];
-        }
-    }
-    if (index1 >= 0 && index1 < e.FileData[0].Count()) e.FileData[0].SetNorm(index1, s[0]);
-    if (index2 >= 0 && index2 < e.FileData[1].Count()) e.FileData[1].SetNorm(index2, s[1]);
-    const bool equal = fold ? EqualFolded(s[0], s[1]) : s[0] == s[1];
-    return equal ? 0 : 1;
+    return LineNormaliser(e.Opt).Compare(e, line1, line2, index1, index2);
 }
 
 bool TFunctionBox::IsSkippedHeaderLine(int64_t line1, int64_t line2) {
-    const Options& o = Engine().Opt;
-    if (o.HeadStart < 1 || o.HeadEnd < 1 || o.RepHeadLines < 1) return false;
-    const int64_t l = o.ReferFile == 1 ? line1 : line2;
-    const int64_t r = l % o.RepHeadLines;
-    return o.HeadStart <= r && r <= o.HeadEnd && r != 0;
+    return IsSkippedHeaderRow(Engine().Opt, line1, line2);
 }

@@ -5,22 +5,30 @@
 // end: until then a row of the re-aligned file is the original line shifted by the number of
 // placeholders inserted so far. That keeps the whole re-alignment linear in the number of lines.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/FuncBox.h"
+#include "engine/HeaderRows.h"
 
 namespace {
 
 constexpr int kLookAheadRows = 20;
 constexpr int kSimilarMinLength = 20;
 
+// Two pieces of equal length are equal; their first bytes, compared first, rule out most rows of a
+// search without a call.
+bool SamePiece(const char* a, const char* b, size_t n) {
+    return n == 0 || (a[0] == b[0] && std::memcmp(a, b, n) == 0);
+}
+
 bool Similar(std::string_view text, std::string_view s) {
-    if (s == text) return true;
+    if (s.size() == text.size() && SamePiece(s.data(), text.data(), s.size())) return true;
     if (s.size() < kSimilarMinLength || text.size() < kSimilarMinLength) return false;
     const size_t a = text.size() * 80 / 100;
     const size_t b = s.size() * 80 / 100;
     const size_t m = std::min(a, b);
-    if (text.substr(0, m) == s.substr(0, m)) return true;
-    return text.substr(text.size() - m) == s.substr(s.size() - m);
+    if (SamePiece(text.data(), s.data(), m)) return true;
+    return SamePiece(text.data() + text.size() - m, s.data() + s.size() - m, m);
 }
 
 // One file as the re-alignment sees it: the table plus the placeholders inserted so far.
@@ -44,7 +52,8 @@ struct ShiftedPane {
 // Distance (1..19) to the row of `searched` that matches text, searching from entry index on;
 // 0 when none lies within 20 rows, when the start row itself matches, or when a skipped header line
 // comes first.
-int Search(const ShiftedPane& searched, int pane, std::string_view text, int64_t otherIndex, int64_t index) {
+int Search(const Options& o, const ShiftedPane& searched, int pane, std::string_view text, int64_t otherIndex,
+           int64_t index) {
     bool found = false;
     int distance = 0;
     int count = 0;
@@ -53,7 +62,7 @@ int Search(const ShiftedPane& searched, int pane, std::string_view text, int64_t
     while (searched.lastIndex >= index && !found && count < kLookAheadRows) {
         const int64_t h1 = pane == 1 ? headSearched : headOther;
         const int64_t h2 = pane == 1 ? headOther : headSearched;
-        if (TFunctionBox::IsSkippedHeaderLine(h1, h2)) return 0;
+        if (IsSkippedHeaderRow(o, h1, h2)) return 0;
         found = Similar(text, searched.Text(index));
         if (!found) {
             ++distance;
@@ -72,7 +81,7 @@ int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex,
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
     ShiftedPane view{e.FileData[pane - 1], e.LastLineIndex[pane], 0, {}};
-    return Search(view, pane, text, otherIndex, index);
+    return Search(e.Opt, view, pane, text, otherIndex, index);
 }
 
 void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
@@ -85,6 +94,7 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
     e.FileData[1].Resize(e.LastLineIndex[2] + 1);
     ShiftedPane f1{e.FileData[0], e.LastLineIndex[1], 0, {}};
     ShiftedPane f2{e.FileData[1], e.LastLineIndex[2], 0, {}};
+    const Options& o = e.Opt;
 
     int64_t row1 = from1, row2 = from2;
     int64_t end1 = to1, end2 = to2;
@@ -96,9 +106,9 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
         const std::string_view l2 = f2.Text(row2 - 1);
         int d1 = 0, d2 = 0;
         int64_t added1 = 0, added2 = 0;
-        if (l1 != l2 && !IsSkippedHeaderLine(row1, row2)) {
-            if (!l1.empty()) d2 = Search(f2, 2, l1, row1 - 1, row2 - 1);
-            if (!l2.empty()) d1 = Search(f1, 1, l2, row2 - 1, row1 - 1);
+        if (l1 != l2 && !IsSkippedHeaderRow(o, row1, row2)) {
+            if (!l1.empty()) d2 = Search(o, f2, 2, l1, row1 - 1, row2 - 1);
+            if (!l2.empty()) d1 = Search(o, f1, 1, l2, row2 - 1, row1 - 1);
             if (d2 > 0 && d1 > 0 && d2 < d1) {
                 f1.Insert(row1 - 1, d2);
                 added1 = d2;

@@ -7,11 +7,15 @@
 namespace reportfile {
 
 bool Place(const std::string& fileName, const std::string& text) {
+    return Place(fileName, kvsave::Bytes(text));
+}
+
+bool Place(const std::string& fileName, const kvsave::Writer& writer) {
     EngineState& e = Engine();
     const bool batch = e.BatchMode();
     // a report is useful only whole: never rewritten in place
-    const bool written = batch ? kvsave::CreateNewFile(fileName, kvsave::Bytes(text))
-                               : kvsave::ReplaceFile(fileName, kvsave::Bytes(text), {false});
+    const bool written =
+        batch ? kvsave::CreateNewFile(fileName, writer) : kvsave::ReplaceFile(fileName, writer, {false});
     if (written || batch) return written;
     e.Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
                         MessageIcon::Exclamation);

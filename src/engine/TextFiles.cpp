@@ -1,18 +1,25 @@
-// Reading text files: classification, the line splitter and the display form of a line.
+// Reading text files: classification, reading and splitting into lines, the display form of a line.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/FuncBox.h"
+#include "engine/TextSplit.h"
 #include "platform/core/FileAccess.h"
 
 namespace {
 
-constexpr int kBlockSize = 128;
+using textread::kBlockSize;
+
+// Pieces in which a file is read: each is split into lines while it is still in the cache.
+constexpr size_t kReadPiece = size_t{1} << 18;
 
 void ReportUnavailable(const std::string& fileName) {
     Engine().Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
@@ -34,76 +41,44 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
-// Bytes that make a line undisplayable (and a block of a file "not text so far").
-bool IsForbiddenControl(unsigned char c) {
-    return c < 32 && c != 3 && c != 9 && c != 10 && c != 12 && c != 13;
+// Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory, and
+// a file of shorter lines lets the table grow as usual.
+size_t ExpectedLines(size_t bytes) {
+    return bytes / 32 + 16;
 }
 
-// The verdict on a file from its blocks of 128 bytes, fed in order. The first block that holds a NUL
-// pair or CR LF decides; otherwise the last block holding bytes does, by its control characters.
-class TextVerdict {
-public:
-    // False once the verdict is final.
-    bool Feed(const unsigned char* block, int64_t n) {
-        // One pass over the block; text bytes take the quick path.
-        bool nulPair = false, crLf = false, forbidden = false;
-        for (int64_t i = 0; i < n; ++i) {
-            const unsigned char c = block[i];
-            if (c >= 32) continue;
-            const unsigned char next = i + 1 < n ? block[i + 1] : 0xFF;
-            if (c == 0 && next == 0)
-                nulPair = true;
-            else if (c == 13 && next == 10)
-                crLf = true;
-            if (IsForbiddenControl(c)) forbidden = true;
-        }
-        if (nulPair || crLf) {
-            text_ = !nulPair;
-            return false;
-        }
-        text_ = !forbidden;
-        return n == kBlockSize;
-    }
-    bool Text() const { return text_; }
-
-private:
-    bool text_ = true; // a file without any bytes counts as text
-};
-
-// The same verdict over a file already in memory. Only a block that holds a NUL or a CR can decide
-// early, so the search jumps from one such byte to the next; without a deciding block the last block
-// gives the verdict.
-bool IsTextBuffer(const std::string& bytes) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
-    if (size == 0) return true;
-    auto blockOf = [&](size_t at, TextVerdict& v) {
-        const size_t start = at / kBlockSize * kBlockSize;
-        v.Feed(p + start, static_cast<int64_t>(std::min<size_t>(kBlockSize, size - start)));
-        return v.Text();
-    };
-    auto nextOf = [&](unsigned char c, size_t from) {
-        const void* f = std::memchr(p + from, c, size - from);
-        return f ? static_cast<size_t>(static_cast<const unsigned char*>(f) - p) : size;
-    };
-    size_t nulAt = nextOf(0, 0), crAt = nextOf(13, 0);
+// The bytes of an open regular file, split into lines as each piece arrives. Returns the kind.
+int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
+    // One byte beyond the size, so that the read that finds the end needs no larger buffer; a file
+    // that grows meanwhile is read on to its new end.
+    memory::ByteBuffer bytes;
+    bytes.Reserve(sizeHint + 1);
+    load.lines.BeginLines(ExpectedLines(sizeHint));
+    textread::LineSplitter split(load.lines);
+    size_t used = 0;
     for (;;) {
-        const size_t at = std::min(nulAt, crAt);
-        if (at >= size) break;
-        const size_t blockEnd = std::min(at / kBlockSize * kBlockSize + kBlockSize, size);
-        const bool pair =
-            at + 1 < blockEnd && ((p[at] == 0 && p[at + 1] == 0) || (p[at] == 13 && p[at + 1] == 10));
-        if (pair) {
-            TextVerdict v;
-            return blockOf(at, v);
+        if (used == bytes.Capacity()) bytes.Reserve(bytes.Capacity() * 2);
+        const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return 2;
         }
-        if (at == nulAt)
-            nulAt = nextOf(0, at + 1);
-        else
-            crAt = nextOf(13, at + 1);
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+        split.Scan(bytes.Data(), used, false);
+        if (split.NotText()) return 1; // nothing further can make it text
     }
-    TextVerdict v;
-    return blockOf(size - 1, v);
+    split.Scan(bytes.Data(), used, true);
+    if (!split.Text()) return 1;
+    bytes.SetSize(used);
+    load.count = split.Count();
+    load.longest = split.Longest();
+    if (load.count == 0) {
+        load.lines.Clear();
+        return 0;
+    }
+    load.lines.SetBuffer(std::move(bytes));
+    return 0;
 }
 
 } // namespace
@@ -124,7 +99,7 @@ int TFunctionBox::DetectFileKind(const std::string& fileName) {
     // Read in large pieces, judged block by block as the verdict asks.
     constexpr size_t kChunk = 1 << 16;
     std::vector<unsigned char> chunk(kChunk);
-    TextVerdict verdict;
+    textread::BlockVerdict verdict;
     bool failed = false;
     for (bool more = true; more;) {
         ssize_t n = ReadBlock(fd, chunk.data(), kChunk);
@@ -134,7 +109,7 @@ int TFunctionBox::DetectFileKind(const std::string& fileName) {
         }
         if (n == 0) break;
         for (ssize_t off = 0; off < n && more; off += kBlockSize)
-            more = verdict.Feed(chunk.data() + off, std::min<ssize_t>(kBlockSize, n - off));
+            more = verdict.Feed(chunk.data() + off, std::min(kBlockSize, static_cast<size_t>(n - off)));
         if (n < static_cast<ssize_t>(kChunk)) break;
     }
     if (::close(fd) != 0) failed = true;
@@ -152,7 +127,7 @@ void TFunctionBox::ExpandTabs(std::string_view s, std::string& result) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (c == 9) {
             result.append(3, ' ');
-        } else if (!IsForbiddenControl(c)) {
+        } else if (!textread::IsForbiddenControl(c)) {
             result += ch;
         } else {
             result.clear();
@@ -169,72 +144,111 @@ int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, co
     return 0;
 }
 
-int64_t TFunctionBox::StoreFileText(std::string bytes, int pane) {
+int TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load) {
+    load = TextFileLoad{};
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return 2;
+    // Only a regular file can be read as text: a FIFO or a device would block or never end.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 2;
+    }
+    int kind = ReadAndSplit(fd, static_cast<size_t>(st.st_size), load);
+    if (::close(fd) != 0) kind = 2;
+    if (kind != 0) load = TextFileLoad{};
+    return kind;
+}
+
+int TFunctionBox::ReadTextFile(const std::string& fileName, TextFileLoad& load) {
+    const int kind = ReadTextFileQuietly(fileName, load);
+    if (kind == 2) ReportUnavailable(fileName);
+    return kind;
+}
+
+int64_t TFunctionBox::StoreFileText(TextFileLoad load, int pane) {
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
-    // A line ends at CR LF, a lone CR or a lone LF; LF CR is two line ends. A NUL byte is an ordinary
-    // byte of its line, so nothing after it is lost.
-    // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory,
-    // and a file of shorter lines lets the table grow as usual.
-    const size_t expected = bytes.size() / 32 + 16;
     FilePane& fp = e.FileData[pane - 1];
-    fp.AssignBuffer(std::move(bytes), expected);
-    const char* base = fp.Buffer().data();
-    const char* end = base + fp.Buffer().size();
-
-    const char* p = base;
-    const char* nextLf = nullptr; // cached search results keep a file of lone CRs linear
-    const char* nextCr = nullptr;
-    int64_t longest = 0;
-    int64_t n = 0;
-    while (p < end) {
-        if (nextLf == nullptr || (nextLf != end && nextLf < p)) {
-            const void* f = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            nextLf = f ? static_cast<const char*>(f) : end;
-        }
-        if (nextCr == nullptr || (nextCr != end && nextCr < p)) {
-            const void* f = std::memchr(p, '\r', static_cast<size_t>(end - p));
-            nextCr = f ? static_cast<const char*>(f) : end;
-        }
-        const char* stop = std::min(nextLf, nextCr);
-        const uint64_t len = static_cast<uint64_t>(stop - p);
-        if (len > std::numeric_limits<uint32_t>::max()) {
-            n = 0; // a line of 4 GiB or more cannot be shown or compared
-            break;
-        }
-        fp.AppendLine(static_cast<uint64_t>(p - base), static_cast<uint32_t>(len));
-        ++n;
-        longest = std::max<int64_t>(longest, static_cast<int64_t>(len));
-        if (stop == end) break;
-        p = stop + 1;
-        if (*stop == '\r' && p < end && *p == '\n') ++p;
-    }
-    if (n == 0) {
+    if (load.count == 0) {
         fp.Clear();
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
         return 0;
     }
-    e.LastLineIndex[pane] = n - 1;
+    fp = std::move(load.lines);
+    e.LastLineIndex[pane] = load.count - 1;
     e.FileLoaded[pane] = 1;
-    e.MaxLineLength[pane] = longest;
-    return n;
+    e.MaxLineLength[pane] = load.longest;
+    return load.count;
 }
 
-int TFunctionBox::ReadTextFile(const std::string& fileName, std::string& bytes) {
-    bytes.clear();
-    if (!fileaccess::ReadWholeFile(fileName, bytes)) {
-        ReportUnavailable(fileName);
-        return 2;
-    }
-    if (IsTextBuffer(bytes)) return 0;
-    bytes.clear();
-    return 1;
+int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
+    TextFileLoad load;
+    load.lines.BeginLines(ExpectedLines(bytes.size()));
+    textread::LineSplitter split(load.lines);
+    split.Scan(bytes.data(), bytes.size(), true);
+    load.count = split.Count();
+    load.longest = split.Longest();
+    load.lines.SetBuffer(memory::ByteBuffer(bytes));
+    return StoreFileText(std::move(load), pane);
 }
 
 bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
     if (pane != 1 && pane != 2) return false;
-    std::string bytes;
-    if (ReadTextFile(fileName, bytes) != 0) return false;
-    return StoreFileText(std::move(bytes), pane) > 0;
+    TextFileLoad load;
+    if (ReadTextFile(fileName, load) != 0) return false;
+    return StoreFileText(std::move(load), pane) > 0;
+}
+
+int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {
+    // The second file is read in a thread of its own while this one reads the first; the table is
+    // written once both are read, in the order of loading file 1 and then file 2: a failed file 1
+    // leaves both panes alone and shows only its own message.
+    TextFileReadAhead second(path2);
+    TextFileLoad load1, load2;
+    const int kind1 = ReadTextFileQuietly(path1, load1);
+    const int kind2 = second.TakeQuietly(load2);
+    if (kind1 == 2) ReportUnavailable(path1);
+    if (kind1 != 0 || StoreFileText(std::move(load1), 1) <= 0) return 1;
+    if (kind2 == 2) ReportUnavailable(path2);
+    if (kind2 != 0 || StoreFileText(std::move(load2), 2) <= 0) return 2;
+    return 0;
+}
+
+TextFileReadAhead::TextFileReadAhead(std::string fileName) : fileName_(std::move(fileName)) {
+    try {
+        thread_ = std::thread([this] {
+            try {
+                kind_ = TFunctionBox::ReadTextFileQuietly(fileName_, load_);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        });
+        started_ = true;
+    } catch (const std::system_error&) {
+        // no thread to be had: Take reads the file
+    }
+}
+
+TextFileReadAhead::~TextFileReadAhead() {
+    if (thread_.joinable()) thread_.join();
+}
+
+int TextFileReadAhead::TakeQuietly(TextFileLoad& load) {
+    if (thread_.joinable()) thread_.join();
+    if (!started_) {
+        started_ = true;
+        kind_ = TFunctionBox::ReadTextFileQuietly(fileName_, load_);
+    }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    load = std::move(load_);
+    load_ = TextFileLoad{};
+    return std::exchange(kind_, 2);
+}
+
+int TextFileReadAhead::Take(TextFileLoad& load) {
+    const int kind = TakeQuietly(load);
+    if (kind == 2) ReportUnavailable(fileName_);
+    return kind;
 }

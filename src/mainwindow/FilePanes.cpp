@@ -9,8 +9,8 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
-#include "platform/core/FileAccess.h"
 #include "platform/core/AtomicSave.h"
+#include "platform/core/FileAccess.h"
 #include "platform/qt/FormBase.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
@@ -41,7 +41,7 @@ bool Exists(const std::string& name) {
 } // namespace
 
 void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane,
-                                  const std::string& fileName) {
+                                  const std::string& fileName, TextFileReadAhead* readAhead) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     pcMain->setCurrentWidget(tsFile);
@@ -59,8 +59,10 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     const std::string name = dlgFileName_;
     ShowStatus(StatusState::Busy, pane);
     // one read serves the text test and the lines; an unreadable file has had its message
-    std::string bytes;
-    const int kind = TFunctionBox::ReadTextFile(name, bytes);
+    TextFileLoad text;
+    const int kind = readAhead != nullptr && readAhead->FileName() == name
+                         ? readAhead->Take(text)
+                         : TFunctionBox::ReadTextFile(name, text);
     if (kind == 1) {
         ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",
@@ -90,7 +92,7 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     e.MaxLineLength[pane] = 0;
     ResetGrid(grid, 'F');
 
-    const int64_t n = TFunctionBox::StoreFileText(std::move(bytes), pane);
+    const int64_t n = TFunctionBox::StoreFileText(std::move(text), pane);
     if (n <= 0) {
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
@@ -359,12 +360,16 @@ void TfmTrelitm::FormCreate(const StartupConfig& config) {
 }
 
 void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
+    // With two files the second is read while the first one loads, as a batch run reads both.
+    std::optional<TextFileReadAhead> second;
+    if (params.size() >= 2 && TFunctionBox::CheckFileAccess(params[1]) == 0) second.emplace(params[1]);
     for (int pane = 1; pane <= 2; ++pane) {
         if (params.size() < static_cast<size_t>(pane)) break;
         const std::string& name = params[static_cast<size_t>(pane - 1)];
         if (TFunctionBox::CheckFileAccess(name) != 0) continue;
         pcMain->setCurrentWidget(tsFile);
-        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name);
+        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
+                         pane == 2 && second ? &*second : nullptr);
     }
     Main().StartupDone = 1;
     OpenCommandLineDirectories(params);

@@ -24,6 +24,7 @@
 
 class PaneLabel;
 class MessageListView;
+class TextFileReadAhead;
 namespace kvprint {
 class PrintSink;
 }
@@ -101,7 +102,9 @@ public:
     void ArrangeControls();
 
     // ---- file panes -----------------------------------------------------------------------------------
-    void LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& fileName);
+    // readAhead: the file, already being read in another thread (two files from the command line).
+    void LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& fileName,
+                          TextFileReadAhead* readAhead = nullptr);
     bool SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst);
     bool CloseFiles(bool quiet);
     void SaveFileDiscrepancies(const std::string& title);

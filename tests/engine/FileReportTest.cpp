@@ -118,6 +118,26 @@ TEST_F(FileReport, BlocksForEveryMessageForm) {
               "Vergleiche Zeile 9 von Datei 1 mit Zeile 1 von Datei 2\r\n\r\na\r\n*\r\n \r\n");
 }
 
+TEST_F(FileReport, ALongReportIsWrittenWholeAcrossItsPieces) {
+    std::vector<std::string> lines1, lines2, messages;
+    std::string expected = "Korvane for Windows V4.1\r\nVergleiche /t/a mit /t/b\r\n \r\n";
+    for (int k = 1; k <= 3000; ++k) {
+        lines1.push_back("line " + std::to_string(k));
+        lines2.push_back("line " + std::to_string(k) + "!");
+        messages.push_back("Zeile " + std::to_string(k) + kEnd);
+        const std::string marker(lines1.back().size(), ' ');
+        expected += "Vergleiche Zeile " + std::to_string(k) + "\r\n" + lines1.back() + "\r\n" +
+                    lines2.back() + "\r\n" + marker + "*\r\n \r\n";
+    }
+    Load(1, lines1);
+    Load(2, lines2);
+    TempDir t;
+    const std::string report = t.File("r.txt");
+    ASSERT_TRUE(TFunctionBox::WriteFileReport("Vergleiche /t/a mit /t/b", report, messages));
+    ASSERT_GT(expected.size(), size_t{1} << 17);
+    EXPECT_EQ(TempDir::Read(report), expected);
+}
+
 TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
     TempDir t;
     const std::string report = t.File("missing/r.txt");

@@ -3,12 +3,60 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/TextSplit.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 class TextFiles : public EngineTest {};
+
+// The lines by the reading rules, written as plainly as they read.
+std::vector<std::string> ReferenceLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+// The lines of a pane, each of which must lie within the pane's bytes.
+std::vector<std::string> PaneLines(const FilePane& pane, int64_t count) {
+    const std::string_view bytes = pane.Buffer();
+    std::vector<std::string> lines;
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string_view t = pane.Text(i);
+        EXPECT_TRUE(t.data() >= bytes.data() && t.data() + t.size() <= bytes.data() + bytes.size());
+        lines.emplace_back(t);
+    }
+    return lines;
+}
+
+unsigned Next(unsigned& seed) {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+}
+
+// Bytes where line ends, NULs and pairs of them are common, so that they fall on every kind of edge.
+std::string DenseBytes(unsigned& seed, size_t n) {
+    static const char kBytes[] = {'\r', '\n', '\0', 'a', 'b', '\t', '\x1b', '\xE4'};
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i)
+        bytes += kBytes[Next(seed) % sizeof kBytes];
+    return bytes;
+}
 
 TEST_F(TextFiles, LineSplitter) {
     struct Case {
@@ -40,6 +88,127 @@ TEST_F(TextFiles, LineSplitter) {
         EXPECT_EQ(Engine().FileLoaded[1], n > 0 ? 1 : 0);
         EXPECT_EQ(Engine().LastLineIndex[1], n - 1);
     }
+}
+
+TEST_F(TextFiles, SplittingPieceByPieceAsTheyArriveGivesTheSameLinesAndVerdict) {
+    // Reads may stop anywhere: between CR and LF, between two NULs, inside a block of 128 bytes.
+    unsigned seed = 3;
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = DenseBytes(seed, Next(seed) % 700);
+        FilePane whole;
+        textread::LineSplitter all(whole);
+        all.Scan(bytes.data(), bytes.size(), true);
+        whole.SetBuffer(memory::ByteBuffer(bytes));
+        EXPECT_EQ(PaneLines(whole, all.Count()), ReferenceLines(bytes)) << "round " << round;
+
+        FilePane pieces;
+        textread::LineSplitter split(pieces);
+        size_t filled = 0;
+        while (filled < bytes.size() && !split.NotText()) {
+            filled = std::min(bytes.size(), filled + Next(seed) % 9);
+            split.Scan(bytes.data(), filled, false);
+        }
+        split.Scan(bytes.data(), filled, true);
+        EXPECT_EQ(split.Text(), all.Text()) << "round " << round;
+        if (!all.Text()) continue; // the reader gives up on a file that cannot be text
+        EXPECT_EQ(split.Count(), all.Count()) << "round " << round;
+        EXPECT_EQ(split.Longest(), all.Longest()) << "round " << round;
+        pieces.SetBuffer(memory::ByteBuffer(bytes));
+        EXPECT_EQ(PaneLines(pieces, split.Count()), PaneLines(whole, all.Count())) << "round " << round;
+    }
+}
+
+TEST_F(TextFiles, ReadsFilesLargerThanOneReadWithPairsOnEveryPowerOfTwo) {
+    // A CR LF and then a NUL between two lines of text straddle every offset 2^k for 4 KiB .. 4 MiB,
+    // wherever the reader's pieces end.
+    std::string bytes;
+    for (size_t edge = 4096; edge <= (size_t{1} << 22); edge *= 2) {
+        bytes.append(edge - 1 - bytes.size(), 'x');
+        bytes += "\r\nab\0c\n";
+    }
+    bytes += "tail";
+    TempDir t;
+    const std::string f = t.Write("big.txt", bytes);
+    TextFileLoad load;
+    ASSERT_EQ(TFunctionBox::ReadTextFile(f, load), 0);
+    EXPECT_EQ(PaneLines(load.lines, load.count), ReferenceLines(bytes));
+    EXPECT_EQ(load.lines.Buffer(), bytes);
+
+    // The same with a NUL pair far behind the first read: not text.
+    bytes[(size_t{3} << 20) + 5] = '\0';
+    bytes[(size_t{3} << 20) + 6] = '\0';
+    EXPECT_EQ(TFunctionBox::ReadTextFile(t.Write("binary.bin", bytes), load), 1);
+    EXPECT_EQ(load.count, 0);
+}
+
+TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
+    TempDir t;
+    const std::string one = t.Write("one.txt", "a\r\nb\r\n");
+    const std::string two = t.Write("two.txt", "x\ny\nz");
+    const std::string binary = t.Write("bin.dat", std::string("\0\0\0\0", 4));
+    const std::string missing = t.File("missing.txt");
+    struct Case {
+        const char* what;
+        std::string path1, path2;
+        int failed;
+        std::vector<std::string> pane1, pane2; // after the load, from panes holding "old"
+        size_t boxes;
+    };
+    const std::vector<std::string> old{"old"};
+    const Case cases[] = {
+        {"both text", one, two, 0, {"a", "b"}, {"x", "y", "z"}, 0},
+        {"file 1 missing: nothing loaded, its message only", missing, missing, 1, old, old, 1},
+        {"file 1 not text: the second is not looked at", binary, missing, 1, old, old, 0},
+        {"file 2 not text: file 1 is in", one, binary, 2, {"a", "b"}, old, 0},
+        {"file 2 missing", two, missing, 2, {"x", "y", "z"}, old, 1},
+        {"the same file twice", two, two, 0, {"x", "y", "z"}, {"x", "y", "z"}, 0},
+    };
+    for (const Case& c : cases) {
+        Load(1, old);
+        Load(2, old);
+        window.boxes.clear();
+        Attach();
+        EXPECT_EQ(TFunctionBox::LoadFilePairBatch(c.path1, c.path2), c.failed) << c.what;
+        EXPECT_EQ(Lines(1), c.pane1) << c.what;
+        EXPECT_EQ(Lines(2), c.pane2) << c.what;
+        EXPECT_EQ(Engine().MaxLineLength[1], static_cast<int64_t>(c.pane1 == old ? 3 : 1)) << c.what;
+        ASSERT_EQ(window.boxes.size(), c.boxes) << c.what;
+        if (c.boxes > 0) {
+            EXPECT_EQ(window.boxes[0], missing + " ist zur Zeit nicht verf\xC3\xBC"
+                                                 "gbar")
+                << c.what;
+        }
+    }
+}
+
+TEST_F(TextFiles, ReadAheadGivesWhatReadTextFileGives) {
+    TempDir t;
+    const std::string text = t.Write("t.txt", "one\r\ntwo");
+    const std::string binary = t.Write("b.dat", std::string("\0\0", 2));
+    const std::string missing = t.File("missing.txt");
+    Attach();
+    struct Case {
+        std::string path;
+        int kind;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{text, 0, {"one", "two"}}, Case{binary, 1, {}}, Case{missing, 2, {}}}) {
+        window.boxes.clear();
+        TextFileReadAhead ahead(c.path);
+        EXPECT_EQ(ahead.FileName(), c.path);
+        TextFileLoad load;
+        EXPECT_EQ(ahead.Take(load), c.kind) << c.path;
+        EXPECT_EQ(PaneLines(load.lines, load.count), c.lines) << c.path;
+        EXPECT_EQ(window.boxes.size(), c.kind == 2 ? 1u : 0u) << c.path; // the message comes with Take
+    }
+    window.boxes.clear();
+    {
+        TextFileReadAhead quiet(missing);
+        TextFileLoad load;
+        EXPECT_EQ(quiet.TakeQuietly(load), 2);
+        TextFileReadAhead dropped(text); // never taken: waited for and discarded
+    }
+    EXPECT_TRUE(window.boxes.empty());
 }
 
 TEST_F(TextFiles, LoadKeepsEverythingAfterANulByte) {
@@ -86,10 +255,10 @@ TEST_F(TextFiles, DetectFileKind) {
         const std::string f = t.Write("f.bin", c.bytes);
         EXPECT_EQ(TFunctionBox::DetectFileKind(f), c.kind) << c.what;
         // The one-read loader reaches the same verdict on the bytes it read.
-        std::string bytes;
-        EXPECT_EQ(TFunctionBox::ReadTextFile(f, bytes), c.kind) << c.what;
-        if (c.kind == 0) {
-            EXPECT_EQ(bytes, c.bytes) << c.what;
+        TextFileLoad load;
+        EXPECT_EQ(TFunctionBox::ReadTextFile(f, load), c.kind) << c.what;
+        if (c.kind == 0 && load.count > 0) {
+            EXPECT_EQ(load.lines.Buffer(), c.bytes) << c.what;
         }
     }
 }
@@ -111,7 +280,7 @@ TEST_F(TextFiles, BothVerdictsAgreeOnMixedBlocks) {
                               : static_cast<char>('a' + r % 26);
         }
         const std::string f = t.Write("mixed.bin", bytes);
-        std::string read;
+        TextFileLoad read;
         ASSERT_EQ(TFunctionBox::ReadTextFile(f, read), TFunctionBox::DetectFileKind(f)) << "round " << round;
     }
 }

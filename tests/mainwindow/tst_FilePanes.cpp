@@ -197,6 +197,31 @@ private slots:
         QCOMPARE(f.w->grdFile1->State().Rows(), int64_t{3});
         QCOMPARE(f.Messages().size(), size_t{3}); // the new comparison's
     }
+
+    void twoFilesFromTheCommandLineLoadInTurnWhileTheSecondIsReadAhead() {
+        // The second file is read while the first loads; its verdict and messages still come after
+        // those of the first, and each pane gets its own file.
+        {
+            WindowFixture f;
+            const std::string empty = f.Write("leer.txt", "");
+            const std::string bin = f.Write("bild.bin", std::string("GIF\0\0\x01\x02", 7));
+            f.ui.Answers({kvui::Answer::No});
+            f.Start({empty, bin});
+            QCOMPARE(f.ui.MessageTexts(),
+                     (std::vector<std::string>{
+                         "Geladene Datei ist leer",
+                         "Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?"}));
+            QCOMPARE(Engine().FileLoaded[1], Flag{0});
+            QCOMPARE(Engine().FileLoaded[2], Flag{0});
+        }
+        WindowFixture g;
+        const std::string a = g.Write("a.txt", kFileA), b = g.Write("b.txt", kFileB);
+        g.Start({a, b});
+        QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
+        QCOMPARE(Engine().FileData[1].Text(1), std::string_view("x"));
+        QCOMPARE(g.w->lblFile2->Caption(), b);
+        QCOMPARE(g.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
+    }
 };
 
 QTEST_MAIN(TestFilePanes)

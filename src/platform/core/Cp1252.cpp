@@ -25,8 +25,6 @@ constexpr std::array<unsigned char, 256> MakeUpper() {
     return t;
 }
 
-constexpr std::array<unsigned char, 256> kUpper = MakeUpper();
-
 void AppendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);
@@ -47,9 +45,7 @@ void AppendUtf8(std::string& out, char32_t u) {
 
 } // namespace
 
-unsigned char ToUpper(unsigned char c) {
-    return kUpper[c];
-}
+constexpr std::array<unsigned char, 256> kUpperTable = MakeUpper();
 
 std::string UpperCase(std::string_view s) {
     std::string r(s);
@@ -59,7 +55,7 @@ std::string UpperCase(std::string_view s) {
 
 void UpperCaseInPlace(std::string& s) {
     for (char& c : s)
-        c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+        c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
 }
 
 char32_t ToUnicode(unsigned char c) {

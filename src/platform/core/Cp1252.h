@@ -1,12 +1,17 @@
 #pragma once
 // Windows-1252, the single-byte character set of the compared files.
 // Upper-casing follows the Windows ANSI mapping: a-z and the accented letters fold, the sharp s stays.
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace cp1252 {
 
-unsigned char ToUpper(unsigned char c);
+// The upper-case form of every byte; ToUpper is inline, as the comparisons fold every byte they compare.
+extern const std::array<unsigned char, 256> kUpperTable;
+inline unsigned char ToUpper(unsigned char c) {
+    return kUpperTable[c];
+}
 std::string UpperCase(std::string_view s);
 void UpperCaseInPlace(std::string& s);
 

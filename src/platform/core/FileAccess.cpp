@@ -1,7 +1,5 @@
 #include "platform/core/FileAccess.h"
 
-#include "platform/core/Memory.h"
-
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -36,8 +34,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     }
     // The size is a hint only: a file may grow or shrink while it is read.
     size_t capacity = static_cast<size_t>(st.st_size) + 1;
-    out.reserve(capacity);
-    memory::AdviseHugePages(out.data(), capacity);
     out.resize(capacity);
     size_t used = 0;
     bool ok = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Plain file-system calls on raw-byte paths. Nothing here throws.
 #include <string>
+#include <string_view>
 
 namespace fileaccess {
 
