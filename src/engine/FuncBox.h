@@ -59,7 +59,9 @@ public:
     // Reads a file whole and classifies it in the same pass, with the verdict of DetectFileKind:
     // 0 text (bytes holds the file), 1 not text, 2 unreadable (with its message).
     static int ReadTextFile(const std::string& fileName, std::string& bytes);
-    static void ExpandTabs(std::string_view s, std::string& result);
+    // Tabs become three blanks; a forbidden control character anywhere leaves the result empty. With
+    // a limit, only the first limit characters of the result are kept (the whole text is still checked).
+    static void ExpandTabs(std::string_view s, std::string& result, size_t limit = std::string::npos);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
     // True when the report was written (a failure has been told in the window).

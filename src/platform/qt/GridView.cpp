@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -399,11 +398,9 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     else if (onCellLoaded)
         onCellLoaded(col, row, text);
     if (!editor_) {
-        editor_ = new QLineEdit(viewport());
-        editor_->setFrame(false);
-        editor_->setMaxLength(std::numeric_limits<int>::max());
+        editor_ = new SingleLineEditor(viewport());
         editor_->installEventFilter(this);
-        connect(editor_, &QLineEdit::textEdited, this, [this] {
+        connect(editor_, &SingleLineEditor::textEdited, this, [this] {
             if (!IsEditing() || suppressEditSignal_) return;
             editChanged_ = true;
             if (onCellEdit) onCellEdit(editCol_, editRow_, true);
@@ -414,10 +411,7 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editChanged_ = false;
     editStartedByPress_ = false;
     EnsureVisible(row);
-    // a long line is laid out whole by the editor: without shaping, which plain text does not need
-    QFont editFont = FontFor(state_.Resolve(col, row).font);
-    editFont.setStyleStrategy(QFont::PreferNoShaping);
-    editor_->setFont(editFont);
+    editor_->setFont(FontFor(state_.Resolve(col, row).font));
     editor_->setText(text);
     PlaceEditor();
     editor_->show();

@@ -12,8 +12,7 @@
 #include <functional>
 
 #include "platform/qt/GridState.h"
-
-class QLineEdit;
+#include "platform/qt/SingleLineEditor.h"
 
 namespace kvgrid {
 
@@ -60,7 +59,7 @@ public:
     void UndoEdit();
     // Closes the editor without any event, for a grid that is being reset.
     void CloseEditor();
-    QLineEdit* Editor() const { return editor_; }
+    SingleLineEditor* Editor() const { return editor_; }
 
     // Makes the cell current: an edit of another cell ends first, and a new row is reported through
     // onRowChanged and scrolled into view.
@@ -101,7 +100,7 @@ private:
     const QFont& FontFor(const Font& font);
 
     GridState state_;
-    QLineEdit* editor_ = nullptr;
+    SingleLineEditor* editor_ = nullptr;
     int editCol_ = 0;
     int currentCol_ = 0; // the column made current by SetCurrentCell; 0: the editable column
     int64_t editRow_ = 0;

@@ -239,6 +239,29 @@ private slots:
         QVERIFY(f.view.IsEditing());
     }
 
+    void theEditorOpensOnAVeryLongCellWithTheHitSelectedAndInView() {
+        Fixture f(3);
+        f.view.State().SetMode(GridMode::Edit);
+        QString line;
+        for (int i = 0; i < 100000; ++i)
+            line += QStringLiteral("ab und ");
+        f.view.onCellEditText = [&line](int, int64_t) { return line; };
+        f.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.view.SetCurrentCell(3, 2);
+        f.view.SelectEditorText(699996, 3);
+        QVERIFY(f.view.IsEditing());
+        QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral("und"));
+        QCOMPARE(f.view.EditValue(), line);
+        const QRect cursor = f.view.Editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(f.view.Editor()->rect().contains(cursor));
+        // typing replaces the hit; Esc ends the edit
+        QTest::keyClicks(f.view.Editor(), QStringLiteral("x"));
+        QCOMPARE(f.view.EditValue(), line.left(699996) + QStringLiteral("x "));
+        QTest::keyClick(f.view.Editor(), Qt::Key_Escape);
+        QVERIFY(!f.view.IsEditing());
+    }
+
     void aGridThatCannotEditSelectsNothing() {
         Fixture f(5);
         f.view.SetCurrentCell(3, 4);
