@@ -456,8 +456,12 @@ void GridView::CloseEditor() {
 
 void GridView::PlaceEditor() {
     if (!IsEditing() || !editor_) return;
-    const QRect r = CellRect(editCol_, editRow_);
-    editor_->setGeometry(r.adjusted(1, 0, -1, -1));
+    // a cell wider than the viewport gets an editor that ends at the viewport's edge, so that the
+    // editor's cursor and selection are never scrolled into the part that is cut off
+    QRect r = CellRect(editCol_, editRow_).adjusted(1, 0, -1, -1);
+    r.setLeft(std::max(r.left(), 0));
+    r.setRight(std::min(r.right(), viewport()->width() - 1));
+    editor_->setGeometry(r);
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {

@@ -246,6 +246,8 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             line += QStringLiteral("ab und ");
         f.view.onCellEditText = [&line](int, int64_t) { return line; };
+        f.view.State().Col(3).width = 1000; // wider than the grid: the editor ends at the grid's edge
+        f.view.StateChanged();
         f.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         f.view.SetCurrentCell(3, 2);
@@ -254,7 +256,7 @@ private slots:
         QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral("und"));
         QCOMPARE(f.view.EditValue(), line);
         const QRect cursor = f.view.Editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QVERIFY(f.view.Editor()->rect().contains(cursor));
+        QVERIFY(f.view.viewport()->rect().contains(cursor.translated(f.view.Editor()->pos())));
         // typing replaces the hit; Esc ends the edit
         QTest::keyClicks(f.view.Editor(), QStringLiteral("x"));
         QCOMPARE(f.view.EditValue(), line.left(699996) + QStringLiteral("x "));
