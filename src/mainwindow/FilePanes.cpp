@@ -9,8 +9,8 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
-#include "platform/core/FileAccess.h"
 #include "platform/core/AtomicSave.h"
+#include "platform/core/FileAccess.h"
 #include "platform/qt/FormBase.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
@@ -282,13 +282,13 @@ void TfmTrelitm::SaveFileDiscrepancies(const std::string& title) {
 
 // ---- editing a line in its grid cell ------------------------------------------------------------------
 
-QString TfmTrelitm::FileCellEditText(int pane, int64_t row) const {
+std::string_view TfmTrelitm::FileCellEditBytes(int pane, int64_t row) const {
     const EngineState& e = Engine();
     const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t i = row - 1;
     if (e.FileLoaded[pane] != 1 || i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return {};
     // the edit starts from the line as it is, tabs and control characters included
-    return kvtextcodec::FromCp1252(fp.Text(i));
+    return fp.Text(i);
 }
 
 void TfmTrelitm::FileStartCellEdit(int pane, int64_t row) {

@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "platform/qt/Colors.h"
+#include "platform/qt/TextCodec.h"
 
 namespace kvgrid {
 
@@ -367,7 +369,7 @@ void GridView::SelectEditorText(int64_t start, int64_t length) {
     const int col = currentCol_ != 0 ? currentCol_ : EditableCol();
     if (!IsEditing() && !StartEdit(col, row)) return;
     if (editRow_ != row || editCol_ != col) return;
-    const int64_t size = editor_->text().size();
+    const int64_t size = editor_->textLength();
     const int64_t from = std::clamp<int64_t>(start, 0, size);
     editor_->setSelection(static_cast<int>(from),
                           static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
@@ -393,10 +395,13 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     if (onStartCellEdit) onStartCellEdit(col, row, cancel);
     if (cancel) return false;
     QString text;
-    if (onCellEditText)
+    if (onCellEditBytes) {
+        // read when shown or changed
+    } else if (onCellEditText) {
         text = onCellEditText(col, row);
-    else if (onCellLoaded)
+    } else if (onCellLoaded) {
         onCellLoaded(col, row, text);
+    }
     if (!editor_) {
         editor_ = new SingleLineEditor(viewport());
         editor_->installEventFilter(this);
@@ -412,7 +417,17 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editStartedByPress_ = false;
     EnsureVisible(row);
     editor_->setFont(FontFor(state_.Resolve(col, row).font));
-    editor_->setText(text);
+    if (onCellEditBytes) {
+        auto bytes = [this, col, row] { return onCellEditBytes(col, row); };
+        editor_->setLazyText([bytes] { return static_cast<int>(std::min<size_t>(bytes().size(), INT_MAX)); },
+                             [bytes](int from, int count) {
+                                 const std::string_view b = bytes();
+                                 const size_t at = std::min(static_cast<size_t>(from), b.size());
+                                 return kvtextcodec::FromCp1252(b.substr(at, static_cast<size_t>(count)));
+                             });
+    } else {
+        editor_->setText(text);
+    }
     PlaceEditor();
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);

@@ -39,12 +39,40 @@ SingleLineEditor::~SingleLineEditor() = default;
 // ---- the text, the cursor and the selection ----------------------------------------------------------
 
 void SingleLineEditor::setText(const QString& text) {
+    setLazyText({}, {});
     text_ = text;
+    cursor_ = anchor_ = Size();
+    Changed();
+}
+
+void SingleLineEditor::setLazyText(std::function<int()> length, std::function<QString(int, int)> slice) {
+    text_.clear();
+    lazyLength_ = std::move(length);
+    lazySlice_ = std::move(slice);
     undo_.clear();
     redo_.clear();
     first_ = 0;
-    cursor_ = anchor_ = static_cast<int>(text_.size());
+    cursor_ = anchor_ = Size();
     Changed();
+}
+
+const QString& SingleLineEditor::text() const {
+    if (lazySlice_) {
+        text_ = lazySlice_(0, lazyLength_());
+        lazyLength_ = {};
+        lazySlice_ = {};
+    }
+    return text_;
+}
+
+int SingleLineEditor::Size() const {
+    return lazyLength_ ? std::max(0, lazyLength_()) : static_cast<int>(text_.size());
+}
+
+QString SingleLineEditor::Slice(int from, int count) const {
+    from = std::clamp(from, 0, Size());
+    count = std::clamp(count, 0, Size() - from);
+    return lazySlice_ ? lazySlice_(from, count) : text_.mid(from, count);
 }
 
 void SingleLineEditor::setCursorPosition(int pos) {
@@ -52,7 +80,7 @@ void SingleLineEditor::setCursorPosition(int pos) {
 }
 
 void SingleLineEditor::setSelection(int start, int length) {
-    const int size = static_cast<int>(text_.size());
+    const int size = Size();
     anchor_ = std::clamp(start, 0, size);
     cursor_ = std::clamp(start + length, 0, size);
     Changed();
@@ -60,7 +88,7 @@ void SingleLineEditor::setSelection(int start, int length) {
 
 void SingleLineEditor::selectAll() {
     anchor_ = 0;
-    cursor_ = static_cast<int>(text_.size());
+    cursor_ = Size();
     Changed();
 }
 
@@ -71,7 +99,7 @@ void SingleLineEditor::deselect() {
 
 QString SingleLineEditor::selectedText() const {
     const int from = std::min(anchor_, cursor_);
-    return text_.mid(from, std::abs(cursor_ - anchor_));
+    return Slice(from, std::abs(cursor_ - anchor_));
 }
 
 void SingleLineEditor::home(bool mark) {
@@ -79,7 +107,7 @@ void SingleLineEditor::home(bool mark) {
 }
 
 void SingleLineEditor::end(bool mark) {
-    MoveCursor(static_cast<int>(text_.size()), mark);
+    MoveCursor(Size(), mark);
 }
 
 void SingleLineEditor::insert(const QString& text) {
@@ -87,7 +115,7 @@ void SingleLineEditor::insert(const QString& text) {
 }
 
 void SingleLineEditor::MoveCursor(int pos, bool mark) {
-    cursor_ = std::clamp(pos, 0, static_cast<int>(text_.size()));
+    cursor_ = std::clamp(pos, 0, Size());
     if (!mark) anchor_ = cursor_;
     Changed();
 }
@@ -97,6 +125,7 @@ void SingleLineEditor::Replace(const QString& typed, bool byUser) {
     const int from = std::min(anchor_, cursor_);
     const int length = std::abs(cursor_ - anchor_);
     if (length == 0 && text.isEmpty()) return;
+    (void)this->text(); // an edit needs the whole text
     Edit edit{from, text_.mid(from, length), text};
     Apply(from, length, text);
     redo_.clear();
@@ -133,18 +162,20 @@ void SingleLineEditor::Redo() {
 }
 
 int SingleLineEditor::WordStartBefore(int pos) const {
-    while (pos > 0 && !IsWordChar(text_.at(pos - 1)))
+    const QString& t = text();
+    while (pos > 0 && !IsWordChar(t.at(pos - 1)))
         --pos;
-    while (pos > 0 && IsWordChar(text_.at(pos - 1)))
+    while (pos > 0 && IsWordChar(t.at(pos - 1)))
         --pos;
     return pos;
 }
 
 int SingleLineEditor::NextWordStart(int pos) const {
-    const int size = static_cast<int>(text_.size());
-    while (pos < size && IsWordChar(text_.at(pos)))
+    const QString& t = text();
+    const int size = static_cast<int>(t.size());
+    while (pos < size && IsWordChar(t.at(pos)))
         ++pos;
-    while (pos < size && !IsWordChar(text_.at(pos)))
+    while (pos < size && !IsWordChar(t.at(pos)))
         ++pos;
     return pos;
 }
@@ -168,7 +199,7 @@ int SingleLineEditor::Capacity() const {
 }
 
 void SingleLineEditor::LayOut(QTextLayout& layout, int from, int count) const {
-    layout.setText(text_.mid(from, count));
+    layout.setText(Slice(from, count));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -190,7 +221,7 @@ int SingleLineEditor::PositionAt(int x) const {
 void SingleLineEditor::ScrollToCursor() {
     const int width = TextWidth();
     const int capacity = Capacity();
-    first_ = std::min(first_, static_cast<int>(text_.size()));
+    first_ = std::min(first_, Size());
     if (cursor_ < first_) first_ = cursor_;
     // the cursor beyond the right edge: the first visible character so that the cursor is just in view
     QTextLayout layout;
@@ -206,7 +237,7 @@ void SingleLineEditor::ScrollToCursor() {
     }
     // no empty room at the right while text lies to the left (after a delete at the end)
     if (first_ > 0) {
-        const int size = static_cast<int>(text_.size());
+        const int size = Size();
         const int start = std::max(0, size - capacity);
         if (start < first_) {
             QTextLayout tail;
@@ -347,7 +378,7 @@ bool SingleLineEditor::event(QEvent* event) {
 bool SingleLineEditor::HandleEditKey(QKeyEvent* e) {
     const int from = std::min(anchor_, cursor_);
     const int to = std::max(anchor_, cursor_);
-    const int size = static_cast<int>(text_.size());
+    const int size = Size();
     if (e->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (e->matches(QKeySequence::Copy)) {
@@ -433,12 +464,6 @@ QVariant SingleLineEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return cursor_;
-    case Qt::ImAnchorPosition:
-        return anchor_;
-    case Qt::ImSurroundingText:
-        return text_;
     case Qt::ImCurrentSelection:
         return selectedText();
     default:
@@ -462,10 +487,11 @@ void SingleLineEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
     int from = PositionAt(event->position().toPoint().x());
     int to = from;
-    const int size = static_cast<int>(text_.size());
-    while (from > 0 && IsWordChar(text_.at(from - 1)))
+    const QString& t = text();
+    const int size = static_cast<int>(t.size());
+    while (from > 0 && IsWordChar(t.at(from - 1)))
         --from;
-    while (to < size && IsWordChar(text_.at(to)))
+    while (to < size && IsWordChar(t.at(to)))
         ++to;
     setSelection(from, to - from);
 }

@@ -4,9 +4,13 @@
 // only the characters that can be seen (from the first visible one to the right edge), so opening it
 // on a line of a million characters costs what a short line costs. The text has no length limit.
 // Lines hold no line breaks: pasted CR and LF become spaces.
+//
+// The text can also be given lazily, as its length and a reader of slices: the editor then reads only
+// what it shows, and takes the whole text at the first edit or the first call of text().
 #include <QBasicTimer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QTextLayout;
@@ -21,7 +25,11 @@ public:
 
     // Replaces the text without a textEdited signal; the cursor goes to the end, the undo is cleared.
     void setText(const QString& text);
-    const QString& text() const { return text_; }
+    // The same for a text that is read when it is needed: length() characters, slice(from, count) of them.
+    void setLazyText(std::function<int()> length, std::function<QString(int from, int count)> slice);
+    const QString& text() const;
+    // The length of the text, without reading a lazy text.
+    int textLength() const { return Size(); }
 
     int cursorPosition() const { return cursor_; }
     void setCursorPosition(int pos);
@@ -63,6 +71,8 @@ private:
         QString inserted;
     };
 
+    int Size() const;
+    QString Slice(int from, int count) const;
     // How many characters from first_ on can be seen at most, with room to spare.
     int Capacity() const;
     // Lays out count characters from `from` on; the layout's positions are relative to `from`.
@@ -84,7 +94,10 @@ private:
     void RestartBlink();
     void Changed();
 
-    QString text_;
+    mutable QString text_;
+    // while set, the text is not read yet
+    mutable std::function<int()> lazyLength_;
+    mutable std::function<QString(int, int)> lazySlice_;
     int cursor_ = 0;
     int anchor_ = 0;
     int first_ = 0; // the first visible character

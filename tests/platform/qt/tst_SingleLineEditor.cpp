@@ -170,6 +170,37 @@ private slots:
         QCOMPARE(w.edit->text(), line);
     }
 
+    void aLazyTextIsReadAsFarAsShownUntilTheFirstChange() {
+        Window w;
+        QString source = LongLine();
+        int widest = 0; // the most characters read at once
+        w.edit->setLazyText([&source] { return static_cast<int>(source.size()); },
+                            [&](int from, int count) {
+                                widest = std::max(widest, count);
+                                return source.mid(from, count);
+                            });
+        w.edit->setSelection(699996, 3);
+        QCOMPARE(w.edit->textLength(), 700000);
+        QCOMPARE(w.edit->selectedText(), QStringLiteral("und"));
+        QVERIFY(!w.edit->grab().isNull());
+        QVERIFY(w.edit->rect().contains(w.CursorRect()));
+        QVERIFY2(widest < 5000, qPrintable(QString::number(widest)));
+        // until the first change the editor reads what the source holds now
+        source.replace(699996, 3, QStringLiteral("UND"));
+        QCOMPARE(w.edit->selectedText(), QStringLiteral("UND"));
+        QTest::keyClicks(w.edit, QStringLiteral("x"));
+        const QString changed = source.left(699996) + QStringLiteral("x ");
+        QCOMPARE(w.edit->text(), changed);
+        // from then on the text is the editor's own
+        source = QStringLiteral("fremd");
+        QCOMPARE(w.edit->text(), changed);
+        QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.edit->text(), LongLine().replace(699996, 3, QStringLiteral("UND")));
+        // a plain text given afterwards replaces the lazy one
+        w.edit->setText(QStringLiteral("kurz"));
+        QCOMPARE(w.edit->text(), QStringLiteral("kurz"));
+    }
+
     void aClickPlacesTheCursorUnderIt() {
         Window w;
         const QString line = LongLine();
