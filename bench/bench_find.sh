@@ -57,6 +57,31 @@ done
 printf 'growth 1M / 100k lines: %s (target 11)\n' "$(ratio "${med[und1m]}" "${med[und100k]}")"
 printf 'one long line / short lines: %s (target 2)\n' "$(ratio "${med[long700k]}" "${med[short100k]}")"
 
+echo "-- Alle ersetzen in one long line against as many short lines, alternated run by run"
+[ -s "$data/long350k.txt" ] ||
+  awk 'BEGIN { for (i = 0; i < 50000; i++) printf "ab und "; printf "\r\n" }' >"$data/long350k.txt"
+[ -s "$data/short50k.txt" ] ||
+  awk 'BEGIN { for (i = 0; i < 50000; i++) printf "ab und \r\n" }' >"$data/short50k.txt"
+for pair in "long350k short50k" "long700k short100k"; do
+  read -r long short <<<"$pair"
+  lt=() st=() lg=() sg=()
+  for _ in $(seq "$runs"); do
+    read -r t g _ < <("$harness" replace "$data/$long.txt" und UND "$data/saved.txt")
+    lt+=("$t") lg+=("$g")
+    read -r t g _ < <("$harness" replace "$data/$short.txt" und UND "$data/saved.txt")
+    st+=("$t") sg+=("$g")
+  done
+  read -r lmin lmed lmax < <(printf '%s\n' "${lt[@]}" | stats)
+  read -r smin smed smax < <(printf '%s\n' "${st[@]}" | stats)
+  read -r gmin gmed gmax < <(printf '%s\n' "${lg[@]}" | stats)
+  line=$(($(stat -c %s "$data/$long.txt") / 1024))
+  printf '%-9s %s/%s/%s s  %-10s %s/%s/%s s  time ratio min/median/max %s/%s/%s (target 2)\n' "$long" \
+    "$lmin" "$lmed" "$lmax" "$short" "$smin" "$smed" "$smax" "$(ratio "$lmin" "$smin")" \
+    "$(ratio "$lmed" "$smed")" "$(ratio "$lmax" "$smax")"
+  printf '%-9s growth %.0f/%.0f/%.0f KB = %s/%s/%s x the line (target 4)\n' "$long" "$gmin" "$gmed" "$gmax" \
+    "$(ratio "$gmin" "$line")" "$(ratio "$gmed" "$line")" "$(ratio "$gmax" "$line")"
+done
+
 echo "-- Finden: the only hit in the last of 1,000,000 rows"
 for opt in "" i w; do
   case $opt in

@@ -240,6 +240,8 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
         row = 1;
         col = 1;
     }
+    // the buffer of a long line is not held while the grids repaint and the hit's editor opens
+    std::string().swap(out);
     for (int p = 1; p <= 2; ++p)
         if (rewritten[p]) w.RepaintGrid(page.Grid(p));
     if (count > 0)

@@ -100,7 +100,9 @@ public:
     static int ReadTextFile(const std::string& fileName, TextFileLoad& load);
     // The same without the message: it touches no engine state, so it may run beside another read.
     static int ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
-    static void ExpandTabs(std::string_view s, std::string& result);
+    // Tabs become three blanks; a forbidden control character anywhere leaves the result empty. With
+    // a limit, only the first limit characters of the result are kept (the whole text is still checked).
+    static void ExpandTabs(std::string_view s, std::string& result, size_t limit = std::string::npos);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
     // True when the report was written (a failure has been told in the window).

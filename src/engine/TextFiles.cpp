@@ -120,20 +120,22 @@ int TFunctionBox::DetectFileKind(const std::string& fileName) {
     return verdict.Text() ? 0 : 1;
 }
 
-void TFunctionBox::ExpandTabs(std::string_view s, std::string& result) {
+void TFunctionBox::ExpandTabs(std::string_view s, std::string& result, size_t limit) {
     result.clear();
-    result.reserve(s.size());
+    result.reserve(std::min(s.size(), limit));
     for (char ch : s) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == 9) {
-            result.append(3, ' ');
-        } else if (!textread::IsForbiddenControl(c)) {
-            result += ch;
-        } else {
+        if (textread::IsForbiddenControl(c)) {
             result.clear();
             return;
         }
+        if (result.size() >= limit) continue;
+        if (c == 9)
+            result.append(3, ' ');
+        else
+            result += ch;
     }
+    if (result.size() > limit) result.resize(limit);
 }
 
 int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,

@@ -284,13 +284,13 @@ void TfmTrelitm::SaveFileDiscrepancies(const std::string& title) {
 
 // ---- editing a line in its grid cell ------------------------------------------------------------------
 
-QString TfmTrelitm::FileCellEditText(int pane, int64_t row) const {
+std::string_view TfmTrelitm::FileCellEditBytes(int pane, int64_t row) const {
     const EngineState& e = Engine();
     const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t i = row - 1;
     if (e.FileLoaded[pane] != 1 || i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return {};
     // the edit starts from the line as it is, tabs and control characters included
-    return kvtextcodec::FromCp1252(fp.Text(i));
+    return fp.Text(i);
 }
 
 void TfmTrelitm::FileStartCellEdit(int pane, int64_t row) {

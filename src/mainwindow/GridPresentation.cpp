@@ -124,8 +124,7 @@ bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) 
         break;
     case 3: {
         std::string shown;
-        TFunctionBox::ExpandTabs(fp.Text(i), shown);
-        if (shown.size() > kMaxShownChars) shown.resize(kMaxShownChars);
+        TFunctionBox::ExpandTabs(fp.Text(i), shown, kMaxShownChars);
         value = kvtextcodec::FromCp1252(shown);
         break;
     }

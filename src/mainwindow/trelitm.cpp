@@ -235,8 +235,8 @@ void TfmTrelitm::ConnectGrids() {
     grdFile2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile2CellLoaded(c, r, v); };
     grdDir1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir1CellLoaded(c, r, v); };
     grdDir2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir2CellLoaded(c, r, v); };
-    grdFile1->onCellEditText = [this](int, int64_t r) { return FileCellEditText(1, r); };
-    grdFile2->onCellEditText = [this](int, int64_t r) { return FileCellEditText(2, r); };
+    grdFile1->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(1, r); };
+    grdFile2->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(2, r); };
     grdFile1->onStartCellEdit =
         kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile1StartCellEdit(c, r, cancel); });
     grdFile2->onStartCellEdit =

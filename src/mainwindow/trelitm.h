@@ -456,7 +456,7 @@ private:
     bool IsContentRow(const kvgrid::GridView* grid, int64_t row) const;
     bool FileCellLoaded(int pane, int col, int64_t row, QString& value);
     bool DirCellLoaded(int pane, int col, int64_t row, QString& value);
-    QString FileCellEditText(int pane, int64_t row) const;
+    std::string_view FileCellEditBytes(int pane, int64_t row) const;
     void FileStartCellEdit(int pane, int64_t row);
     void FileCellEdit(int pane, int64_t row);
     void FileUndoCellEdit(int pane, int64_t row);

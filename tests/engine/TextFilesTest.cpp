@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,6 +312,16 @@ TEST_F(TextFiles, ExpandTabs) {
         std::string r = "stale";
         TFunctionBox::ExpandTabs(in, r);
         EXPECT_EQ(r, out) << testing::PrintToString(in);
+    }
+    // with a limit: the first characters of the expansion, and a control beyond the limit still counts
+    const std::tuple<std::string, size_t, std::string> limited[] = {
+        {"a	b", 2, "a "}, {"a	b", 4, "a   "},   {"abc", 3, "abc"},
+        {"abc", 2, ""},      {"		", 5, "     "},
+    };
+    for (const auto& [in, limit, out] : limited) {
+        std::string r = "stale";
+        TFunctionBox::ExpandTabs(in, r, limit);
+        EXPECT_EQ(r, out) << testing::PrintToString(in) << " limit " << limit;
     }
 }
 

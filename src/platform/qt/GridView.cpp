@@ -2,14 +2,15 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "platform/qt/Colors.h"
+#include "platform/qt/TextCodec.h"
 
 namespace kvgrid {
 
@@ -371,7 +372,7 @@ void GridView::SelectEditorText(int64_t start, int64_t length) {
     const int col = currentCol_ != 0 ? currentCol_ : EditableCol();
     if (!IsEditing() && !StartEdit(col, row)) return;
     if (editRow_ != row || editCol_ != col) return;
-    const int64_t size = editor_->text().size();
+    const int64_t size = editor_->textLength();
     const int64_t from = std::clamp<int64_t>(start, 0, size);
     editor_->setSelection(static_cast<int>(from),
                           static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
@@ -397,16 +398,17 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     if (onStartCellEdit) onStartCellEdit(col, row, cancel);
     if (cancel) return false;
     QString text;
-    if (onCellEditText)
+    if (onCellEditBytes) {
+        // read when shown or changed
+    } else if (onCellEditText) {
         text = onCellEditText(col, row);
-    else if (onCellLoaded)
+    } else if (onCellLoaded) {
         onCellLoaded(col, row, text);
+    }
     if (!editor_) {
-        editor_ = new QLineEdit(viewport());
-        editor_->setFrame(false);
-        editor_->setMaxLength(std::numeric_limits<int>::max());
+        editor_ = new SingleLineEditor(viewport());
         editor_->installEventFilter(this);
-        connect(editor_, &QLineEdit::textEdited, this, [this] {
+        connect(editor_, &SingleLineEditor::textEdited, this, [this] {
             if (!IsEditing() || suppressEditSignal_) return;
             editChanged_ = true;
             if (onCellEdit) onCellEdit(editCol_, editRow_, true);
@@ -417,11 +419,18 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editChanged_ = false;
     editStartedByPress_ = false;
     EnsureVisible(row);
-    // a long line is laid out whole by the editor: without shaping, which plain text does not need
-    QFont editFont = FontFor(state_.Resolve(col, row).font);
-    editFont.setStyleStrategy(QFont::PreferNoShaping);
-    editor_->setFont(editFont);
-    editor_->setText(text);
+    editor_->setFont(FontFor(state_.Resolve(col, row).font));
+    if (onCellEditBytes) {
+        auto bytes = [this, col, row] { return onCellEditBytes(col, row); };
+        editor_->setLazyText([bytes] { return static_cast<int>(std::min<size_t>(bytes().size(), INT_MAX)); },
+                             [bytes](int from, int count) {
+                                 const std::string_view b = bytes();
+                                 const size_t at = std::min(static_cast<size_t>(from), b.size());
+                                 return kvtextcodec::FromCp1252(b.substr(at, static_cast<size_t>(count)));
+                             });
+    } else {
+        editor_->setText(text);
+    }
     PlaceEditor();
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -465,8 +474,12 @@ void GridView::CloseEditor() {
 
 void GridView::PlaceEditor() {
     if (!IsEditing() || !editor_) return;
-    const QRect r = CellRect(editCol_, editRow_);
-    editor_->setGeometry(r.adjusted(1, 0, -1, -1));
+    // a cell wider than the viewport gets an editor that ends at the viewport's edge, so that the
+    // editor's cursor and selection are never scrolled into the part that is cut off
+    QRect r = CellRect(editCol_, editRow_).adjusted(1, 0, -1, -1);
+    r.setLeft(std::max(r.left(), 0));
+    r.setRight(std::min(r.right(), viewport()->width() - 1));
+    editor_->setGeometry(r);
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {

@@ -10,10 +10,10 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <string_view>
 
 #include "platform/qt/GridState.h"
-
-class QLineEdit;
+#include "platform/qt/SingleLineEditor.h"
 
 namespace kvgrid {
 
@@ -30,6 +30,10 @@ public:
     std::function<bool(int col, int64_t row, QString& value)> onCellLoaded;
     // The text an edit of the cell starts from; without it, the shown value.
     std::function<QString(int col, int64_t row)> onCellEditText;
+    // Or, taking precedence, the Windows-1252 bytes it starts from, asked for again whenever the editor
+    // reads characters it has not read yet (a long line is read only as far as it is shown until the
+    // first change).
+    std::function<std::string_view(int col, int64_t row)> onCellEditBytes;
     std::function<void(int col, int64_t row, bool& cancel)> onStartCellEdit;
     std::function<void(int col, int64_t row, bool byUser)> onCellEdit;
     std::function<void(int col, int64_t row, bool byUser, bool& cancel)> onUndoCellEdit;
@@ -64,7 +68,7 @@ public:
     void UndoEdit();
     // Closes the editor without any event, for a grid that is being reset.
     void CloseEditor();
-    QLineEdit* Editor() const { return editor_; }
+    SingleLineEditor* Editor() const { return editor_; }
 
     // Makes the cell current: an edit of another cell ends first, and a new row is reported through
     // onRowChanged and scrolled into view.
@@ -105,7 +109,7 @@ private:
     const QFont& FontFor(const Font& font);
 
     GridState state_;
-    QLineEdit* editor_ = nullptr;
+    SingleLineEditor* editor_ = nullptr;
     int editCol_ = 0;
     int currentCol_ = 0; // the column made current by SetCurrentCell; 0: the editable column
     int64_t editRow_ = 0;

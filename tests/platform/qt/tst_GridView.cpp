@@ -239,6 +239,52 @@ private slots:
         QVERIFY(f.view.IsEditing());
     }
 
+    void theEditorOpensOnAVeryLongCellWithTheHitSelectedAndInView() {
+        Fixture f(3);
+        f.view.State().SetMode(GridMode::Edit);
+        QString line;
+        for (int i = 0; i < 100000; ++i)
+            line += QStringLiteral("ab und ");
+        f.view.onCellEditText = [&line](int, int64_t) { return line; };
+        f.view.State().Col(3).width = 1000; // wider than the grid: the editor ends at the grid's edge
+        f.view.StateChanged();
+        f.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.view.SetCurrentCell(3, 2);
+        f.view.SelectEditorText(699996, 3);
+        QVERIFY(f.view.IsEditing());
+        QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral("und"));
+        QCOMPARE(f.view.EditValue(), line);
+        const QRect cursor = f.view.Editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(f.view.viewport()->rect().contains(cursor.translated(f.view.Editor()->pos())));
+        // typing replaces the hit; Esc ends the edit
+        QTest::keyClicks(f.view.Editor(), QStringLiteral("x"));
+        QCOMPARE(f.view.EditValue(), line.left(699996) + QStringLiteral("x "));
+        QTest::keyClick(f.view.Editor(), Qt::Key_Escape);
+        QVERIFY(!f.view.IsEditing());
+    }
+
+    void anEditFromBytesDecodesEveryCharacterOfTheLine() {
+        Fixture f(3);
+        f.view.State().SetMode(GridMode::Edit);
+        // Windows-1252: 0x80 is the euro sign, 0x81 has no character and stays one, 0xE4 is ä
+        std::string bytes = "a\tb\x80\x81\xE4\x1b";
+        for (int i = 0; i < 100000; ++i)
+            bytes += "ab und ";
+        f.view.onCellEditBytes = [&bytes](int, int64_t row) {
+            return row == 2 ? std::string_view(bytes) : "";
+        };
+        f.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.view.SetCurrentCell(3, 2);
+        f.view.SelectEditorText(2, 4);
+        QCOMPARE(f.view.Editor()->selectedText(), QStringLiteral("b\x20AC\x0081\x00E4"));
+        QCOMPARE(f.view.EditValue(), QString::fromLatin1("a\tb") + QChar(0x20AC) + QChar(0x81) + QChar(0xE4) +
+                                         QChar(0x1b) + QString::fromLatin1(bytes.substr(7)));
+        QTest::keyClick(f.view.Editor(), Qt::Key_Return);
+        QVERIFY(!f.view.IsEditing());
+    }
+
     void aGridThatCannotEditSelectsNothing() {
         Fixture f(5);
         f.view.SetCurrentCell(3, 4);
