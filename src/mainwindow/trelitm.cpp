@@ -163,6 +163,12 @@ void TfmTrelitm::BuildForm() {
     BuildPage(tsFile, grdFile1, grdFile2, lblFile1, lblFile2, lblMsgF, lstMsgF, fileNames);
     const char* dirNames[6] = {"grdDir1", "grdDir2", "lblDir1", "lblDir2", "lblMsgD", "lstMsgD"};
     BuildPage(tsDir, grdDir1, grdDir2, lblDir1, lblDir2, lblMsgD, lstMsgD, dirNames);
+    // what a screen reader calls the grids and lists
+    const std::pair<QWidget*, const char*> spoken[] = {{grdFile1, "Datei 1"},      {grdFile2, "Datei 2"},
+                                                      {grdDir1, "Verzeichnis 1"}, {grdDir2, "Verzeichnis 2"},
+                                                      {lstMsgF, "Meldungen"},     {lstMsgD, "Meldungen"}};
+    for (const auto& [widget, name] : spoken)
+        widget->setAccessibleName(QString::fromUtf8(name));
     rows_ = {new GridRows(grdFile1), new GridRows(grdFile2), new GridRows(grdDir1), new GridRows(grdDir2)};
 
     BuildMenus();

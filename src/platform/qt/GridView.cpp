@@ -420,6 +420,8 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editStartedByPress_ = false;
     EnsureVisible(row);
     editor_->setFont(FontFor(state_.Resolve(col, row).font));
+    // a screen reader names the field after its column
+    editor_->setAccessibleName(QString::fromStdString(state_.Col(col).heading));
     if (onCellEditBytes) {
         auto bytes = [this, col, row] { return onCellEditBytes(col, row); };
         editor_->setLazyText([bytes] { return static_cast<int>(std::min<size_t>(bytes().size(), INT_MAX)); },

@@ -1,5 +1,7 @@
 #include "platform/qt/SingleLineEditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -24,9 +26,42 @@ QString OneLine(QString text) {
     return text;
 }
 
+// What a screen reader learns of the editor: an editable text field with its name and its text. Of a
+// very long line it hears the part around the cursor, as much as a person would listen to.
+class AccessibleEditor final : public QAccessibleWidget {
+public:
+    explicit AccessibleEditor(SingleLineEditor* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+        const auto* e = static_cast<const SingleLineEditor*>(widget());
+        constexpr int kHeard = 2000;
+        if (e->textLength() <= kHeard) return e->textSlice(0, e->textLength());
+        const int from = std::clamp(e->cursorPosition() - kHeard / 2, 0, e->textLength() - kHeard);
+        return e->textSlice(from, kHeard);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.focusable = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* AccessibleEditorFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("kvgrid::SingleLineEditor") && object && object->isWidgetType())
+        return new AccessibleEditor(static_cast<SingleLineEditor*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SingleLineEditor::SingleLineEditor(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleEditorFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);

@@ -30,6 +30,8 @@ public:
     const QString& text() const;
     // The length of the text, without reading a lazy text.
     int textLength() const { return Size(); }
+    // Characters from on, without reading more of a lazy text than they are.
+    QString textSlice(int from, int count) const { return Slice(from, count); }
 
     int cursorPosition() const { return cursor_; }
     void setCursorPosition(int pos);

@@ -1,5 +1,6 @@
 // The grid's line editor: the editing keys, the clipboard, the mouse and undo, on short lines and on a
 // line far longer than the editor is wide.
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -224,6 +225,29 @@ private slots:
         const int x = 2 + QFontMetrics(w.edit->font()).horizontalAdvance(QStringLiteral("eins zw"));
         QTest::mouseDClick(w.edit, Qt::LeftButton, {}, QPoint(x, 10));
         QCOMPARE(w.edit->selectedText(), QStringLiteral("zwei"));
+    }
+
+    // A screen reader finds an editable text field with its name and hears its text; of a very long
+    // line the part around the cursor.
+    void aScreenReaderHearsTheField() {
+        SingleLineEditor e;
+        e.setAccessibleName(QStringLiteral("Inhalt"));
+        e.setText(QStringLiteral("Hund Katze"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&e);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Inhalt"));
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("Hund Katze"));
+        QVERIFY(a->state().editable);
+
+        QString line;
+        for (int i = 0; i < 100000; ++i)
+            line += QStringLiteral("ab und ");
+        e.setText(line);
+        e.setCursorPosition(350000);
+        const QString heard = a->text(QAccessible::Value);
+        QCOMPARE(heard.size(), 2000);
+        QCOMPARE(heard, line.mid(349000, 2000));
     }
 };
 
