@@ -1,9 +1,34 @@
 #include "platform/core/Memory.h"
 
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace memory {
+
+namespace {
+
+// Below this a buffer lies in the allocator's heap and its pages are mostly there already.
+constexpr size_t kPrefaultFrom = size_t{1} << 20;
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
+#endif
+
+} // namespace
+
+void Prefault(void* p, size_t n) {
+    if (p == nullptr || n < kPrefaultFrom) return;
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (end <= begin) return;
+    // An older kernel answers EINVAL: the pages then fault one by one as before. Nothing else can
+    // fail that matters: a shortage of memory shows when the pages are written, as it would anyway.
+    (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
 
 char ByteBuffer::empty_[1] = {0};
 

@@ -5,6 +5,12 @@
 
 namespace memory {
 
+// Makes the pages of [p, p + n) resident and writable in one kernel call, instead of one fault per
+// page as they are first written: for a large buffer that is filled at once after. Only whole pages
+// inside the range are touched; the bytes keep their values. Small ranges and kernels without the
+// call are left to fault as usual.
+void Prefault(void* p, size_t n);
+
 // A byte buffer whose room is not cleared when it is allocated, for bytes that a read fills at once:
 // clearing 50 MB only to overwrite it costs a pass over memory that is not yet in the cache. The
 // first Size() bytes are valid; the room behind them holds whatever the allocator left.
