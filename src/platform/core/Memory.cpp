@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -12,6 +14,8 @@ namespace {
 
 // Below this a buffer lies in the allocator's heap and its pages are mostly there already.
 constexpr size_t kPrefaultFrom = size_t{1} << 20;
+// From this on the pages are cleared by two threads.
+constexpr size_t kPrefaultSplitFrom = size_t{8} << 20;
 
 #ifndef MADV_POPULATE_WRITE
 constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
@@ -27,7 +31,22 @@ void Prefault(void* p, size_t n) {
     if (end <= begin) return;
     // An older kernel answers EINVAL: the pages then fault one by one as before. Nothing else can
     // fail that matters: a shortage of memory shows when the pages are written, as it would anyway.
-    (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    const auto populate = [](uintptr_t from, uintptr_t to) {
+        if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    };
+    // Clearing the fresh pages is most of the cost; a second thread halves it for a large buffer.
+    if (end - begin >= kPrefaultSplitFrom) {
+        const uintptr_t middle = begin + ((end - begin) / 2 & ~(page - 1));
+        try {
+            std::thread helper(populate, middle, end);
+            populate(begin, middle);
+            helper.join();
+            return;
+        } catch (const std::system_error&) {
+            // no thread to be had: all of it here
+        }
+    }
+    populate(begin, end);
 }
 
 char ByteBuffer::empty_[1] = {0};
