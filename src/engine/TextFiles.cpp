@@ -53,8 +53,8 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
     // that grows meanwhile is read on to its new end.
     memory::ByteBuffer bytes;
     bytes.Reserve(sizeHint + 1);
-    // The read fills the whole room: its pages are made resident in one go rather than one fault
-    // at a time.
+    // The read fills the whole room: its pages are made resident first, by several threads, rather
+    // than one fault at a time in the reader.
     memory::Prefault(bytes.Data(), sizeHint);
     load.lines.BeginLines(ExpectedLines(sizeHint));
     textread::LineSplitter split(load.lines);
@@ -72,8 +72,8 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
         split.Scan(bytes.Data(), used, false);
         if (split.NotText()) return 1; // nothing further can make it text
         if (!estimated) {
-            // The first piece tells the lines' usual length: the records for the whole file are
-            // made resident at once, with a little to spare.
+            // The first piece tells the lines' usual length: the room for the records of the whole
+            // file is made resident in the same way, with a little to spare.
             estimated = true;
             const size_t found = static_cast<size_t>(load.lines.Count());
             if (found > 0 && used < sizeHint) {

@@ -1,12 +1,13 @@
 #include "platform/core/Memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace memory {
 
@@ -14,12 +15,9 @@ namespace {
 
 // Below this a buffer lies in the allocator's heap and its pages are mostly there already.
 constexpr size_t kPrefaultFrom = size_t{1} << 20;
-// From this on the pages are cleared by two threads.
-constexpr size_t kPrefaultSplitFrom = size_t{8} << 20;
-
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
-#endif
+// A share of at least this much is worth a thread of its own; no more threads than kMostThreads.
+constexpr size_t kPrefaultShare = size_t{8} << 20;
+constexpr size_t kMostThreads = 4;
 
 } // namespace
 
@@ -29,24 +27,28 @@ void Prefault(void* p, size_t n) {
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
     if (end <= begin) return;
-    // An older kernel answers EINVAL: the pages then fault one by one as before. Nothing else can
-    // fail that matters: a shortage of memory shows when the pages are written, as it would anyway.
-    const auto populate = [](uintptr_t from, uintptr_t to) {
-        if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    // Plain writes rather than a call that makes a range resident: a page fault holds only the lock
+    // of its own mapping, so another thread that maps memory meanwhile (the other file's buffer)
+    // never waits for this.
+    const auto touch = [](uintptr_t from, uintptr_t to) {
+        for (uintptr_t at = from; at < to; at += page)
+            *reinterpret_cast<volatile char*>(at) = 0;
     };
-    // Clearing the fresh pages is most of the cost; a second thread halves it for a large buffer.
-    if (end - begin >= kPrefaultSplitFrom) {
-        const uintptr_t middle = begin + ((end - begin) / 2 & ~(page - 1));
-        try {
-            std::thread helper(populate, middle, end);
-            populate(begin, middle);
-            helper.join();
-            return;
-        } catch (const std::system_error&) {
-            // no thread to be had: all of it here
-        }
+    const size_t threads = std::clamp<size_t>((end - begin) / kPrefaultShare, 1, kMostThreads);
+    const uintptr_t share = (end - begin) / threads & ~(page - 1);
+    std::vector<std::thread> helpers;
+    uintptr_t from = begin + share; // the first share is this thread's
+    try {
+        for (size_t k = 1; k < threads; ++k, from += share)
+            helpers.emplace_back(touch, from, from + share);
+    } catch (const std::system_error&) {
+        // no more threads to be had: the rest is done here
     }
-    populate(begin, end);
+    touch(begin, begin + share);
+    touch(from, end); // and what the helpers do not cover
+
+    for (std::thread& h : helpers)
+        h.join();
 }
 
 char ByteBuffer::empty_[1] = {0};

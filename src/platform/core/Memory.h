@@ -5,10 +5,10 @@
 
 namespace memory {
 
-// Makes the pages of [p, p + n) resident and writable in one kernel call, instead of one fault per
-// page as they are first written: for a large buffer that is filled at once after. Only whole pages
-// inside the range are touched; the bytes keep their values. Small ranges and kernels without the
-// call are left to fault as usual.
+// Makes the whole pages inside [p, p + n) resident before a read fills them, for a large room that
+// holds nothing yet: a few threads each write one byte into every page of their share, so that the
+// kernel's work of clearing fresh pages is spread over several processors instead of falling on the
+// reader one fault at a time. The bytes of the range are not kept. Small ranges are left alone.
 void Prefault(void* p, size_t n);
 
 // A byte buffer whose room is not cleared when it is allocated, for bytes that a read fills at once:
