@@ -1,6 +1,7 @@
 // kv41: compares two text files or two directory trees side by side.
 // With exactly three parameters (path 1, path 2, report file) it compares without any window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/FuncBox.h"
@@ -20,7 +21,11 @@ int RunBatchComparison(char** argv) {
     const bool written =
         TFunctionBox::RunBatch(fileaccess::MakeAbsolute(argv[1], cwd), fileaccess::MakeAbsolute(argv[2], cwd),
                                fileaccess::MakeAbsolute(argv[3], cwd));
-    return written ? 0 : 1;
+    // The report is written and closed. The tables of a large comparison are left to the system,
+    // which takes the whole address space back at once as the process ends: running their
+    // destructors first would only give the same pages back one region at a time.
+    std::fflush(nullptr);
+    std::_Exit(written ? 0 : 1);
 }
 
 #ifdef KV41_GUI

@@ -171,6 +171,12 @@ void FilePane::BeginLines(size_t expectedLines) {
     lines_.reserve(expectedLines);
 }
 
+void FilePane::PrefaultLines(size_t expected) {
+    const size_t upTo = std::min(expected, lines_.capacity());
+    if (upTo > lines_.size())
+        memory::Prefault(lines_.data() + lines_.size(), (upTo - lines_.size()) * sizeof(LineRec));
+}
+
 void FilePane::Clear() {
     buffer_.Release();
     arena_.clear();

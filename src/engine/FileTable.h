@@ -48,6 +48,9 @@ public:
     // pane with room for the lines expected, AppendLine adds each line as a byte range, SetBuffer
     // hands over the bytes the ranges lie in.
     void BeginLines(size_t expectedLines);
+    // Makes the room for the records up to line count expected resident at once (within the room
+    // BeginLines made), for a loader that has an estimate of the count from the lines found so far.
+    void PrefaultLines(size_t expected);
     void AppendLine(uint64_t off, uint32_t len) { lines_.push_back({off, len, 0}); }
     void SetBuffer(memory::ByteBuffer buffer) { buffer_ = std::move(buffer); }
     std::string_view Buffer() const { return buffer_.View(); }

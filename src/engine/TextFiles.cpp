@@ -53,9 +53,13 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
     // that grows meanwhile is read on to its new end.
     memory::ByteBuffer bytes;
     bytes.Reserve(sizeHint + 1);
+    // The read fills the whole room: its pages are made resident first, by several threads, rather
+    // than one fault at a time in the reader.
+    memory::Prefault(bytes.Data(), sizeHint);
     load.lines.BeginLines(ExpectedLines(sizeHint));
     textread::LineSplitter split(load.lines);
     size_t used = 0;
+    bool estimated = false;
     for (;;) {
         if (used == bytes.Capacity()) bytes.Reserve(bytes.Capacity() * 2);
         const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
@@ -67,6 +71,17 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
         used += static_cast<size_t>(n);
         split.Scan(bytes.Data(), used, false);
         if (split.NotText()) return 1; // nothing further can make it text
+        if (!estimated) {
+            // The first piece tells the lines' usual length: the room for the records of the whole
+            // file is made resident in the same way, with a little to spare.
+            estimated = true;
+            const size_t found = static_cast<size_t>(load.lines.Count());
+            if (found > 0 && used < sizeHint) {
+                const size_t expected = static_cast<size_t>(static_cast<double>(found) *
+                                                            static_cast<double>(sizeHint) / static_cast<double>(used));
+                load.lines.PrefaultLines(expected + expected / 16 + 16);
+            }
+        }
     }
     split.Scan(bytes.Data(), used, true);
     if (!split.Text()) return 1;

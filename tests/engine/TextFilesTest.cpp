@@ -142,6 +142,33 @@ TEST_F(TextFiles, ReadsFilesLargerThanOneReadWithPairsOnEveryPowerOfTwo) {
     EXPECT_EQ(load.count, 0);
 }
 
+TEST_F(TextFiles, LargeFilesWhoseLinesChangeLengthAfterTheFirstRead) {
+    // The room for the lines is estimated from the first piece read: files where the rest is made
+    // of much longer or much shorter lines, large enough for the room to be prepared by several
+    // threads, read to the same lines as a plain split.
+    const std::string shortLines = [] {
+        std::string s;
+        for (int i = 0; s.size() < (size_t{1} << 19); ++i)
+            s += std::to_string(i % 10) + "\n";
+        return s;
+    }();
+    const std::string longLine = std::string(200, 'L') + "\r\n";
+    std::string longThenShort, shortThenLong = shortLines;
+    while (longThenShort.size() < (size_t{1} << 19))
+        longThenShort += longLine;
+    while (shortThenLong.size() < (size_t{20} << 20))
+        shortThenLong += longLine;
+    while (longThenShort.size() < (size_t{20} << 20))
+        longThenShort += shortLines;
+    TempDir t;
+    for (const std::string* bytes : {&shortThenLong, &longThenShort}) {
+        TextFileLoad load;
+        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("big.txt", *bytes), load), 0);
+        EXPECT_EQ(load.lines.Buffer(), *bytes);
+        EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(*bytes));
+    }
+}
+
 TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
     TempDir t;
     const std::string one = t.Write("one.txt", "a\r\nb\r\n");

@@ -1,9 +1,55 @@
 #include "platform/core/Memory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace memory {
+
+namespace {
+
+// Below this a buffer lies in the allocator's heap and its pages are mostly there already.
+constexpr size_t kPrefaultFrom = size_t{1} << 20;
+// A share of at least this much is worth a thread of its own; no more threads than kMostThreads.
+constexpr size_t kPrefaultShare = size_t{8} << 20;
+constexpr size_t kMostThreads = 4;
+
+} // namespace
+
+void Prefault(void* p, size_t n) {
+    if (p == nullptr || n < kPrefaultFrom) return;
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (end <= begin) return;
+    // Plain writes rather than a call that makes a range resident: a page fault holds only the lock
+    // of its own mapping, so another thread that maps memory meanwhile (the other file's buffer)
+    // never waits for this.
+    const auto touch = [](uintptr_t from, uintptr_t to) {
+        for (uintptr_t at = from; at < to; at += page)
+            *reinterpret_cast<volatile char*>(at) = 0;
+    };
+    const size_t threads = std::clamp<size_t>((end - begin) / kPrefaultShare, 1, kMostThreads);
+    const uintptr_t share = (end - begin) / threads & ~(page - 1);
+    std::vector<std::thread> helpers;
+    uintptr_t from = begin + share; // the first share is this thread's
+    try {
+        for (size_t k = 1; k < threads; ++k, from += share)
+            helpers.emplace_back(touch, from, from + share);
+    } catch (const std::system_error&) {
+        // no more threads to be had: the rest is done here
+    }
+    touch(begin, begin + share);
+    touch(from, end); // and what the helpers do not cover
+
+    for (std::thread& h : helpers)
+        h.join();
+}
 
 char ByteBuffer::empty_[1] = {0};
 

@@ -5,6 +5,12 @@
 
 namespace memory {
 
+// Makes the whole pages inside [p, p + n) resident before a read fills them, for a large room that
+// holds nothing yet: a few threads each write one byte into every page of their share, so that the
+// kernel's work of clearing fresh pages is spread over several processors instead of falling on the
+// reader one fault at a time. The bytes of the range are not kept. Small ranges are left alone.
+void Prefault(void* p, size_t n);
+
 // A byte buffer whose room is not cleared when it is allocated, for bytes that a read fills at once:
 // clearing 50 MB only to overwrite it costs a pass over memory that is not yet in the cache. The
 // first Size() bytes are valid; the room behind them holds whatever the allocator left.

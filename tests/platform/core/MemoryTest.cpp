@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,22 @@ TEST(ByteBuffer, KeepsItsBytesWhenItGrowsAndCopiesDeeply) {
     EXPECT_EQ(moved.View(), "fresh");
     moved.Release();
     EXPECT_EQ(moved.View(), "");
+}
+
+TEST(Prefault, WritesOnlyWholePagesInsideTheRange) {
+    // Ranges that start and end inside a page, of one thread's share and of several: the bytes around
+    // them keep their values, whatever the page size.
+    for (const size_t n : {size_t{3} << 20, size_t{40} << 20}) {
+        memory::ByteBuffer b;
+        b.Reserve(n);
+        std::memset(b.Data(), 'x', n);
+        const size_t from = 4097 + 5, length = n - 2 * from - 3;
+        memory::Prefault(b.Data() + from, length);
+        const std::string_view all(b.Data(), n);
+        EXPECT_EQ(all.substr(0, from).find_first_not_of('x'), std::string_view::npos) << n;
+        EXPECT_EQ(all.substr(from + length).find_first_not_of('x'), std::string_view::npos) << n;
+    }
+    memory::Prefault(nullptr, size_t{1} << 30); // nothing to do
 }
 
 } // namespace
