@@ -14,6 +14,7 @@
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileTransfer.h"
+#include "platform/qt/FileNames.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -243,7 +244,7 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     kvgrid::GridView* grid = DirGridOf(pane);
-    const std::string name = QFile::encodeName(grid->EditValue()).toStdString();
+    const QString typed = grid->EditValue();
     // the rename lists the grid again: the editor is closed first
     grid->CloseEditor();
     if (m.RenameMode != 1 || !IsContentRow(grid, row)) {
@@ -251,14 +252,25 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
         return;
     }
     m.RenameMode = 0;
+    const auto showOldName = [&] {
+        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+        grid->viewport()->update();
+    };
+    // the editor shows the old name decoded: taken back unchanged, it is the old name, whatever
+    // bytes the decoding lost
+    QString oldShown;
+    const bool oldExact = kvui::ExactName(m.UndoText, oldShown);
+    const std::string name = QFile::encodeName(typed).toStdString();
     const std::string newPath = m.RenameDir + name;
-    if (newPath == m.RenameOldPath) return;
-    const bool done = IsPlainName(name) &&
+    if (typed == oldShown || newPath == m.RenameOldPath) {
+        showOldName();
+        return;
+    }
+    const bool done = oldExact && IsPlainName(name) &&
                       filetransfer::MoveFile(m.RenameOldPath, newPath, false) == filetransfer::Result::Ok;
     if (!done) {
         Stop("Umbenennung konnte nicht durchgeführt werden");
-        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
-        grid->viewport()->update();
+        showOldName();
         return;
     }
     e.DirsCompareCurrent = 0;

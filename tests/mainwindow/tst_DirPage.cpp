@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -552,6 +553,44 @@ private slots:
         g->SelectRow(f.Row(1, "b.txt"));
         QCOMPARE(Main().RenameMode, Flag(0));
         QVERIFY(!g->StartEdit(3, g->State().CurrentDataRow()));
+    }
+
+    void aNameThatIsNoUtf8IsKeptUnlessChangedAndThenRefused_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("left as shown") << false;
+        QTest::newRow("changed") << true;
+    }
+    void aNameThatIsNoUtf8IsKeptUnlessChangedAndThenRefused() {
+        QFETCH(bool, edited);
+        DirPage f;
+        f.Start();
+        const std::string t1 = f.Dir("T1");
+        const std::string raw = "caf\xE9.txt"; // Latin-1, no valid UTF-8
+        std::ofstream(t1 + "/" + raw, std::ios::binary) << "A";
+        // the temporary folder cannot remove a name that is no valid text
+        const auto removeRaw = qScopeGuard([&] { ::unlink((t1 + "/" + raw).c_str()); });
+        f.ListVia(1, t1);
+        f.Pick(1, raw);
+        f.w->mp4Click();
+        kvgrid::GridView* g = f.w->grdDir1;
+        const int64_t row = g->State().CurrentDataRow();
+        QVERIFY(g->StartEdit(3, row));
+        if (edited) {
+            const QString typed = g->Editor()->text() + QStringLiteral("x");
+            g->Editor()->setText(typed);
+            emit g->Editor()->textEdited(typed);
+        }
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(Main().RenameMode, Flag(0));
+        QCOMPARE(DirPage::Read(t1 + "/" + raw), std::string("A"));
+        for (const char* decoded : {"caf\xEF\xBF\xBD.txt", "caf\xEF\xBF\xBD.txtx"})
+            QVERIFY2(!DirPage::Exists(t1 + "/" + decoded), decoded);
+        QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), raw);
+        if (edited)
+            QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{"Umbenennung konnte nicht durchgeführt werden"});
+        else
+            QVERIFY(f.ui.MessageTexts().empty());
     }
 
     void thePopupActsOnTheGridAndRowItWasOpenedOn() {
