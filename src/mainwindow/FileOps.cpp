@@ -210,6 +210,8 @@ void TfmTrelitm::mp4Click() {
     const int64_t index = CurrentFileRowIndex(pane);
     if (index < 0) return;
     m.RenameMode = 1;
+    m.RenamePane = pane;
+    m.RenameRow = index + 1;
     TFunctionBox::GetEntryDirectory(pane - 1, index, m.RenameDir);
     m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(pane - 1, index));
 }
@@ -217,6 +219,8 @@ void TfmTrelitm::mp4Click() {
 void TfmTrelitm::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
     MainWindowState& m = Main();
     const DirTable& t = Engine().Dir.DirData;
+    // armed on one file, the rename never goes to another pane's or row's
+    if (m.RenameMode == 1 && (pane != m.RenamePane || row != m.RenameRow)) m.RenameMode = 0;
     if (m.RenameMode != 1 || DirListingRuns() || !IsContentRow(DirGridOf(pane), row)) {
         cancel = true;
         return;

@@ -593,6 +593,34 @@ private slots:
             QVERIFY(f.ui.MessageTexts().empty());
     }
 
+    void aRenameArmedInOnePaneIsNoRenameInTheOther() {
+        DirPage f;
+        f.Start();
+        const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
+        const std::string a1 = f.File("T1/a.txt", "1"), a2 = f.File("T2/a.txt", "2");
+        f.ListVia(1, t1);
+        f.ListVia(2, t2);
+        f.Pick(2, "a.txt");
+        f.Pick(1, "a.txt");
+        f.w->mp4Click();
+        QCOMPARE(Main().RenameMode, Flag(1));
+        kvgrid::GridView* g2 = f.w->grdDir2;
+        const int64_t row2 = g2->State().CurrentDataRow();
+        const bool started = g2->StartEdit(3, row2);
+        if (started) {
+            g2->Editor()->setText(QStringLiteral("neu.txt"));
+            emit g2->Editor()->textEdited(QStringLiteral("neu.txt"));
+            QTest::keyClick(g2->Editor(), Qt::Key_Return);
+        }
+        QVERIFY(!started);
+        QCOMPARE(Main().RenameMode, Flag(0));
+        QCOMPARE(DirPage::Read(a1), std::string("1"));
+        QCOMPARE(DirPage::Read(a2), std::string("2"));
+        QVERIFY(!DirPage::Exists(f.Path("T1/neu.txt")) && !DirPage::Exists(f.Path("T2/neu.txt")));
+        // the rename armed on pane 1 is gone too
+        QVERIFY(!f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
+    }
+
     void thePopupActsOnTheGridAndRowItWasOpenedOn() {
         DirPage f;
         f.Start();
