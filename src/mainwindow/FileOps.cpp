@@ -13,26 +13,19 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/FileNames.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
 
+using fileaccess::Join;
 using kvui::Answer;
 using kvui::Buttons;
 using kvui::Icon;
 
 constexpr int kVkDelete = 46;
-
-// A path as the user reads it in a message.
-std::string Shown(const std::string& path) {
-    return QFile::decodeName(path.c_str()).toStdString();
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
-}
 
 void Stop(const char* text) {
     kvui::Ui().Message(text, Icon::Stop, Buttons::Ok);
@@ -119,8 +112,8 @@ void TfmTrelitm::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
 void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex,
                                         const std::string& path) {
     EngineState& e = Engine();
-    if (kvui::Ui().Message("Datei löschen?\r\n" + Shown(path), Icon::Question, Buttons::YesNoCancel) !=
-        Answer::Yes)
+    if (kvui::Ui().Message("Datei löschen?\r\n" + fileaccess::DisplayName(path), Icon::Question,
+                           Buttons::YesNoCancel) != Answer::Yes)
         return;
     if (!TFunctionBox::DeleteToRecycleBin(path)) {
         Stop("Löschen konnte nicht durchgeführt werden");
@@ -169,8 +162,8 @@ void TfmTrelitm::TransferFile(bool move) {
     if (filetransfer::Exists(dst)) {
         ShowStatus(StatusState::Waiting, 4);
         const Answer a =
-            kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(dst), Icon::Question,
-                               Buttons::YesNoCancel);
+            kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(dst),
+                               Icon::Question, Buttons::YesNoCancel);
         if (a == Answer::Yes && !filetransfer::Replaceable(dst)) {
             Stop("Datei ist aktiv oder geschützt und kann nicht ersetzt werden");
             ShowStatus(StatusState::Ready, 0);
@@ -316,8 +309,8 @@ void TfmTrelitm::m808Click() {
     TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
     if (filetransfer::Exists(name)) {
         ShowStatus(StatusState::Waiting, 4);
-        if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(name), Icon::Question,
-                               Buttons::YesNoCancel) != Answer::Yes) {
+        if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(name),
+                               Icon::Question, Buttons::YesNoCancel) != Answer::Yes) {
             ShowStatus(StatusState::Ready, 0);
             return;
         }

@@ -3,9 +3,9 @@
 #include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <fcntl.h>
@@ -588,7 +588,8 @@ private slots:
             QVERIFY2(!DirPage::Exists(t1 + "/" + decoded), decoded);
         QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), raw);
         if (edited)
-            QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{"Umbenennung konnte nicht durchgeführt werden"});
+            QCOMPARE(f.ui.MessageTexts(),
+                     std::vector<std::string>{"Umbenennung konnte nicht durchgeführt werden"});
         else
             QVERIFY(f.ui.MessageTexts().empty());
     }

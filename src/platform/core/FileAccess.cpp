@@ -120,6 +120,10 @@ std::string DisplayName(const std::string& path) {
     return out;
 }
 
+std::string Join(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 bool MakeDirectories(const std::string& path, unsigned mode) {
     if (path.empty()) return false;
     // each level from the top down; one that exists already is fine, whoever made it

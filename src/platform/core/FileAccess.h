@@ -24,6 +24,9 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Creates or truncates the file and writes the bytes; never blocks on a FIFO without a reader.
 bool WriteWholeFile(const std::string& path, const std::string& content);
 
+// name inside the folder dir, with one "/" between them.
+std::string Join(const std::string& dir, const std::string& name);
+
 // A name as the user reads it: its bytes as UTF-8, each byte that is no part of a valid UTF-8
 // character shown as U+FFFD, as the windows decode file names.
 std::string DisplayName(const std::string& path);

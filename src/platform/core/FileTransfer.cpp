@@ -102,7 +102,9 @@ Result CopyFile(const std::string& src, const std::string& dst, bool replace, co
     if (ok && replace) ok = ::fdatasync(out) == 0;
     if (::close(out) != 0) ok = false;
     if (ok && faults.failPlace) ok = false;
-    if (ok) ok = replace ? ::rename(temp.c_str(), dst.c_str()) == 0 : fileplacing::PlaceWithoutReplacing(temp, dst);
+    if (ok)
+        ok = replace ? ::rename(temp.c_str(), dst.c_str()) == 0
+                     : fileplacing::PlaceWithoutReplacing(temp, dst);
     if (!ok) {
         ::unlink(temp.c_str());
         // the target may have appeared meanwhile; it is someone else's, not a leftover of ours
