@@ -85,7 +85,7 @@ TfmDirSel::TfmDirSel(QWidget* owner) : FormBase(owner, "fmDirSel") {
 void TfmDirSel::FormActivate() {
     // pane 1's mask and criteria, whichever pane the dialog is for
     const Options& o = Engine().Opt;
-    edtMask->setText(QString::fromUtf8(o.DirMask[1]));
+    mask_.Fill(edtMask, o.DirMask[1]);
     chkSubDir->setChecked(o.IncludeSubfolders[1] == 1);
     chkReadOnly->setChecked(o.IncludeReadOnly[1] == 1);
     chkHidden->setChecked(o.IncludeHidden[1] == 1);
@@ -120,7 +120,7 @@ void TfmDirSel::OkBitBtnClick() {
     o.IncludeHidden[p] = chkHidden->isChecked() ? 1 : 0;
     o.IncludeSystem[p] = chkSysFiles->isChecked() ? 1 : 0;
     e.DirPath[p] = DirectoryListBox->Directory();
-    o.DirMask[p] = edtMask->text().toStdString();
+    o.DirMask[p] = mask_.Taken(edtMask);
     accept();
 }
 

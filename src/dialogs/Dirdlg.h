@@ -4,6 +4,7 @@
 // shown for, and writes its result for the pane DirDialogPane names only when left with OK.
 #include "dialogs/DirLists.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/FormControls.h"
 
 class QCheckBox;
 class QLabel;
@@ -44,4 +45,5 @@ protected:
 
 private:
     bool shownBefore_ = false;
+    kvui::KeptBytes mask_;
 };

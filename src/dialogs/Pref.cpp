@@ -15,6 +15,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
+#include "platform/core/FileAccess.h"
 #include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Help.h"
@@ -392,7 +393,8 @@ void TfmPref::cmdDefaultClick() {
     const std::string path = TFunctionBox::IniPath();
     // the entries are in force either way; the user learns that they will not be there next time
     if (!TFunctionBox::SaveSettings(path))
-        kvui::Ui().Message(path + " " + kvtext::NotAvailable, kvui::Icon::Exclamation, kvui::Buttons::Ok);
+        kvui::Ui().Message(fileaccess::DisplayName(path) + " " + kvtext::NotAvailable,
+                           kvui::Icon::Exclamation, kvui::Buttons::Ok);
     accept();
 }
 

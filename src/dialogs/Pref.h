@@ -15,6 +15,7 @@
 
 #include "engine/Options.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/FormControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -161,10 +162,9 @@ public:
 
     TfmTrelitm& Owner() { return owner_; }
 
-    // The directory mask as the field shows it, and its bytes: a mask that is not UTF-8 survives a
-    // confirmation in which the field was not changed.
-    QString shownMask;
-    std::string shownMaskBytes;
+    // The directory mask's bytes: a mask that is not UTF-8 survives a confirmation in which the field
+    // was not changed.
+    kvui::KeptBytes searchMask;
 
 private:
     void BuildSettingsPage();

@@ -47,9 +47,7 @@ void PrefsToControls(TfmPref& f) {
     f.rgStartup->SetItemIndex(o.ActiveTag);
     f.rgFileAction->SetItemIndex(o.FileAction);
     f.rgCompTime->SetItemIndex(o.CompTrigger == 1 ? 1 : 0);
-    f.shownMaskBytes = o.DirMask[1];
-    f.shownMask = QString::fromUtf8(o.DirMask[1]);
-    f.txSearchPath->setText(f.shownMask);
+    f.searchMask.Fill(f.txSearchPath, o.DirMask[1]);
     ToBox(f.cbSubfolders, o.IncludeSubfolders[1]);
     ToBox(f.cbReadOnlyFiles, o.IncludeReadOnly[1]);
     ToBox(f.cbHiddenFiles, o.IncludeHidden[1]);
@@ -98,8 +96,7 @@ void ControlsToPrefs(TfmPref& f) {
     o.ActiveTag = static_cast<int16_t>(f.rgStartup->ItemIndex());
     o.FileAction = static_cast<int16_t>(f.rgFileAction->ItemIndex());
     o.CompTrigger = f.rgCompTime->ItemIndex() != 0 ? 1 : 0;
-    const QString mask = f.txSearchPath->text();
-    o.DirMask[1] = mask == f.shownMask ? f.shownMaskBytes : mask.toUtf8().toStdString();
+    o.DirMask[1] = f.searchMask.Taken(f.txSearchPath);
     o.DirMask[2] = o.DirMask[1];
     o.IncludeSubfolders[1] = o.IncludeSubfolders[2] = FromBox(f.cbSubfolders);
     o.IncludeReadOnly[1] = o.IncludeReadOnly[2] = FromBox(f.cbReadOnlyFiles);

@@ -13,25 +13,19 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
+#include "platform/qt/FileNames.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
 
+using fileaccess::Join;
 using kvui::Answer;
 using kvui::Buttons;
 using kvui::Icon;
 
 constexpr int kVkDelete = 46;
-
-// A path as the user reads it in a message.
-std::string Shown(const std::string& path) {
-    return QFile::decodeName(path.c_str()).toStdString();
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
-}
 
 void Stop(const char* text) {
     kvui::Ui().Message(text, Icon::Stop, Buttons::Ok);
@@ -118,8 +112,8 @@ void TfmTrelitm::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
 void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex,
                                         const std::string& path) {
     EngineState& e = Engine();
-    if (kvui::Ui().Message("Datei löschen?\r\n" + Shown(path), Icon::Question, Buttons::YesNoCancel) !=
-        Answer::Yes)
+    if (kvui::Ui().Message("Datei löschen?\r\n" + fileaccess::DisplayName(path), Icon::Question,
+                           Buttons::YesNoCancel) != Answer::Yes)
         return;
     if (!TFunctionBox::DeleteToRecycleBin(path)) {
         Stop("Löschen konnte nicht durchgeführt werden");
@@ -168,8 +162,8 @@ void TfmTrelitm::TransferFile(bool move) {
     if (filetransfer::Exists(dst)) {
         ShowStatus(StatusState::Waiting, 4);
         const Answer a =
-            kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(dst), Icon::Question,
-                               Buttons::YesNoCancel);
+            kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(dst),
+                               Icon::Question, Buttons::YesNoCancel);
         if (a == Answer::Yes && !filetransfer::Replaceable(dst)) {
             Stop("Datei ist aktiv oder geschützt und kann nicht ersetzt werden");
             ShowStatus(StatusState::Ready, 0);
@@ -209,6 +203,8 @@ void TfmTrelitm::mp4Click() {
     const int64_t index = CurrentFileRowIndex(pane);
     if (index < 0) return;
     m.RenameMode = 1;
+    m.RenamePane = pane;
+    m.RenameRow = index + 1;
     TFunctionBox::GetEntryDirectory(pane - 1, index, m.RenameDir);
     m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(pane - 1, index));
 }
@@ -216,6 +212,8 @@ void TfmTrelitm::mp4Click() {
 void TfmTrelitm::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
     MainWindowState& m = Main();
     const DirTable& t = Engine().Dir.DirData;
+    // armed on one file, the rename never goes to another pane's or row's
+    if (m.RenameMode == 1 && (pane != m.RenamePane || row != m.RenameRow)) m.RenameMode = 0;
     if (m.RenameMode != 1 || DirListingRuns() || !IsContentRow(DirGridOf(pane), row)) {
         cancel = true;
         return;
@@ -243,7 +241,7 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     kvgrid::GridView* grid = DirGridOf(pane);
-    const std::string name = QFile::encodeName(grid->EditValue()).toStdString();
+    const QString typed = grid->EditValue();
     // the rename lists the grid again: the editor is closed first
     grid->CloseEditor();
     if (m.RenameMode != 1 || !IsContentRow(grid, row)) {
@@ -251,14 +249,25 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
         return;
     }
     m.RenameMode = 0;
+    const auto showOldName = [&] {
+        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+        grid->viewport()->update();
+    };
+    // the editor shows the old name decoded: taken back unchanged, it is the old name, whatever
+    // bytes the decoding lost
+    QString oldShown;
+    const bool oldExact = kvui::ExactName(m.UndoText, oldShown);
+    const std::string name = QFile::encodeName(typed).toStdString();
     const std::string newPath = m.RenameDir + name;
-    if (newPath == m.RenameOldPath) return;
-    const bool done = IsPlainName(name) &&
+    if (typed == oldShown || newPath == m.RenameOldPath) {
+        showOldName();
+        return;
+    }
+    const bool done = oldExact && IsPlainName(name) &&
                       filetransfer::MoveFile(m.RenameOldPath, newPath, false) == filetransfer::Result::Ok;
     if (!done) {
         Stop("Umbenennung konnte nicht durchgeführt werden");
-        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
-        grid->viewport()->update();
+        showOldName();
         return;
     }
     e.DirsCompareCurrent = 0;
@@ -300,8 +309,8 @@ void TfmTrelitm::m808Click() {
     TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
     if (filetransfer::Exists(name)) {
         ShowStatus(StatusState::Waiting, 4);
-        if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + Shown(name), Icon::Question,
-                               Buttons::YesNoCancel) != Answer::Yes) {
+        if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(name),
+                               Icon::Question, Buttons::YesNoCancel) != Answer::Yes) {
             ShowStatus(StatusState::Ready, 0);
             return;
         }

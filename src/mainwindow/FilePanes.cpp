@@ -1,7 +1,6 @@
 // The file panes: loading a text file into a pane, editing its lines in the grid, saving it, saving
 // the list of differences and closing both panes.
 #include <QAction>
-#include <QFile>
 #include <QToolButton>
 
 #include "engine/FuncBox.h"
@@ -21,17 +20,12 @@ using kvui::Answer;
 using kvui::Buttons;
 using kvui::Icon;
 
-// A file name as the user reads it in a message.
-std::string Shown(const std::string& name) {
-    return QFile::decodeName(name.c_str()).toStdString();
-}
-
 std::string Unavailable(const std::string& name) {
-    return Shown(name) + " " + kvtext::NotAvailable;
+    return fileaccess::DisplayName(name) + " " + kvtext::NotAvailable;
 }
 
 std::string OverwriteQuestion(const std::string& name) {
-    return Shown(name) + "\r\nDatei besteht schon. Überschreiben?";
+    return fileaccess::DisplayName(name) + "\r\nDatei besteht schon. Überschreiben?";
 }
 
 bool Exists(const std::string& name) {
@@ -178,8 +172,9 @@ bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOver
     if (e.FileLoaded[pane] != 1 || fileName == mwtext::NoFile) return true;
     if (askFirst == 1) {
         ShowStatus(StatusState::Waiting, 4);
-        const Answer a = kvui::Ui().Message("Änderungen in Datei absichern?\r\n" + Shown(fileName),
-                                            Icon::Question, Buttons::YesNoCancel);
+        const Answer a =
+            kvui::Ui().Message("Änderungen in Datei absichern?\r\n" + fileaccess::DisplayName(fileName),
+                               Icon::Question, Buttons::YesNoCancel);
         if (a != Answer::Yes) {
             ShowStatus(StatusState::Ready, 0);
             return a == Answer::No;

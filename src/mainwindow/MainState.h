@@ -34,6 +34,9 @@ struct MainWindowState {
     // ---- directory page -------------------------------------------------------------------------
     // The directory (with a final "/") and the full path of the file being renamed.
     std::string RenameDir, RenameOldPath;
+    // The pane and grid row the rename was armed on: an edit anywhere else is no rename.
+    int RenamePane = 0;
+    int64_t RenameRow = 0;
     // 1 while a listing runs.
     Flag DirListing = 0;
     // ---- end of directory page

@@ -2,12 +2,12 @@
 // handing it to the desktop's plain text editor or to the application the desktop associates with it;
 // and the two commands that open a loaded file the same ways.
 #include <QAction>
-#include <QFile>
 
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -31,9 +31,7 @@ int TfmTrelitm::ExecuteFile(const std::string& fileName, const std::string& para
 }
 
 void TfmTrelitm::OpenWithAssociated(const std::string& file, const std::string& dir) {
-    const std::string path = !file.empty() && file.front() == '/'
-                                 ? file
-                                 : (!dir.empty() && dir.back() == '/' ? dir + file : dir + "/" + file);
+    const std::string path = !file.empty() && file.front() == '/' ? file : fileaccess::Join(dir, file);
     // the desktop reports success before it looks at the file, so a vanished one is told here
     if (!filetransfer::Exists(path) || !kvui::Ui().OpenTarget(path))
         kvui::Ui().Message("Gewählte Datei konnte nicht mit ihrer Mutter-Applikation geöffnet werden",
@@ -67,7 +65,7 @@ void TfmTrelitm::DirDblClickCell(int pane, int col, int64_t row) {
         OpenListedFile(pane, index, action);
     } else if (action == 3) {
         const std::string name(Engine().Dir.DirData.Name(pane - 1, index));
-        if (kvui::Ui().Message(QFile::decodeName(name.c_str()).toStdString() + " : Laden für Vergleich?",
+        if (kvui::Ui().Message(fileaccess::DisplayName(name) + " : Laden für Vergleich?",
                                kvui::Icon::Question, kvui::Buttons::YesNo) == kvui::Answer::Yes)
             OpenListedFile(pane, index, 0);
     }

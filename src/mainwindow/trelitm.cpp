@@ -24,6 +24,7 @@
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/StatusText.h"
+#include "platform/core/FileAccess.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/UserInteraction.h"
@@ -501,7 +502,7 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
     f.dirsCompareCurrent = e.DirsCompareCurrent;
     f.dirsCompared = e.DirsCompared;
     const status::Names names{lblFile1->Shown(), lblFile2->Shown(), lblDir1->Shown(), lblDir2->Shown(),
-                              QFile::decodeName(m.FileOpName.c_str()).toStdString()};
+                              fileaccess::DisplayName(m.FileOpName)};
     const std::string text = status::Text(status::EffectiveCode(s, code, f), names);
     m.StatusState = s;
     stsPanels[1]->setText(QString::fromUtf8(text));

@@ -203,7 +203,6 @@ private:
     void ListPane(int pane, const std::string& path);
     void DisableDirCommands(bool pane1Empty, bool pane2Empty);
     void CreateDirDialogs();
-    void ConnectDirGrids();
     // The pane whose directory grid has the focus, 0 when none has.
     int FocusedDirPane() const;
     // The table index of the pane's current row when it is a file row of a listed pane, else -1.

@@ -78,6 +78,27 @@ private slots:
         QVERIFY(!ui.AnyUnexpected());
     }
 
+    void aMaskThatIsNoUtf8SurvivesOkWhenLeftAsShown() {
+        kvui::ScriptedUserInteraction ui;
+        TfmDirSel form(nullptr);
+        EngineState& e = Engine();
+        e.DirDialogPane = 2;
+        e.Opt.DirMask[1] = "caf\xE9*.txt";
+        ui.NextModal([&](kvui::FormBase&) {
+            QVERIFY(form.DirectoryListBox->SetDirectory("/"));
+            form.OkBitBtn->click();
+        });
+        QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
+        QCOMPARE(e.Opt.DirMask[2], std::string("caf\xE9*.txt"));
+        // an edited field gives its text
+        ui.NextModal([&](kvui::FormBase&) {
+            form.edtMask->setText(form.edtMask->text() + QStringLiteral("x"));
+            form.OkBitBtn->click();
+        });
+        QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
+        QCOMPARE(e.Opt.DirMask[2], std::string("caf\xEF\xBF\xBD*.txtx"));
+    }
+
     void cancelWritesNothing() {
         kvui::ScriptedUserInteraction ui;
         TfmDirSel sel(nullptr);

@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "dialogs/InlineEditor.h"
@@ -601,6 +603,29 @@ private slots:
                                                  kvui::Icon::Exclamation, "Bereit"}}));
         QVERIFY(!f.P().isVisible());
         QCOMPARE(Engine().Opt.MatchCase, Flag{1});
+    }
+
+    // The failure names the settings file as the windows show file names, also when its folder's
+    // name is no UTF-8.
+    void permanentThatFailsShowsTheFileNameDecoded() {
+        PrefFixture f;
+        f.Start();
+        const std::string prog = f.ProgramDir() + "Einstellungen f\xFCr alle/";
+        ::mkdir(prog.c_str(), 0700);
+        ::mkdir((prog + "KV.INI").c_str(), 0700);
+        // the temporary folder cannot remove names that are no valid text
+        const auto remove = qScopeGuard([&] {
+            ::rmdir((prog + "KV.INI").c_str());
+            ::rmdir(prog.c_str());
+        });
+        Engine().ProgramDir = prog;
+        f.RecordBoxes();
+        f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmPref&>(form).cmdDefault->click(); });
+        f.w->m401Click();
+        QCOMPARE(f.boxes, (std::vector<PrefFixture::Box>{
+                              {f.ProgramDir() +
+                                   "Einstellungen f\xEF\xBF\xBDr alle/KV.INI ist zur Zeit nicht verfügbar",
+                               kvui::Icon::Exclamation, "Bereit"}}));
     }
 
     // The leave handlers and the validator: one table of field texts, the handler or the validator,

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include "dialogs/InlineEditor.h"
+#include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
@@ -21,14 +23,19 @@ struct WindowFixture {
     std::unique_ptr<TfmTrelitm> w;
 
     WindowFixture() {
-        ResetEngineState();
-        ResetMainState();
+        ResetAll();
         QDir().mkpath(dir.filePath(QStringLiteral("prog")));
     }
     ~WindowFixture() {
         w.reset();
+        ResetAll();
+    }
+    // Every state the window's parts keep between windows, so that no test inherits another's.
+    static void ResetAll() {
         ResetEngineState();
         ResetMainState();
+        ResetInlineEditorState();
+        ResetPrefState();
     }
 
     std::string ProgramDir() const { return dir.filePath(QStringLiteral("prog")).toStdString() + "/"; }

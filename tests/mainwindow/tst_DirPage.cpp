@@ -3,8 +3,9 @@
 #include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <fcntl.h>
@@ -552,6 +553,73 @@ private slots:
         g->SelectRow(f.Row(1, "b.txt"));
         QCOMPARE(Main().RenameMode, Flag(0));
         QVERIFY(!g->StartEdit(3, g->State().CurrentDataRow()));
+    }
+
+    void aNameThatIsNoUtf8IsKeptUnlessChangedAndThenRefused_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("left as shown") << false;
+        QTest::newRow("changed") << true;
+    }
+    void aNameThatIsNoUtf8IsKeptUnlessChangedAndThenRefused() {
+        QFETCH(bool, edited);
+        DirPage f;
+        f.Start();
+        const std::string t1 = f.Dir("T1");
+        const std::string raw = "caf\xE9.txt"; // Latin-1, no valid UTF-8
+        std::ofstream(t1 + "/" + raw, std::ios::binary) << "A";
+        // the temporary folder cannot remove a name that is no valid text
+        const auto removeRaw = qScopeGuard([&] { ::unlink((t1 + "/" + raw).c_str()); });
+        f.ListVia(1, t1);
+        f.Pick(1, raw);
+        f.w->mp4Click();
+        kvgrid::GridView* g = f.w->grdDir1;
+        const int64_t row = g->State().CurrentDataRow();
+        QVERIFY(g->StartEdit(3, row));
+        if (edited) {
+            const QString typed = g->Editor()->text() + QStringLiteral("x");
+            g->Editor()->setText(typed);
+            emit g->Editor()->textEdited(typed);
+        }
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(Main().RenameMode, Flag(0));
+        QCOMPARE(DirPage::Read(t1 + "/" + raw), std::string("A"));
+        for (const char* decoded : {"caf\xEF\xBF\xBD.txt", "caf\xEF\xBF\xBD.txtx"})
+            QVERIFY2(!DirPage::Exists(t1 + "/" + decoded), decoded);
+        QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), raw);
+        if (edited)
+            QCOMPARE(f.ui.MessageTexts(),
+                     std::vector<std::string>{"Umbenennung konnte nicht durchgeführt werden"});
+        else
+            QVERIFY(f.ui.MessageTexts().empty());
+    }
+
+    void aRenameArmedInOnePaneIsNoRenameInTheOther() {
+        DirPage f;
+        f.Start();
+        const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
+        const std::string a1 = f.File("T1/a.txt", "1"), a2 = f.File("T2/a.txt", "2");
+        f.ListVia(1, t1);
+        f.ListVia(2, t2);
+        f.Pick(2, "a.txt");
+        f.Pick(1, "a.txt");
+        f.w->mp4Click();
+        QCOMPARE(Main().RenameMode, Flag(1));
+        kvgrid::GridView* g2 = f.w->grdDir2;
+        const int64_t row2 = g2->State().CurrentDataRow();
+        const bool started = g2->StartEdit(3, row2);
+        if (started) {
+            g2->Editor()->setText(QStringLiteral("neu.txt"));
+            emit g2->Editor()->textEdited(QStringLiteral("neu.txt"));
+            QTest::keyClick(g2->Editor(), Qt::Key_Return);
+        }
+        QVERIFY(!started);
+        QCOMPARE(Main().RenameMode, Flag(0));
+        QCOMPARE(DirPage::Read(a1), std::string("1"));
+        QCOMPARE(DirPage::Read(a2), std::string("2"));
+        QVERIFY(!DirPage::Exists(f.Path("T1/neu.txt")) && !DirPage::Exists(f.Path("T2/neu.txt")));
+        // the rename armed on pane 1 is gone too
+        QVERIFY(!f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
     }
 
     void thePopupActsOnTheGridAndRowItWasOpenedOn() {

@@ -8,21 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/FilePlacing.h"
+
 namespace kvsave {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
+using fileplacing::MakeTempBeside;
+using fileplacing::PlaceWithoutReplacing;
+using fileplacing::WriteAll;
 
 // The file a save must replace: the target of a symbolic link, else the path itself.
 std::string ResolvedTarget(const std::string& path) {
@@ -40,16 +34,6 @@ mode_t NewFileMode() {
 // Whether the user may write the file, judged by the rights he acts with.
 bool MayWrite(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-// A new file beside target, open for writing; its name in temp. -1 (errno set) when the folder
-// takes no new file.
-int MakeTempBeside(const std::string& target, std::string& temp) {
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    temp = dir + "." + base + ".kv41-XXXXXX";
-    return ::mkostemp(temp.data(), O_CLOEXEC);
 }
 
 // Runs the writer into fd, gathering the bytes into large writes: one system call per line would
@@ -128,16 +112,6 @@ bool RewriteInPlace(const std::string& target, const Writer& writer) {
     return ok;
 }
 
-// Gives temp the name target unless something has that name already.
-bool LinkWithoutReplacing(const std::string& temp, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // a file system without that rename: a second name fails as well when the name is taken
-    if (::link(temp.c_str(), target.c_str()) != 0) return false;
-    ::unlink(temp.c_str());
-    return true;
-}
-
 } // namespace
 
 bool ReplaceFile(const std::string& path, const Writer& writer, const ReplaceOptions& options) {
@@ -164,7 +138,7 @@ bool CreateNewFile(const std::string& path, const Writer& writer) {
     std::string temp;
     const int fd = MakeTempBeside(path, temp);
     if (fd < 0 || !FillTemp(fd, temp, writer, nullptr)) return false;
-    if (LinkWithoutReplacing(temp, path)) return true;
+    if (PlaceWithoutReplacing(temp, path)) return true;
     ::unlink(temp.c_str());
     return false;
 }

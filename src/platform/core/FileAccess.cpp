@@ -53,26 +53,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return false;
-    const char* p = content.data();
-    size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
-
 namespace {
 
 // The length of the valid UTF-8 character at s[i], 0 when there is none.
@@ -118,6 +98,10 @@ std::string DisplayName(const std::string& path) {
         }
     }
     return out;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 bool MakeDirectories(const std::string& path, unsigned mode) {

@@ -9,9 +9,6 @@ enum class PathKind { Missing, Regular, Directory, Other };
 
 // What the path points to (symbolic links followed); Missing also when it cannot be examined.
 PathKind Kind(const std::string& path);
-inline bool IsRegularFile(const std::string& path) {
-    return Kind(path) == PathKind::Regular;
-}
 inline bool IsDirectory(const std::string& path) {
     return Kind(path) == PathKind::Directory;
 }
@@ -21,8 +18,9 @@ bool CanOpenForReading(const std::string& path);
 
 // Reads a regular file whole. False for anything that is no regular file or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
-// Creates or truncates the file and writes the bytes; never blocks on a FIFO without a reader.
-bool WriteWholeFile(const std::string& path, const std::string& content);
+
+// name inside the folder dir, with one "/" between them.
+std::string Join(const std::string& dir, const std::string& name);
 
 // A name as the user reads it: its bytes as UTF-8, each byte that is no part of a valid UTF-8
 // character shown as U+FFFD, as the windows decode file names.

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/FilePlacing.h"
+
 namespace filetransfer {
 
 namespace {
@@ -19,26 +21,6 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string TempNameBeside(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return dir + "." + base + ".kv41-XXXXXX";
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool CopyBytes(int from, int to) {
     static constexpr size_t kChunk = 1 << 20;
     std::string buffer(kChunk, '\0');
@@ -49,18 +31,8 @@ bool CopyBytes(int from, int to) {
             return false;
         }
         if (n == 0) return true;
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n))) return false;
+        if (!fileplacing::WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
     }
-}
-
-// Gives temp the name dst without replacing anything there.
-bool PlaceWithoutReplacing(const std::string& temp, const std::string& dst) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // a file system without the flag: a hard link fails on an existing name just as well
-    if (::link(temp.c_str(), dst.c_str()) != 0) return false;
-    ::unlink(temp.c_str());
-    return true;
 }
 
 // Checks shared by both transfers, before anything is touched.
@@ -113,8 +85,8 @@ Result CopyFile(const std::string& src, const std::string& dst, bool replace, co
         ::close(in);
         return Result::Failed;
     }
-    std::string temp = TempNameBeside(dst);
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int out = fileplacing::MakeTempBeside(dst, temp);
     if (out < 0) {
         ::close(in);
         return Result::Failed;
@@ -130,7 +102,9 @@ Result CopyFile(const std::string& src, const std::string& dst, bool replace, co
     if (ok && replace) ok = ::fdatasync(out) == 0;
     if (::close(out) != 0) ok = false;
     if (ok && faults.failPlace) ok = false;
-    if (ok) ok = replace ? ::rename(temp.c_str(), dst.c_str()) == 0 : PlaceWithoutReplacing(temp, dst);
+    if (ok)
+        ok = replace ? ::rename(temp.c_str(), dst.c_str()) == 0
+                     : fileplacing::PlaceWithoutReplacing(temp, dst);
     if (!ok) {
         ::unlink(temp.c_str());
         // the target may have appeared meanwhile; it is someone else's, not a leftover of ours

@@ -147,10 +147,6 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
     }
 }
 
-bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
-    return WriteString(section, key, std::to_string(value));
-}
-
 bool IniFile::Save() const {
     if (unreadable_) return false;
     // never rewritten in place: a write that fails halfway must not leave the file cut short

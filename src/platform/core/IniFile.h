@@ -27,7 +27,6 @@ public:
 
     // False when the file could not be written; the in-memory change is kept either way.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-    bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
 
     // The same change in memory only; Save puts the whole file on the disk.
     void SetString(std::string_view section, std::string_view key, std::string_view value);

@@ -27,9 +27,6 @@ public:
     // runs its activation again).
     void ShowModeless();
 
-    // True while the form is shown.
-    bool IsShowing() const { return isVisible(); }
-
     // The activation hook as the focus tracker calls it (tests may call it too).
     void RunActivate();
 

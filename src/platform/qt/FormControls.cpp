@@ -139,4 +139,15 @@ void ColourSample::ApplyColours() {
     setPalette(p);
 }
 
+void KeptBytes::Fill(QLineEdit* field, const std::string& bytes) {
+    bytes_ = bytes;
+    shown_ = QString::fromUtf8(bytes);
+    field->setText(shown_);
+}
+
+std::string KeptBytes::Taken(const QLineEdit* field) const {
+    const QString text = field->text();
+    return text == shown_ ? bytes_ : text.toUtf8().toStdString();
+}
+
 } // namespace kvui

@@ -1,7 +1,8 @@
 #pragma once
 // Controls of the form library that Qt has no exact match for: the radio group (a framed group of
 // radio buttons with one selected item index, or none), the numeric field of up to seven digits
-// with its leave event, and the read-only sample field that shows two colour values.
+// with its leave event, the read-only sample field that shows two colour values, and the bytes a
+// text field was filled from.
 #include <QGroupBox>
 #include <QLineEdit>
 #include <functional>
@@ -72,6 +73,18 @@ private:
     void ApplyColours();
     TColor font_ = 0;
     TColor fill_ = static_cast<TColor>(0x80000005u);
+};
+
+// The bytes a text field was filled from, as UTF-8 text: taken back as they were while the field still
+// shows that text, so that bytes that are no UTF-8 survive a confirmation without an edit.
+class KeptBytes {
+public:
+    void Fill(QLineEdit* field, const std::string& bytes);
+    std::string Taken(const QLineEdit* field) const;
+
+private:
+    std::string bytes_;
+    QString shown_;
 };
 
 } // namespace kvui

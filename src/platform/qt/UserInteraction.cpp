@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/qt/Colors.h"
+#include "platform/qt/FileNames.h"
 #include "platform/qt/FormBase.h"
 #include "platform/qt/QtPrintSink.h"
 
@@ -189,17 +190,6 @@ bool QtUserInteraction::OpenFileName(FileDialogRequest& request) {
 bool QtUserInteraction::SaveFileName(FileDialogRequest& request) {
     return RunFileDialog(request, true);
 }
-
-namespace {
-
-// The name as Qt takes it, only when it comes back to the same bytes: a name that is no valid text in
-// the file-name encoding would otherwise reach another file, or none.
-bool ExactName(const std::string& raw, QString& name) {
-    name = QFile::decodeName(raw.c_str());
-    return QFile::encodeName(name).toStdString() == raw;
-}
-
-} // namespace
 
 bool QtUserInteraction::OpenTarget(const std::string& target) {
     QString text;
