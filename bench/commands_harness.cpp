@@ -89,14 +89,11 @@ int Pages(char** argv, bool dirs) {
         }
     }
     QApplication::processEvents();
-    double best = 1e9;
-    for (int i = 0; i < 50; ++i) {
-        const auto start = Clock::now();
+    const double best = harness::BestOf(50, [&] {
         window.pcMain->setCurrentIndex(1);
         window.pcMain->setCurrentIndex(0);
         QApplication::processEvents();
-        best = std::min(best, Seconds(start));
-    }
+    });
     std::printf("%.6f\n", best);
     return 0;
 }
