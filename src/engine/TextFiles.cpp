@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -47,10 +48,13 @@ size_t ExpectedLines(size_t bytes) {
     return bytes / 32 + 16;
 }
 
-// The bytes of an open regular file, split into lines as each piece arrives. Returns the kind.
-int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
-    // One byte beyond the size, so that the read that finds the end needs no larger buffer; a file
-    // that grows meanwhile is read on to its new end.
+} // namespace
+
+int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                   const std::function<void(size_t)>& afterPiece) {
+    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The size
+    // is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to its
+    // new end, and a file whose size says 0 (as those of /proc do) is read all the same.
     memory::ByteBuffer bytes;
     bytes.Reserve(sizeHint + 1);
     // The read fills the whole room: its pages are made resident first, by several threads, rather
@@ -61,7 +65,11 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
     size_t used = 0;
     bool estimated = false;
     for (;;) {
-        if (used == bytes.Capacity()) bytes.Reserve(bytes.Capacity() * 2);
+        if (used == bytes.Capacity()) {
+            // the bytes read so far are the buffer's valid ones: the larger room keeps them
+            bytes.SetSize(used);
+            bytes.Reserve(std::max(bytes.Capacity() * 2, kReadPiece));
+        }
         const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -69,6 +77,7 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
+        if (afterPiece) afterPiece(used);
         split.Scan(bytes.Data(), used, false);
         if (split.NotText()) return 1; // nothing further can make it text
         if (!estimated) {
@@ -77,8 +86,8 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
             estimated = true;
             const size_t found = static_cast<size_t>(load.lines.Count());
             if (found > 0 && used < sizeHint) {
-                const size_t expected = static_cast<size_t>(static_cast<double>(found) *
-                                                            static_cast<double>(sizeHint) / static_cast<double>(used));
+                const size_t expected = static_cast<size_t>(
+                    static_cast<double>(found) * static_cast<double>(sizeHint) / static_cast<double>(used));
                 load.lines.PrefaultLines(expected + expected / 16 + 16);
             }
         }
@@ -95,8 +104,6 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
     load.lines.SetBuffer(std::move(bytes));
     return 0;
 }
-
-} // namespace
 
 int TFunctionBox::DetectFileKind(const std::string& fileName) {
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -171,7 +178,7 @@ int TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad&
         ::close(fd);
         return 2;
     }
-    int kind = ReadAndSplit(fd, static_cast<size_t>(st.st_size), load);
+    int kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
     if (::close(fd) != 0) kind = 2;
     if (kind != 0) load = TextFileLoad{};
     return kind;

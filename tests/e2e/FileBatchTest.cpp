@@ -138,6 +138,16 @@ TEST_F(Batch, RelativeParametersAreTakenInTheWorkingDirectory) {
     EXPECT_EQ(st1.st_mtim.tv_nsec, st2.st_mtim.tv_nsec);
 }
 
+TEST_F(Batch, AProcFileAgainstACopyOfItHasNoDifferences) {
+    // its size says 0 until it is read
+    const std::string version = TempDir::Read("/proc/version");
+    ASSERT_FALSE(version.empty());
+    const std::string copy = Work("version.txt", version);
+    const ProcessResult r = Run("/proc/version", copy, "report.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Report(), Head("/proc/version", copy) + kNoDiff);
+}
+
 TEST_F(Batch, UnusableInputLeavesAnEmptyReport) {
     const std::string text = Work("text.txt", "a\r\n");
     const std::string fifo = work_ + "/fifo";
