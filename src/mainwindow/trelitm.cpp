@@ -595,11 +595,20 @@ void TfmTrelitm::ClearMessages(MessageList list) {
 }
 
 void TfmTrelitm::AppendMessage(MessageList list, const std::string& text) {
-    MessageListModel& model = ListOf(list)->Model();
-    model.Append(text);
+    ListOf(list)->Model().Append(text);
+    PublishLater(list);
+}
+
+void TfmTrelitm::AppendDifference(MessageList list, MessageStore::Kind kind, int64_t row1, int64_t row2) {
+    ListOf(list)->Model().AppendDifference(kind, row1, row2);
+    PublishLater(list);
+}
+
+void TfmTrelitm::PublishLater(MessageList list) {
     // the view learns of the new texts in one step once control returns to the event loop, unless a
     // status change tells it earlier
-    if (model.Items().size() == static_cast<size_t>(model.rowCount()) + 1)
+    const MessageListModel& model = ListOf(list)->Model();
+    if (model.Items().Size() == static_cast<size_t>(model.rowCount()) + 1)
         QTimer::singleShot(0, this, [this, list] { ListOf(list)->Model().Publish(); });
 }
 
