@@ -171,6 +171,10 @@ void TfmTrelitm::BuildForm() {
     for (const auto& [widget, name] : spoken)
         widget->setAccessibleName(QString::fromUtf8(name));
     rows_ = {new GridRows(grdFile1), new GridRows(grdFile2), new GridRows(grdDir1), new GridRows(grdDir2)};
+    // Tab runs from the tab bar through both grids to the messages of the page that is shown
+    QWidget* chain[] = {pcMain->tabBar(), grdFile1, grdFile2, lstMsgF, grdDir1, grdDir2, lstMsgD};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     BuildMenus();
     BuildToolbar();

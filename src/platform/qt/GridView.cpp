@@ -44,7 +44,8 @@ GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
     setLineWidth(2);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::ClickFocus);
+    // reached by Tab too, so that the keyboard alone gets into the rows
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBar();
@@ -408,6 +409,8 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     if (!editor_) {
         editor_ = new SingleLineEditor(viewport());
         editor_->installEventFilter(this);
+        // Tab from an open editor goes on to the control after the grid
+        setTabOrder(this, editor_);
         connect(editor_, &SingleLineEditor::textEdited, this, [this] {
             if (!IsEditing() || suppressEditSignal_) return;
             editChanged_ = true;
