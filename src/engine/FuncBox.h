@@ -112,6 +112,8 @@ public:
                              int64_t bufLen);
     // True when the report was written (a failure has been told in the window).
     static bool WriteFileReport(const std::string& header, const std::string& fileName,
+                                const MessageStore& messages);
+    static bool WriteFileReport(const std::string& header, const std::string& fileName,
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);
     static void MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker);

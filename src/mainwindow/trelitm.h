@@ -75,6 +75,7 @@ public:
     void RepaintGrid(GridId grid) override;
     void ClearMessages(MessageList list) override;
     void AppendMessage(MessageList list, const std::string& text) override;
+    void AppendDifference(MessageList list, MessageStore::Kind kind, int64_t row1, int64_t row2) override;
     void EnableCommand(DiffCommand command, bool enabled) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ProcessPendingMessages() override;
@@ -467,6 +468,8 @@ private:
     void CloseInlineEditor();
     void CloseFindWindow();
     MessageListView* ListOf(MessageList list) const;
+    // Has the message list's view learn of its new items once control returns to the event loop.
+    void PublishLater(MessageList list);
 
     std::array<GridRows*, 4> rows_{};
     std::array<QPixmap, 3> stateIcons_;

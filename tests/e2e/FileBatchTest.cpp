@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +251,13 @@ TEST_F(Batch, LimitsEndTheRunWithItsMessageAndLeaveNothing) {
         {"--as=200000000", "nicht gen\xC3\xBCgend Arbeitsspeicher"},
     };
     for (const Case& c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+        // the sanitizer's shadow memory alone is larger than any such limit
+        if (std::string_view(c.limit).starts_with("--as=")) {
+            std::fprintf(stderr, "skipped under the address sanitizer: %s\n", c.limit);
+            continue;
+        }
+#endif
         ProcessResult r = RunProcess({"/usr/bin/prlimit", c.limit, exe_, a, b, ReportPath()}, work_);
         EXPECT_EQ(r.exitCode, 1) << c.limit << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.limit << r.err;
