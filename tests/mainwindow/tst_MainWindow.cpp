@@ -4,6 +4,10 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "WindowFixture.h"
 
@@ -270,6 +274,42 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void memoryRunningOutInACommandEndsItWithTheBox() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        // large enough that loading and comparing it cannot fit in what the limit leaves
+        std::string lines;
+        for (int i = 0; i < 3000000; ++i)
+            lines += "Zeile " + std::to_string(i) + " mit etwas Text\n";
+        const std::string big = f.Write("big.txt", lines);
+        lines = std::string();
+        // in a process of its own, so that the limit reaches no other test
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            f.Start({a});
+            Engine().FileEdited[1] = 1;
+            std::ifstream status("/proc/self/status");
+            long long vmKb = 0;
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("VmSize:")) vmKb = std::stoll(line.substr(7));
+            const rlimit limit{static_cast<rlim_t>(vmKb + 200 * 1024) * 1024, RLIM_INFINITY};
+            if (vmKb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+            f.ui.NextFile(big);
+            f.w->m102->trigger();
+            const std::vector<std::string> texts = f.ui.MessageTexts();
+            const bool boxed = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                return t.find("nicht genügend Arbeitsspeicher") != std::string::npos;
+            });
+            // the edit is still there, and the window takes the next command
+            const bool kept = Engine().FileEdited[1] == 1 && Engine().FileData[0].Text(1) == "b";
+            ::_exit(boxed && kept ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status), "the window ended by a signal");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void namesAreShownAsPlainText() {
