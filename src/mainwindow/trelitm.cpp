@@ -254,6 +254,8 @@ void TfmTrelitm::ConnectGrids() {
     grdDir2->onRowMark = [this](int64_t r) { return DirRowMark(2, r); };
     grdFile1->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(1, r); };
     grdFile2->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(2, r); };
+    grdFile1->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[0].Encoding(); };
+    grdFile2->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[1].Encoding(); };
     grdFile1->onStartCellEdit =
         kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile1StartCellEdit(c, r, cancel); });
     grdFile2->onStartCellEdit =

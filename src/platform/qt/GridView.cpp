@@ -454,7 +454,14 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editor_->setFont(FontFor(state_.Resolve(col, row).font));
     // a screen reader names the field after its column
     editor_->setAccessibleName(QString::fromStdString(state_.Col(col).heading));
-    if (onCellEditBytes) {
+    const textenc::Encoding enc =
+        onCellEditEncoding ? onCellEditEncoding(col, row) : textenc::Encoding::Cp1252;
+    if (onCellEditBytes && enc == textenc::Encoding::Utf8 && !textenc::IsAscii(onCellEditBytes(col, row))) {
+        // characters of several bytes: the line is decoded whole, as its pieces would not fall on
+        // character bounds
+        editor_->setText(kvtextcodec::FromText(onCellEditBytes(col, row), enc));
+    } else if (onCellEditBytes) {
+        // one byte a character: read as far as it is shown
         auto bytes = [this, col, row] { return onCellEditBytes(col, row); };
         editor_->setLazyText([bytes] { return static_cast<int>(std::min<size_t>(bytes().size(), INT_MAX)); },
                              [bytes](int from, int count) {
