@@ -42,6 +42,20 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
+// The line end the save of these lines writes: that of the first line; LF when it has none. A lone CR
+// is saved as CR LF, as before.
+bool FirstLineEndsCrLf(const FilePane& lines, std::string_view bytes) {
+    if (lines.Count() == 0) return false;
+    const std::string_view first = lines.Text(0);
+    const size_t end = static_cast<size_t>(first.data() - bytes.data()) + first.size();
+    return end < bytes.size() && bytes[end] == '\r';
+}
+
+void SetTextForm(FilePane& lines, bool utf8) {
+    lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    lines.SetCrLf(FirstLineEndsCrLf(lines, lines.Buffer()));
+}
+
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory, and
 // a file of shorter lines lets the table grow as usual.
 size_t ExpectedLines(size_t bytes) {
@@ -64,6 +78,10 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
     textread::LineSplitter split(load.lines);
     size_t used = 0;
     bool estimated = false;
+    // The encoding is judged in the same pass, on each piece while it is still in the cache: valid
+    // UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one.
+    bool utf8 = true;
+    size_t utf8Valid = 0;
     for (;;) {
         if (used == bytes.Capacity()) {
             // the bytes read so far are the buffer's valid ones: the larger room keeps them
@@ -79,6 +97,11 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
         used += static_cast<size_t>(n);
         if (afterPiece) afterPiece(used);
         split.Scan(bytes.Data(), used, false);
+        if (utf8) {
+            utf8Valid += textenc::ValidUtf8Prefix(
+                reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
+            if (used - utf8Valid >= 4) utf8 = false;
+        }
         if (split.NotText()) return 1; // nothing further can make it text
         if (!estimated) {
             // The first piece tells the lines' usual length: the room for the records of the whole
@@ -102,6 +125,7 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
         return 0;
     }
     load.lines.SetBuffer(std::move(bytes));
+    SetTextForm(load.lines, utf8 && utf8Valid == used);
     return 0;
 }
 
@@ -215,6 +239,7 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
     load.count = split.Count();
     load.longest = split.Longest();
     load.lines.SetBuffer(memory::ByteBuffer(bytes));
+    SetTextForm(load.lines, textenc::IsUtf8(bytes));
     return StoreFileText(std::move(load), pane);
 }
 

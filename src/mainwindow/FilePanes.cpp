@@ -191,9 +191,11 @@ bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOver
     ShowStatus(StatusState::Busy, pane + 10);
     const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t count = std::min<int64_t>(e.LastLineIndex[pane] + 1, fp.Count());
+    // the file keeps the line ends it was read with
+    const std::string_view lineEnd = fp.CrLf() ? "\r\n" : "\n";
     const bool written = kvsave::ReplaceFile(fileName, [&](const kvsave::Sink& sink) {
         for (int64_t i = 0; i < count; ++i)
-            if (!sink(fp.Text(i)) || !sink("\r\n")) return false;
+            if (!sink(fp.Text(i)) || !sink(lineEnd)) return false;
         return true;
     });
     if (!written) {
@@ -304,7 +306,7 @@ void TfmTrelitm::FileCellEdit(int pane, int64_t row) {
     FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t i = row - 1;
     if (i < 0 || i >= fp.Count()) return;
-    fp.SetText(i, kvtextcodec::ToCp1252(grid->EditValue()));
+    fp.SetText(i, kvtextcodec::ToText(grid->EditValue(), fp.Encoding()));
     e.MaxLineLength[pane] = std::max(e.MaxLineLength[pane], fp.Length(i));
     e.FileEdited[pane] = 1;
     e.FilesCompareCurrent = 0;

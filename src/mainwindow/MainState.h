@@ -100,5 +100,5 @@ inline constexpr const char* FileFilter =
     "Text Dateien|*.txt|Konfigurations Dateien|*.ini|Delimitierte "
     "Dateien|*.csv|Webseiten|*.htm*|Batch Dateien|*.bat|Alle Dateien|*.*";
 inline constexpr const char* WindowTitle = "Korvane DateienVergleich Version 4.1";
-inline constexpr const char* ApplicationTitle = "Korvane for Windows 4.1";
+inline constexpr const char* ApplicationTitle = "Korvane DateienVergleich";
 } // namespace mwtext

@@ -230,6 +230,40 @@ TEST_F(TextFiles, FilesThatGrowOrShrinkWhileReadAreReadToTheirRealEnd) {
     }
 }
 
+TEST_F(TextFiles, TheReadDecidesTheEncodingAndTheLineEnd) {
+    // A character of several bytes that falls across the end of a read piece is judged whole.
+    const size_t kPiece = size_t{1} << 18; // the reader's piece
+    const std::string fill(kPiece - 3, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        textenc::Encoding enc;
+        bool crLf;
+    };
+    const Case cases[] = {
+        {"ASCII with LF", "a\nb\r\n", textenc::Encoding::Utf8, false},
+        {"UTF-8 with CR LF", "\xC3\xA4\r\nb\n", textenc::Encoding::Utf8, true},
+        {"Windows-1252", "\xE4\n", textenc::Encoding::Cp1252, false},
+        {"one line without an end", "\xC3\xA4", textenc::Encoding::Utf8, false},
+        {"a lone CR", "a\rb", textenc::Encoding::Utf8, true},
+        {"UTF-8 across two pieces", "a\n" + fill + "\xE2\x82\xAC\n", textenc::Encoding::Utf8, false},
+        {"invalid only at the very end", "a\n" + fill + "\n\xE2\x82", textenc::Encoding::Cp1252, false},
+        {"invalid just before a piece ends", "a\n" + fill.substr(1) + "\xFF" + fill,
+         textenc::Encoding::Cp1252, false},
+    };
+    TempDir t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFileLoad load;
+        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("f.txt", c.bytes), load), 0);
+        EXPECT_EQ(load.lines.Encoding(), c.enc);
+        EXPECT_EQ(load.lines.CrLf(), c.crLf);
+        EXPECT_EQ(TFunctionBox::StoreFileText(c.bytes, 1), load.count);
+        EXPECT_EQ(Engine().FileData[0].Encoding(), c.enc);
+        EXPECT_EQ(Engine().FileData[0].CrLf(), c.crLf);
+    }
+}
+
 TEST_F(TextFiles, AProcFileIsReadWhollyThoughItsSizeSaysZero) {
     const std::string version = TempDir::Read("/proc/version");
     ASSERT_FALSE(version.empty());

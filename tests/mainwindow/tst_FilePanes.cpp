@@ -25,9 +25,10 @@ private slots:
         g->Editor()->end(false);
         QTest::keyClick(g->Editor(), 'Z', Qt::ShiftModifier);
         QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
-        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xE4"));
+        // an ASCII file is UTF-8: the typed letter goes in as UTF-8 and counts one character
+        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xC3\xA4"));
         QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
-        QCOMPARE(e.MaxLineLength[1], int64_t{5});
+        QCOMPARE(e.MaxLineLength[1], int64_t{6});
         QString shown;
         f.w->grdFile1CellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
@@ -60,6 +61,43 @@ private slots:
         QCOMPARE(st.st_mode & 07777, mode_t{0640});
         QVERIFY(f.ui.Records().empty());
         QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void saveKeepsTheLineEndsAndTheBytesOfTheFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("typed"); // appended to the first line before the save, if any
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QString() << QByteArray("a\nb\n");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QString() << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed, LF first") << QByteArray("a\nb\r\nc") << QString() << QByteArray("a\nb\nc\n");
+        QTest::newRow("mixed, CR LF first")
+            << QByteArray("a\r\nb\nc\n") << QString() << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("one line without an end") << QByteArray("a") << QString() << QByteArray("a\n");
+        QTest::newRow("UTF-8 unedited")
+            << QByteArray("\xC3\x84pfel \xC3\xBC\x62\x65r Stra\xC3\x9F\x65\n\xF0\x9F\x98\x80\n") << QString()
+            << QByteArray("\xC3\x84pfel \xC3\xBC\x62\x65r Stra\xC3\x9F\x65\n\xF0\x9F\x98\x80\n");
+        QTest::newRow("UTF-8, typed in") << QByteArray("gr\xC3\xBCn\n") << QStringLiteral("ü€中")
+                                         << QByteArray("gr\xC3\xBCn\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD\n");
+        QTest::newRow("Windows-1252, typed in")
+            << QByteArray("gr\xFCn\r\n") << QStringLiteral("ü€中") << QByteArray("gr\xFCn\xFC\x80?\r\n");
+    }
+    void saveKeepsTheLineEndsAndTheBytesOfTheFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", file.toStdString());
+        f.Start({a});
+        if (!typed.isEmpty()) {
+            kvgrid::GridView* g = f.w->grdFile1;
+            g->State().SetCurrentDataRow(1);
+            QVERIFY(g->StartEdit(3, 1));
+            g->Editor()->end(false);
+            QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, typed, Qt::NoModifier);
+            QTest::keyClick(g->Editor(), Qt::Key_Return);
+        }
+        f.w->m104->trigger();
+        QCOMPARE(WindowFixture::Read(a), saved.toStdString());
     }
 
     void failedSaveKeepsTheEditsAndStopsTheClose() {
