@@ -50,7 +50,7 @@ int List(const char* dir1, const char* dir2) {
         return 1;
     }
     QApplication::processEvents(); // the list and grids as the user sees them afterwards
-    std::printf("%.4f %ld %ld %zu\n", seconds, idle, PeakKb(), window.lstMsgD->Items().size());
+    std::printf("%.4f %ld %ld %zu\n", seconds, idle, PeakKb(), window.lstMsgD->Items().Size());
     return 0;
 }
 

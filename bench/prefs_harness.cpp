@@ -80,7 +80,7 @@ int Run(const char* what, const char* file1, const char* file2, const char* how)
         std::fprintf(stderr, "prefs_harness: the pair was not compared\n");
         return 1;
     }
-    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().size());
+    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().Size());
     return 0;
 }
 

@@ -41,7 +41,7 @@ int Load(const char* file1, const char* file2) {
         return 1;
     }
     QApplication::processEvents(); // the list and grids as the user sees them afterwards
-    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().size());
+    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().Size());
     return 0;
 }
 

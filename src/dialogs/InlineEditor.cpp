@@ -169,6 +169,39 @@ namespace {
 
 constexpr int kUnlimited = std::numeric_limits<int>::max();
 
+// Where the caret stands and what is selected, the direction of the selection included.
+struct CaretPlace {
+    int cursor = 0;
+    int selStart = -1;
+    int selLength = 0;
+};
+
+CaretPlace CaretOf(const QLineEdit* edit) {
+    return {edit->cursorPosition(), edit->selectionStart(), edit->selectionLength()};
+}
+
+void PutCaret(QLineEdit* edit, const CaretPlace& c) {
+    const int size = static_cast<int>(edit->text().size());
+    if (c.selStart >= 0 && c.selLength > 0 && c.selStart + c.selLength <= size) {
+        // the caret stays at the end of the selection it stood at
+        if (c.cursor == c.selStart)
+            edit->setSelection(c.selStart + c.selLength, -c.selLength);
+        else
+            edit->setSelection(c.selStart, c.selLength);
+    } else {
+        edit->setCursorPosition(std::min(c.cursor, size));
+    }
+}
+
+// QLineEdit::setMaxLength sets the text again, which drops the selection and puts the caret at the
+// end: the caret and the selection are put back where the user had them.
+void SetLengthLimit(QLineEdit* edit, int limit) {
+    if (edit->maxLength() == limit) return;
+    const CaretPlace caret = CaretOf(edit);
+    edit->setMaxLength(limit);
+    PutCaret(edit, caret);
+}
+
 QFont EditorFont() {
     QFont f(QStringLiteral("Courier"));
     f.setStyleHint(QFont::TypeWriter);
@@ -298,7 +331,7 @@ void TInlEditForm::WireLine(EditorLine* edit, int line) {
 }
 
 void TInlEditForm::LiftLimit(QLineEdit* edit) {
-    edit->setMaxLength(kUnlimited);
+    SetLengthLimit(edit, kUnlimited);
 }
 
 std::string_view TInlEditForm::Shown(int line) {
@@ -372,7 +405,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
         edit->setCursorPosition(0);
         rulerLength = std::min(inledit::kWindow, rest[l]);
     }
-    edit->setMaxLength(static_cast<int>(inledit::kWindow));
+    SetLengthLimit(edit, static_cast<int>(inledit::kWindow));
     if (m.InlEditLinePresent[1] == 1 && m.InlEditLinePresent[2] == 1) {
         btnCopy12->setEnabled(true);
         btnCopy21->setEnabled(true);
@@ -405,20 +438,17 @@ void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line,
     if (m.InlEditLinePresent[l] != 1) return;
     const std::string old = st.EditLineText[l];
     st.EditLineText[l] = ComposeLine(inledit::BytesFromCells(edit->text()), line, false);
-    const bool selection = edit->hasSelectedText();
-    st.EditSelStart[l] = selection ? edit->selectionStart() : edit->cursorPosition();
-    st.EditSelLength[l] = selection ? edit->selectedText().size() : 0;
+    const CaretPlace caret = CaretOf(edit);
+    const bool selection = caret.selStart >= 0 && caret.selLength > 0;
+    st.EditSelStart[l] = selection ? caret.selStart : caret.cursor;
+    st.EditSelLength[l] = selection ? caret.selLength : 0;
     AdjustWindowOffset(edit, line, key);
     ShowLineWindow(edit, line, st.WindowOffset[l]);
     if (m.InlEditLine[static_cast<size_t>(otherLine)] > 0)
         ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
-    const int start = static_cast<int>(std::min<int64_t>(st.EditSelStart[l], edit->text().size()));
-    if (st.EditSelLength[l] > 0)
-        edit->setSelection(start, static_cast<int>(st.EditSelLength[l]));
-    else
-        edit->setCursorPosition(start);
+    PutCaret(edit, caret);
     SetScrollBarRange(LongerLength(), st.WindowOffset[l] - 1 + st.EditSelStart[l]);
-    edit->setMaxLength(static_cast<int>(inledit::kWindow));
+    SetLengthLimit(edit, static_cast<int>(inledit::kWindow));
     if (st.EditLineText[l] != old) {
         btnRefresh->setEnabled(true);
         btnAccept->setEnabled(true);

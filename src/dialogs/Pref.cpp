@@ -189,7 +189,12 @@ void TfmPref::BuildColoursPage() {
             sample->setFixedWidth(60);
             txLine[static_cast<size_t>(k)][static_cast<size_t>(c)] = sample;
             grid->addWidget(sample, row, 1 + c);
+            // a screen reader tells the fourteen samples and buttons apart by their row and column
+            const QString kind = QString::fromUtf8(kColourRowLabels[k]);
+            sample->setAccessibleName(kind + QString::fromUtf8(c == 0 ? " Aktuell" : " Grundeinstellung"));
             auto* b = new QPushButton(QStringLiteral("Ändern"), tsColors);
+            b->setAccessibleName(kind +
+                                 QString::fromUtf8(c == 0 ? " Vordergrund ändern" : " Hintergrund ändern"));
             b->setObjectName(QStringLiteral("cmdChg%1%2").arg(row).arg(c + 1));
             cmdChg[static_cast<size_t>(k)][static_cast<size_t>(c)] = b;
             grid->addWidget(b, row, 3 + c);
@@ -205,10 +210,10 @@ void TfmPref::BuildFileComparePage() {
     auto* grid = new QGridLayout(tsFileComp);
 
     // the two range groups: "Alle"/"Wählen" over the "von" and "bis" fields of each file
-    auto range = [&](const char* name, const char* title, kvui::RadioGroup*& rg, const char* rgName,
-                     kvui::NumericEdit*& from1, const char* from1Name, kvui::NumericEdit*& to1,
-                     const char* to1Name, kvui::NumericEdit*& from2, const char* from2Name,
-                     kvui::NumericEdit*& to2, const char* to2Name) {
+    auto range = [&](const char* name, const char* title, const char* what, kvui::RadioGroup*& rg,
+                     const char* rgName, kvui::NumericEdit*& from1, const char* from1Name,
+                     kvui::NumericEdit*& to1, const char* to1Name, kvui::NumericEdit*& from2,
+                     const char* from2Name, kvui::NumericEdit*& to2, const char* to2Name) {
         QGroupBox* g = Group(name, title, tsFileComp);
         auto* gl = new QGridLayout(g);
         rg = Radio(rgName, "", {"Alle", "Wählen"}, 2, g);
@@ -225,15 +230,22 @@ void TfmPref::BuildFileComparePage() {
         gl->addWidget(from2, 2, 1);
         gl->addWidget(Label("bis", g), 2, 2);
         gl->addWidget(to2, 2, 3);
+        // the labels beside the fields repeat in both groups; the spoken names say which group they are in
+        const std::pair<kvui::NumericEdit*, const char*> spoken[] = {{from1, "Datei 1 - von "},
+                                                                     {to1, "Datei 1 - bis "},
+                                                                     {from2, "Datei 2 - von "},
+                                                                     {to2, "Datei 2 - bis "}};
+        for (const auto& [field, label] : spoken)
+            field->setAccessibleName(QString::fromUtf8(label) + QString::fromUtf8(what));
         return g;
     };
-    grid->addWidget(range("gbLines", " Zeilen vergleichen ", rgLines, "rgLines", txFile1LineFrom,
+    grid->addWidget(range("gbLines", " Zeilen vergleichen ", "Zeile", rgLines, "rgLines", txFile1LineFrom,
                           "txFile1LineFrom", txFile1LineTo, "txFile1LineTo", txFile2LineFrom,
                           "txFile2LineFrom", txFile2LineTo, "txFile2LineTo"),
                     0, 0);
-    grid->addWidget(range("gbPos", " Positionen in Zeile vergleichen ", rgPos, "rgPos", txFile1PosFrom,
-                          "txFile1PosFrom", txFile1PosTo, "txFile1PosTo", txFile2PosFrom, "txFile2PosFrom",
-                          txFile2PosTo, "txFile2PosTo"),
+    grid->addWidget(range("gbPos", " Positionen in Zeile vergleichen ", "Position", rgPos, "rgPos",
+                          txFile1PosFrom, "txFile1PosFrom", txFile1PosTo, "txFile1PosTo", txFile2PosFrom,
+                          "txFile2PosFrom", txFile2PosTo, "txFile2PosTo"),
                     0, 1);
 
     QGroupBox* skip = Group("gbReportHeader", " Zeilen in Vergleich überspringen ", tsFileComp);
@@ -248,6 +260,9 @@ void TfmPref::BuildFileComparePage() {
     sl->addWidget(Label("in", skip), 0, 4);
     sl->addWidget(txRepHeadTotLines, 0, 5);
     sl->addWidget(Label("Zeilen eines Blocks", skip), 0, 6);
+    txRepHeadFrom->setAccessibleName(QStringLiteral("Von Zeile"));
+    txRepHeadTo->setAccessibleName(QStringLiteral("bis Zeile"));
+    txRepHeadTotLines->setAccessibleName(QStringLiteral("Zeilen eines Blocks"));
     sl->addWidget(Label("Zeilen gelten für Datei", skip), 1, 0, 1, 3);
     ComboF = new QComboBox(skip);
     ComboF->setObjectName(QStringLiteral("ComboF"));

@@ -1,25 +1,64 @@
 #include "dialogs/about.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
 
 namespace {
 
-// A label that acts on a click with the left button.
+// A label that acts on a click with the left button, and, reached by Tab, on Enter or Space.
 class LinkLabel final : public QLabel {
 public:
-    LinkLabel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick)) {}
+    LinkLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onClick_();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (event->modifiers() & ~Qt::KeypadModifier) break;
+            // taken here, so that Enter does not press the box's default button instead
+            event->accept();
+            onClick_();
+            return;
+        default:
+            break;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLabel::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        // where the keyboard is
+        QStylePainter p(this);
+        QStyleOptionFocusRect opt;
+        opt.initFrom(this);
+        opt.rect = contentsRect();
+        opt.rect.setWidth(std::min(opt.rect.width(), fontMetrics().horizontalAdvance(text()) + 4));
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, opt);
     }
 
 private:

@@ -308,10 +308,13 @@ int TfmBinForm::CompareFiles(const std::string& name1, const std::string& name2,
         failedField = 1;
         return -1;
     }
-    if (size1 != size2) return 3;
-    if (size1 == 0) return 6;
-    const int64_t block = std::min<int64_t>(kBlock, size1);
+    // A size of 0 is no proof of emptiness: files such as those of /proc say 0 until they are read,
+    // so then the contents alone decide.
+    const bool sizesKnown = size1 != 0 && size2 != 0;
+    if (sizesKnown && size1 != size2) return 3;
+    const int64_t block = sizesKnown ? std::min<int64_t>(kBlock, size1) : kBlock;
     std::vector<char> b1(static_cast<size_t>(block)), b2(static_cast<size_t>(block));
+    int64_t total = 0;
     for (;;) {
         const int64_t n1 = f1->Read(b1.data(), block);
         if (n1 < 0) {
@@ -323,8 +326,12 @@ int TfmBinForm::CompareFiles(const std::string& name1, const std::string& name2,
             failedField = 1;
             return -1;
         }
-        // a file that changed its size since it was measured is not identical to the other
-        if (n1 != n2 || std::memcmp(b1.data(), b2.data(), static_cast<size_t>(n1)) != 0) return 1;
-        if (n1 < block) return 5;
+        const size_t common = static_cast<size_t>(std::min(n1, n2));
+        if (std::memcmp(b1.data(), b2.data(), common) != 0) return 1;
+        // a file that changed its size since it was measured is not identical to the other; of two
+        // whose size was not known, the shorter one differs in size
+        if (n1 != n2) return sizesKnown ? 1 : 3;
+        total += n1;
+        if (n1 < block) return total == 0 ? 6 : 5;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/DirState.h"
 #include "engine/FileTable.h"
+#include "engine/MessageStore.h"
 #include "engine/NullWindow.h"
 #include "engine/Options.h"
 #include "engine/WindowServices.h"
@@ -46,7 +47,7 @@ struct EngineState {
     std::string ProgramDir;
 
     // The messages of a batch file comparison.
-    std::vector<std::string> FileMessages;
+    MessageStore FileMessages;
 
     DirState Dir;
 

@@ -50,47 +50,118 @@ std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
     return title;
 }
 
-bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
-                                   const std::vector<std::string>& messages) {
-    // The report goes out in pieces as it is made: a report of many differences is never held whole.
-    constexpr size_t kPiece = size_t{1} << 16;
+namespace {
+
+// The report goes out in pieces as it is made: a report of many differences is never held whole, and
+// a long line and its marks go straight through, never copied whole.
+class ReportStream {
+public:
+    static constexpr size_t kPiece = size_t{1} << 16;
+
+    explicit ReportStream(const kvsave::Sink& sink) : sink_(sink) { out_.reserve(kPiece * 2); }
+
+    bool Ok() const { return ok_; }
+
+    void Line(std::string_view s) {
+        Put(s);
+        Put("\r\n");
+    }
+
+    // The marks under two lines: a blank where they agree, a star where they differ or one has ended.
+    void MarksLine(std::string_view s1, std::string_view s2) {
+        const size_t n = std::max(s1.size(), s2.size());
+        const size_t common = std::min(s1.size(), s2.size());
+        for (size_t at = 0; at < n && ok_;) {
+            const size_t end = std::min(n, at + kPiece);
+            const size_t base = out_.size();
+            out_.resize(base + (end - at), '*');
+            char* m = out_.data() + base - at;
+            for (size_t i = at, e = std::min(end, common); i < e; ++i)
+                if (s1[i] == s2[i]) m[i] = ' ';
+            at = end;
+            if (out_.size() >= kPiece) Flush();
+        }
+        Put("\r\n");
+    }
+
+    bool Finish() {
+        Flush();
+        return ok_;
+    }
+
+private:
+    void Put(std::string_view s) {
+        if (s.size() >= kPiece) {
+            Flush();
+            ok_ = ok_ && sink_(s);
+            return;
+        }
+        out_.append(s);
+        if (out_.size() >= kPiece) Flush();
+    }
+
+    void Flush() {
+        if (!out_.empty()) ok_ = ok_ && sink_(out_);
+        out_.clear();
+    }
+
+    const kvsave::Sink& sink_;
+    std::string out_;
+    bool ok_ = true;
+};
+
+// Writes the report of count messages; message(i, text, num1, num2) gives the i-th message's text
+// (only when it names no two lines) and the line numbers it names.
+template <typename Message>
+bool WriteReport(const std::string& header, const std::string& fileName, size_t count, Message message) {
     const kvsave::Writer writer = [&](const kvsave::Sink& sink) {
-        std::string out;
-        out.reserve(kPiece * 2);
-        bool ok = true;
-        auto line = [&](std::string_view s) {
-            out.append(s);
-            out.append("\r\n");
-            if (out.size() < kPiece) return;
-            ok = ok && sink(out);
-            out.clear();
-        };
-        line("Korvane for Windows V4.1");
-        line(header);
-        line(" ");
-        std::string marker;
-        for (const std::string& m : messages) {
-            if (!ok) return false;
-            const bool none = HasNoLineNumbers(m);
-            const int64_t num1 = none ? 0 : LineNumberAt(m, 1);
-            const int64_t num2 = none ? 0 : LineNumberAt(m, 2);
+        ReportStream out(sink);
+        out.Line("Korvane for Windows V4.1");
+        out.Line(header);
+        out.Line(" ");
+        std::string text;
+        for (size_t i = 0; i < count && out.Ok(); ++i) {
+            int64_t num1 = 0, num2 = 0;
+            message(i, text, num1, num2);
             if (num1 > 0 && num2 > 0) {
-                const std::string_view t1 = DifferenceLineText(1, num1);
-                const std::string_view t2 = DifferenceLineText(2, num2);
-                MarkDifferences(t1, t2, marker);
-                line(DifferenceTitle(num1, num2));
-                line(t1);
-                line(t2);
-                line(marker);
-                line(" ");
+                const std::string_view t1 = TFunctionBox::DifferenceLineText(1, num1);
+                const std::string_view t2 = TFunctionBox::DifferenceLineText(2, num2);
+                out.Line(TFunctionBox::DifferenceTitle(num1, num2));
+                out.Line(t1);
+                out.Line(t2);
+                out.MarksLine(t1, t2);
+                out.Line(" ");
             } else {
-                line(m);
-                line(" ");
+                out.Line(text);
+                out.Line(" ");
             }
         }
-        return ok && sink(out);
+        return out.Finish();
     };
     return reportfile::Place(fileName, writer);
+}
+
+} // namespace
+
+bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+                                   const MessageStore& messages) {
+    return WriteReport(header, fileName, messages.Size(),
+                       [&](size_t i, std::string& text, int64_t& num1, int64_t& num2) {
+                           messages.LineNumbers(i, num1, num2);
+                           if (num1 <= 0 || num2 <= 0) text = messages.Text(i);
+                       });
+}
+
+bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
+                                   const std::vector<std::string>& messages) {
+    return WriteReport(header, fileName, messages.size(),
+                       [&](size_t i, std::string& text, int64_t& num1, int64_t& num2) {
+                           const std::string& m = messages[i];
+                           const bool none = HasNoLineNumbers(m);
+                           num1 = none ? 0 : LineNumberAt(m, 1);
+                           num2 = none ? 0 : LineNumberAt(m, 2);
+                           text = m;
+                       });
 }
 
 int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {

@@ -188,6 +188,8 @@ void FilePane::Clear() {
     spans_.shrink_to_fit();
     lines_.clear();
     lines_.shrink_to_fit();
+    encoding_ = textenc::Encoding::Utf8;
+    crLf_ = false;
 }
 
 void FilePane::Resize(int64_t count) {

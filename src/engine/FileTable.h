@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Memory.h"
+#include "platform/core/TextEncoding.h"
 
 class FilePane {
 public:
@@ -27,7 +28,12 @@ public:
 
     // Column texts as the grids, the printout and the reports show them.
     static std::string NumberText(int64_t i) { return std::to_string(i + 1); }
-    std::string LengthText(int64_t i) const { return std::to_string(Length(i)); }
+    std::string LengthText(int64_t i) const { return std::to_string(Chars(i)); }
+    // The length in characters of the pane's encoding.
+    int64_t Chars(int64_t i) const {
+        if (encoding_ == textenc::Encoding::Cp1252) return Length(i);
+        return static_cast<int64_t>(textenc::CharCount(Text(i), encoding_));
+    }
 
     // A new text; the line's normalised text is cleared.
     void SetText(int64_t i, std::string_view text);
@@ -54,6 +60,12 @@ public:
     void AppendLine(uint64_t off, uint32_t len) { lines_.push_back({off, len, 0}); }
     void SetBuffer(memory::ByteBuffer buffer) { buffer_ = std::move(buffer); }
     std::string_view Buffer() const { return buffer_.View(); }
+    // The encoding of the pane's text and the line end its save writes, as the file read had them; a
+    // new or empty pane is UTF-8 with LF.
+    textenc::Encoding Encoding() const { return encoding_; }
+    void SetEncoding(textenc::Encoding enc) { encoding_ = enc; }
+    bool CrLf() const { return crLf_; }
+    void SetCrLf(bool on) { crLf_ = on; }
     void Clear();
     // The bytes the pane holds allocated, for the memory checks.
     size_t StorageBytes() const;
@@ -128,6 +140,8 @@ private:
     void SetNormOther(int64_t i, std::string_view norm);
 
     memory::ByteBuffer buffer_;
+    textenc::Encoding encoding_ = textenc::Encoding::Utf8;
+    bool crLf_ = false;
     std::string arena_;
     std::string normArena_;
     std::vector<Span> spans_;

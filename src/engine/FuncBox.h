@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -100,12 +101,18 @@ public:
     static int ReadTextFile(const std::string& fileName, TextFileLoad& load);
     // The same without the message: it touches no engine state, so it may run beside another read.
     static int ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
+    // The same for a file already open, whose size was sizeHint when it was measured; afterPiece, when
+    // given, is called with the bytes read so far after each read.
+    static int ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                const std::function<void(size_t)>& afterPiece = {});
     // Tabs become three blanks; a forbidden control character anywhere leaves the result empty. With
     // a limit, only the first limit characters of the result are kept (the whole text is still checked).
     static void ExpandTabs(std::string_view s, std::string& result, size_t limit = std::string::npos);
     static int64_t FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                              int64_t bufLen);
     // True when the report was written (a failure has been told in the window).
+    static bool WriteFileReport(const std::string& header, const std::string& fileName,
+                                const MessageStore& messages);
     static bool WriteFileReport(const std::string& header, const std::string& fileName,
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr const char* kUnequalEnd =
-    " ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.";
-
 bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
@@ -32,20 +29,6 @@ bool EqualFolded(std::string_view a, std::string_view b) {
             cp1252::ToUpper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string MissingText(int64_t row, int file) {
-    return "Zeile " + std::to_string(row) + " in Datei " + std::to_string(file) + " " + " existiert nicht";
-}
-
-std::string OutsideText(int64_t row, int file) {
-    return "Zeile " + std::to_string(row) + " in Datei " + std::to_string(file) + " " +
-           " ausserhalb der eingegebenen Suchbereiches";
-}
-
-std::string UnequalText(int64_t row1, int64_t row2) {
-    if (row1 == row2) return "Zeile " + std::to_string(row1) + kUnequalEnd;
-    return "Zeilen " + std::to_string(row1) + " / " + std::to_string(row2) + kUnequalEnd;
 }
 
 // The current-row highlight of a page's two grids returns to the plain colours of tables 1 and 2.
@@ -227,7 +210,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     bool mark1 = false, mark2 = false;
     e.FirstDiffRow[1] = 0;
     e.FirstDiffRow[2] = 0;
-    if (batch) e.FileMessages.clear();
+    if (batch) e.FileMessages.Clear();
 
     if (o.MatchCase == 0) cp1252::UpperCaseInPlace(o.CommentCharacters);
 
@@ -263,32 +246,31 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                     code = normaliser.Compare(e, text1, text2, row1 - 1, row2 - 1);
             }
             if (code > 0) {
-                std::string msg;
+                using Kind = MessageStore::Kind;
+                Kind kind = Kind::Unequal;
+                int64_t a = row1, b = row2;
                 switch (code) {
                 case 1:
-                    msg = UnequalText(row1, row2);
                     break;
                 case 10:
-                    msg = MissingText(row1, 1);
-                    break;
                 case 11:
-                    msg = OutsideText(row1, 1);
-                    break;
-                case 20:
-                    msg = MissingText(row2, 2);
+                    kind = code == 10 ? Kind::Missing : Kind::Outside;
+                    b = 1;
                     break;
                 default:
-                    msg = OutsideText(row2, 2);
+                    kind = code == 20 ? Kind::Missing : Kind::Outside;
+                    a = row2;
+                    b = 2;
                     break;
                 }
                 if (batch) {
-                    e.FileMessages.push_back(std::move(msg));
+                    e.FileMessages.AddDifference(kind, a, b);
                 } else {
                     if ((code == 1 || code >= 20) && grid1.Rows() >= row1)
                         w.SetGridColour(GridId::File1, 3, row1, 2, kUnequal);
                     if ((code == 1 || code == 10 || code == 11) && grid2.Rows() >= row2)
                         w.SetGridColour(GridId::File2, 3, row2, 2, kUnequal);
-                    w.AppendMessage(MessageList::Files, msg);
+                    w.AppendDifference(MessageList::Files, kind, a, b);
                     if (e.FirstDiffRow[1] == 0 && grid1.Rows() >= row1) e.FirstDiffRow[1] = row1;
                     if (e.FirstDiffRow[2] == 0 && grid2.Rows() >= row2) e.FirstDiffRow[2] = row2;
                 }
@@ -320,7 +302,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     }
 
     if (batch) {
-        if (e.FileMessages.empty()) e.FileMessages.push_back(kvtext::NoDifferences);
+        if (e.FileMessages.Empty()) e.FileMessages.Add(kvtext::NoDifferences);
         return;
     }
     if (e.FirstDiffRow[1] == 0 && e.FirstDiffRow[2] == 0) {

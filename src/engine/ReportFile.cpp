@@ -14,8 +14,8 @@ bool Place(const std::string& fileName, const kvsave::Writer& writer) {
     EngineState& e = Engine();
     const bool batch = e.BatchMode();
     // a report is useful only whole: never rewritten in place
-    const bool written =
-        batch ? kvsave::CreateNewFile(fileName, writer) : kvsave::ReplaceFile(fileName, writer, {false});
+    const bool written = batch ? kvsave::CreateNewFile(fileName, writer)
+                               : kvsave::ReplaceFile(fileName, writer, kvsave::WholeOnly());
     if (written || batch) return written;
     e.Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
                         MessageIcon::Exclamation);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -41,16 +42,33 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
+// The line end the save of these lines writes: that of the first line; LF when it has none. A lone CR
+// is saved as CR LF, as before.
+bool FirstLineEndsCrLf(const FilePane& lines, std::string_view bytes) {
+    if (lines.Count() == 0) return false;
+    const std::string_view first = lines.Text(0);
+    const size_t end = static_cast<size_t>(first.data() - bytes.data()) + first.size();
+    return end < bytes.size() && bytes[end] == '\r';
+}
+
+void SetTextForm(FilePane& lines, bool utf8) {
+    lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    lines.SetCrLf(FirstLineEndsCrLf(lines, lines.Buffer()));
+}
+
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory, and
 // a file of shorter lines lets the table grow as usual.
 size_t ExpectedLines(size_t bytes) {
     return bytes / 32 + 16;
 }
 
-// The bytes of an open regular file, split into lines as each piece arrives. Returns the kind.
-int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
-    // One byte beyond the size, so that the read that finds the end needs no larger buffer; a file
-    // that grows meanwhile is read on to its new end.
+} // namespace
+
+int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                   const std::function<void(size_t)>& afterPiece) {
+    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The size
+    // is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to its
+    // new end, and a file whose size says 0 (as those of /proc do) is read all the same.
     memory::ByteBuffer bytes;
     bytes.Reserve(sizeHint + 1);
     // The read fills the whole room: its pages are made resident first, by several threads, rather
@@ -60,8 +78,16 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
     textread::LineSplitter split(load.lines);
     size_t used = 0;
     bool estimated = false;
+    // The encoding is judged in the same pass, on each piece while it is still in the cache: valid
+    // UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one.
+    bool utf8 = true;
+    size_t utf8Valid = 0;
     for (;;) {
-        if (used == bytes.Capacity()) bytes.Reserve(bytes.Capacity() * 2);
+        if (used == bytes.Capacity()) {
+            // the bytes read so far are the buffer's valid ones: the larger room keeps them
+            bytes.SetSize(used);
+            bytes.Reserve(std::max(bytes.Capacity() * 2, kReadPiece));
+        }
         const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -69,7 +95,13 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
+        if (afterPiece) afterPiece(used);
         split.Scan(bytes.Data(), used, false);
+        if (utf8) {
+            utf8Valid += textenc::ValidUtf8Prefix(
+                reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
+            if (used - utf8Valid >= 4) utf8 = false;
+        }
         if (split.NotText()) return 1; // nothing further can make it text
         if (!estimated) {
             // The first piece tells the lines' usual length: the room for the records of the whole
@@ -77,8 +109,8 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
             estimated = true;
             const size_t found = static_cast<size_t>(load.lines.Count());
             if (found > 0 && used < sizeHint) {
-                const size_t expected = static_cast<size_t>(static_cast<double>(found) *
-                                                            static_cast<double>(sizeHint) / static_cast<double>(used));
+                const size_t expected = static_cast<size_t>(
+                    static_cast<double>(found) * static_cast<double>(sizeHint) / static_cast<double>(used));
                 load.lines.PrefaultLines(expected + expected / 16 + 16);
             }
         }
@@ -93,10 +125,9 @@ int ReadAndSplit(int fd, size_t sizeHint, TextFileLoad& load) {
         return 0;
     }
     load.lines.SetBuffer(std::move(bytes));
+    SetTextForm(load.lines, utf8 && utf8Valid == used);
     return 0;
 }
-
-} // namespace
 
 int TFunctionBox::DetectFileKind(const std::string& fileName) {
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -171,7 +202,7 @@ int TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad&
         ::close(fd);
         return 2;
     }
-    int kind = ReadAndSplit(fd, static_cast<size_t>(st.st_size), load);
+    int kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
     if (::close(fd) != 0) kind = 2;
     if (kind != 0) load = TextFileLoad{};
     return kind;
@@ -208,6 +239,7 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
     load.count = split.Count();
     load.longest = split.Longest();
     load.lines.SetBuffer(memory::ByteBuffer(bytes));
+    SetTextForm(load.lines, textenc::IsUtf8(bytes));
     return StoreFileText(std::move(load), pane);
 }
 

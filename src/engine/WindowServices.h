@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/MessageStore.h"
+
 using TColor = int32_t;
 
 enum class StatusState : int { Busy = 0, Ready = 1, Waiting = 2 };
@@ -68,6 +70,10 @@ public:
 
     virtual void ClearMessages(MessageList list) = 0;
     virtual void AppendMessage(MessageList list, const std::string& text) = 0;
+    // A difference message, which a long list may keep as its numbers and show as its text.
+    virtual void AppendDifference(MessageList list, MessageStore::Kind kind, int64_t row1, int64_t row2) {
+        AppendMessage(list, MessageStore::DifferenceText(kind, row1, row2));
+    }
     virtual void EnableCommand(DiffCommand command, bool enabled) = 0;
 
     // A message box captioned "Korvane Programm-Meldung" with an OK button; text in UTF-8.

@@ -316,6 +316,6 @@ void TfmTrelitm::m808Click() {
         }
     }
     ShowStatus(StatusState::Busy, 27);
-    TFunctionBox::WriteDirReport(lblDir1->Caption(), lblDir2->Caption(), name, lstMsgD->Items());
+    TFunctionBox::WriteDirReport(lblDir1->Caption(), lblDir2->Caption(), name, lstMsgD->Items().Texts());
     ShowStatus(StatusState::Ready, 0);
 }

@@ -120,16 +120,16 @@ bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) 
         value = QString::number(i + 1);
         break;
     case 2:
-        value = QString::number(fp.Length(i));
+        value = QString::number(fp.Chars(i));
         break;
     case 3: {
         std::string shown;
         TFunctionBox::ExpandTabs(fp.Text(i), shown, kMaxShownChars);
-        value = kvtextcodec::FromCp1252(shown);
+        value = kvtextcodec::FromText(shown, fp.Encoding());
         break;
     }
     default:
-        value = kvtextcodec::FromCp1252(fp.Norm(i));
+        value = kvtextcodec::FromText(fp.Norm(i), fp.Encoding());
         break;
     }
 

@@ -4,21 +4,24 @@
 #include <QKeyEvent>
 
 void MessageListModel::Append(const std::string& text) {
-    items_.push_back(text);
+    items_.Add(text);
+}
+
+void MessageListModel::AppendDifference(MessageStore::Kind kind, int64_t row1, int64_t row2) {
+    items_.AddDifference(kind, row1, row2);
 }
 
 void MessageListModel::Clear() {
     beginResetModel();
-    items_.clear();
-    items_.shrink_to_fit();
+    items_.Clear();
     published_ = 0;
     endResetModel();
 }
 
 void MessageListModel::Publish() {
-    if (published_ == items_.size()) return;
-    beginInsertRows({}, static_cast<int>(published_), static_cast<int>(items_.size()) - 1);
-    published_ = items_.size();
+    if (published_ == items_.Size()) return;
+    beginInsertRows({}, static_cast<int>(published_), static_cast<int>(items_.Size()) - 1);
+    published_ = items_.Size();
     endInsertRows();
 }
 
@@ -28,7 +31,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || static_cast<size_t>(index.row()) >= published_) return {};
-    const std::string& text = items_[static_cast<size_t>(index.row())];
+    const std::string text = items_.Text(static_cast<size_t>(index.row()));
     if (role == Qt::DisplayRole) return QString::fromUtf8(text);
     if (role == Qt::FontRole && isBold && isBold(text)) {
         QFont f;
@@ -50,7 +53,8 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
 std::string MessageListView::SelectedText() const {
     const QModelIndex i = currentIndex();
     if (!i.isValid() || !selectionModel()->isSelected(i)) return {};
-    return model_.Items().at(static_cast<size_t>(i.row()));
+    const auto row = static_cast<size_t>(i.row());
+    return row < model_.Items().Size() ? model_.Items().Text(row) : std::string();
 }
 
 void MessageListView::keyPressEvent(QKeyEvent* event) {

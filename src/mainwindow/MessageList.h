@@ -1,12 +1,15 @@
 #pragma once
 // The message lists of the two pages. The texts are kept as the engine produced them, and the view
-// learns of new ones in one step when the operation that appends them reports its state, so that a
-// comparison with a great many differences pays little more than the vector of its texts.
+// learns of new ones in one step when the operation that appends them reports its state. Difference
+// messages are held as their numbers and made into text when shown, so that a comparison with a great
+// many differences pays 16 bytes for each.
 #include <QAbstractListModel>
 #include <QListView>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/MessageStore.h"
 
 class MessageListModel final : public QAbstractListModel {
     Q_OBJECT
@@ -14,10 +17,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void Append(const std::string& text);
+    void AppendDifference(MessageStore::Kind kind, int64_t row1, int64_t row2);
     void Clear();
     // Tells the views of the texts appended since the last time.
     void Publish();
-    const std::vector<std::string>& Items() const { return items_; }
+    const MessageStore& Items() const { return items_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -26,7 +30,7 @@ public:
     std::function<bool(const std::string&)> isBold;
 
 private:
-    std::vector<std::string> items_;
+    MessageStore items_;
     size_t published_ = 0;
 };
 
@@ -35,7 +39,7 @@ class MessageListView final : public QListView {
 public:
     explicit MessageListView(QWidget* parent = nullptr);
     MessageListModel& Model() { return model_; }
-    const std::vector<std::string>& Items() const { return model_.Items(); }
+    const MessageStore& Items() const { return model_.Items(); }
     // The text of the selected item; empty when there is none.
     std::string SelectedText() const;
     std::function<void(QKeyEvent*)> onKeyDown;

@@ -236,11 +236,11 @@ void TfmTrelitm::PrintDirectoryLines(const std::string& title, int what, int64_t
 
 void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
                                       int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
-    const std::vector<std::string> messages = lstMsgF->Items();
+    const MessageStore& messages = lstMsgF->Items();
     pageNo = 1;
     bool started = false;
     int64_t w = 4;
-    for (const std::string& message : messages) {
+    for (size_t i = 0; i < messages.Size(); ++i) {
         if (!started) {
             PrintFileTitle(title);
             w = 4;
@@ -255,8 +255,8 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
             PrintFileTitle(title);
             w = 4;
         }
-        const int64_t a = TFunctionBox::ExtractLineNumber(message, 1);
-        const int64_t b = TFunctionBox::ExtractLineNumber(message, 2);
+        int64_t a = 0, b = 0;
+        messages.LineNumbers(i, a, b);
         if (a > 0 && b > 0) {
             const std::string_view t1 = TFunctionBox::DifferenceLineText(1, a);
             const std::string_view t2 = TFunctionBox::DifferenceLineText(2, b);
@@ -277,7 +277,7 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
             PrintCutLine("", pageOpen);
         } else {
             PrintBold(true);
-            PrintCutLine(message, pageOpen);
+            PrintCutLine(messages.Text(i), pageOpen);
             PrintCutLine("", pageOpen);
             PrintCutLine("", pageOpen);
             PrintCutLine("", pageOpen);
@@ -291,7 +291,7 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
 
 void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
                                            int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
-    const std::vector<std::string> messages = lstMsgD->Items();
+    const std::vector<std::string> messages = lstMsgD->Items().Texts();
     pageNo = 1;
     size_t i = 0;
     while (i < messages.size()) {

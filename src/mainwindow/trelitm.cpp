@@ -166,11 +166,15 @@ void TfmTrelitm::BuildForm() {
     BuildPage(tsDir, grdDir1, grdDir2, lblDir1, lblDir2, lblMsgD, lstMsgD, dirNames);
     // what a screen reader calls the grids and lists
     const std::pair<QWidget*, const char*> spoken[] = {{grdFile1, "Datei 1"},      {grdFile2, "Datei 2"},
-                                                      {grdDir1, "Verzeichnis 1"}, {grdDir2, "Verzeichnis 2"},
-                                                      {lstMsgF, "Meldungen"},     {lstMsgD, "Meldungen"}};
+                                                       {grdDir1, "Verzeichnis 1"}, {grdDir2, "Verzeichnis 2"},
+                                                       {lstMsgF, "Meldungen"},     {lstMsgD, "Meldungen"}};
     for (const auto& [widget, name] : spoken)
         widget->setAccessibleName(QString::fromUtf8(name));
     rows_ = {new GridRows(grdFile1), new GridRows(grdFile2), new GridRows(grdDir1), new GridRows(grdDir2)};
+    // Tab runs from the tab bar through both grids to the messages of the page that is shown
+    QWidget* chain[] = {pcMain->tabBar(), grdFile1, grdFile2, lstMsgF, grdDir1, grdDir2, lstMsgD};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     BuildMenus();
     BuildToolbar();
@@ -244,6 +248,8 @@ void TfmTrelitm::ConnectGrids() {
     grdDir2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir2CellLoaded(c, r, v); };
     grdFile1->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(1, r); };
     grdFile2->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(2, r); };
+    grdFile1->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[0].Encoding(); };
+    grdFile2->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[1].Encoding(); };
     grdFile1->onStartCellEdit =
         kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile1StartCellEdit(c, r, cancel); });
     grdFile2->onStartCellEdit =
@@ -298,7 +304,8 @@ void TfmTrelitm::ConnectGrids() {
     // delete a word on Ctrl+Del
     const auto lineKeys = [](const QKeyEvent& key) {
         const bool ctrl = key.modifiers() & Qt::ControlModifier;
-        return key.key() == Qt::Key_F9 || (ctrl && (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete));
+        return key.key() == Qt::Key_F9 ||
+               (ctrl && (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete));
     };
     grdFile1->editorPassesKey = lineKeys;
     grdFile2->editorPassesKey = lineKeys;
@@ -405,8 +412,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
 
 bool TfmTrelitm::FormCloseQuery() {
     const bool canClose = CloseFiles(true);
-    if (canClose && TFunctionBox::NoSettingsFile())
-        TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
+    if (canClose && TFunctionBox::NoSettingsFile()) TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
     return canClose;
 }
 
@@ -595,11 +601,20 @@ void TfmTrelitm::ClearMessages(MessageList list) {
 }
 
 void TfmTrelitm::AppendMessage(MessageList list, const std::string& text) {
-    MessageListModel& model = ListOf(list)->Model();
-    model.Append(text);
+    ListOf(list)->Model().Append(text);
+    PublishLater(list);
+}
+
+void TfmTrelitm::AppendDifference(MessageList list, MessageStore::Kind kind, int64_t row1, int64_t row2) {
+    ListOf(list)->Model().AppendDifference(kind, row1, row2);
+    PublishLater(list);
+}
+
+void TfmTrelitm::PublishLater(MessageList list) {
     // the view learns of the new texts in one step once control returns to the event loop, unless a
     // status change tells it earlier
-    if (model.Items().size() == static_cast<size_t>(model.rowCount()) + 1)
+    const MessageListModel& model = ListOf(list)->Model();
+    if (model.Items().Size() == static_cast<size_t>(model.rowCount()) + 1)
         QTimer::singleShot(0, this, [this, list] { ListOf(list)->Model().Publish(); });
 }
 

@@ -60,6 +60,8 @@ public:
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
+    // Names the old contents that a save which did not finish left in the cache folder.
+    void NameLeftOldVersions();
     // The process ends when the window has closed.
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
 
@@ -73,6 +75,7 @@ public:
     void RepaintGrid(GridId grid) override;
     void ClearMessages(MessageList list) override;
     void AppendMessage(MessageList list, const std::string& text) override;
+    void AppendDifference(MessageList list, MessageStore::Kind kind, int64_t row1, int64_t row2) override;
     void EnableCommand(DiffCommand command, bool enabled) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ProcessPendingMessages() override;
@@ -319,8 +322,8 @@ public:
                              int64_t charsPerLine, Flag& pageOpen);
     void PrintFileDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
                               int64_t charsPerLine, Flag& pageOpen);
-    void PrintDirectoryDifferences(const std::string& title, int what, int64_t& pageNo,
-                                   int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen);
+    void PrintDirectoryDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                                   int64_t charsPerLine, Flag& pageOpen);
     void PrintFileTitle(const std::string& title);
     void PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind);
     void PrintCutLine(const std::string& text, Flag& pageOpen);
@@ -465,6 +468,8 @@ private:
     void CloseInlineEditor();
     void CloseFindWindow();
     MessageListView* ListOf(MessageList list) const;
+    // Has the message list's view learn of its new items once control returns to the event loop.
+    void PublishLater(MessageList list);
 
     std::array<GridRows*, 4> rows_{};
     std::array<QPixmap, 3> stateIcons_;

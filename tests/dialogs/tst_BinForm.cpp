@@ -123,6 +123,24 @@ private slots:
         QCOMPARE(f.BinStatus(), two.isEmpty() ? kEmpty : kIdentical);
     }
 
+    void filesWhoseSizeSaysZeroAreComparedByContent() {
+        // /proc files say 0 bytes until they are read: against a copy of itself such a file is
+        // identical, against another one it differs, and against an empty file it differs in size
+        BinFixture f;
+        const std::string version = WindowFixture::Read("/proc/version");
+        QVERIFY(!version.empty());
+        const std::string copy = f.Write("version.txt", version), empty = f.Write("empty.txt", "");
+        f.Open();
+        f.Compare("/proc/version", copy);
+        QCOMPARE(f.BinStatus(), kIdentical);
+        f.Compare(copy, "/proc/version");
+        QCOMPARE(f.BinStatus(), kIdentical);
+        f.Compare("/proc/version", "/proc/self/cmdline");
+        QCOMPARE(f.BinStatus(), kContent);
+        f.Compare("/proc/version", empty);
+        QCOMPARE(f.BinStatus(), kSize);
+    }
+
     void sizesAreSixtyFourBit() {
         BinFixture f;
         // 4 GiB + 10 bytes against 10 bytes, both zeros at the start: a 32-bit size would be equal

@@ -37,6 +37,17 @@ void Type(QLineEdit* edit, int cursor, const QString& text) {
         QTest::keyClick(edit, c.toLatin1());
 }
 
+// A mouse click that puts the caret before character `index` of the edit's text.
+void ClickAt(QLineEdit* edit, int index) {
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, y)) != index) continue;
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        return;
+    }
+    QFAIL("no place in the edit for that caret position");
+}
+
 } // namespace
 
 class TestInlineEditor : public QObject {
@@ -206,6 +217,63 @@ private slots:
         QTest::keyClick(ed->txtLine1, Qt::Key_Home);
         QCOMPARE(InlEdit().WindowOffset[1], int64_t{1});
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(0, 42));
+    }
+
+    void editsLandWhereTheUserPutTheCaret() {
+        struct Case {
+            const char* name;
+            std::function<void(QLineEdit*)> act;
+            std::string saved;
+        };
+        const Case cases[] = {
+            {"click, Backspace, type",
+             [](QLineEdit* e) {
+                 ClickAt(e, 2);
+                 QTest::keyClick(e, Qt::Key_Backspace);
+                 QTest::keyClick(e, 'X');
+             },
+             "sX line 2"},
+            {"Home, Right, type",
+             [](QLineEdit* e) {
+                 ClickAt(e, 5);
+                 QTest::keyClick(e, Qt::Key_Home);
+                 QTest::keyClick(e, Qt::Key_Right);
+                 QTest::keyClick(e, 'Y');
+                 QTest::keyClick(e, 'Z');
+             },
+             "sYZ1 line 2"},
+            {"a selection made with the keys is replaced by the typed character",
+             [](QLineEdit* e) {
+                 ClickAt(e, 6);
+                 QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+                 QCOMPARE(e->selectedText(), QStringLiteral("in"));
+                 QTest::keyClick(e, 'Q');
+             },
+             "s1 lQe 2"},
+        };
+        for (const Case& c : cases) {
+            WindowFixture f;
+            f.Start({f.Write("one.txt", "s1 line 1\r\ns1 line 2\r\n"), f.Write("two.txt", "x\r\n")});
+            OpenLine(f, 1, 2);
+            TInlEditForm* ed = f.w->InlEditForm;
+            QVERIFY2(ed->txtLine1->text() == QStringLiteral("s1 line 2"), c.name);
+            c.act(ed->txtLine1);
+            ed->btnAccept->click();
+            QVERIFY2(PaneText(1) == "s1 line 1," + c.saved,
+                     (std::string(c.name) + ": " + PaneText(1)).c_str());
+        }
+        // on a long line the typed character lands at the caret, not at the window's right edge
+        WindowFixture f;
+        const std::string long1(4804, 'a');
+        f.Start({f.Write("one.txt", long1 + "\r\n"), f.Write("two.txt", "x\r\n")});
+        OpenLine(f, 1, 1);
+        TInlEditForm* ed = f.w->InlEditForm;
+        ClickAt(ed->txtLine1, 3);
+        QTest::keyClick(ed->txtLine1, 'Q');
+        QCOMPARE(ed->txtLine1->cursorPosition(), 4);
+        QCOMPARE(InlEdit().EditLineText[1].find('Q'), size_t{3});
+        QCOMPARE(ed->txtLine1->maxLength(), 42);
     }
 
     void scrollingMovesBothLinesAndEmptiesTheShortOne() {

@@ -506,8 +506,8 @@ private slots:
             f.w->m809Click();
             QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
             QCOMPARE(Engine().DirPageActive, Flag{1});
-            QVERIFY(!f.w->lstMsgD->Items().empty());
-            for (const std::string& m : f.w->lstMsgD->Items())
+            QVERIFY(!f.w->lstMsgD->Items().Empty());
+            for (const std::string& m : f.w->lstMsgD->Items().Texts())
                 QVERIFY2(m.find(usertext::Difference(1)) == std::string::npos, m.c_str());
             QCOMPARE(Engine().Opt.DirFileSize, static_cast<Flag>(keep ? 0 : 1));
             // the file options entered stay in force in a directory comparison
@@ -516,7 +516,7 @@ private slots:
             Engine().Opt.DirFileSize = 1;
             f.w->ComparePage(MessageList::Dirs);
             bool sized = false;
-            for (const std::string& m : f.w->lstMsgD->Items())
+            for (const std::string& m : f.w->lstMsgD->Items().Texts())
                 sized = sized || m.find(usertext::Difference(1)) != std::string::npos;
             QVERIFY(sized);
         }

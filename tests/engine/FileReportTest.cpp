@@ -205,3 +205,68 @@ TEST_F(FileReport, ABatchRunThatCannotWriteItsReportLeavesNoneForTheNextRun) {
 }
 
 } // namespace
+
+namespace {
+
+// Every form of message the comparison keeps as numbers reads as its text does.
+TEST_F(FileReport, CompactMessagesReadAsTheirTexts) {
+    using Kind = MessageStore::Kind;
+    struct Case {
+        Kind kind;
+        int64_t a, b;
+        std::string text;
+    };
+    const int64_t big = int64_t{INT32_MAX} + 5;
+    const Case cases[] = {
+        {Kind::Unequal, 12, 12, std::string("Zeile 12") + kEnd},
+        {Kind::Unequal, 12, 15, std::string("Zeilen 12 / 15") + kEnd},
+        {Kind::Missing, 7, 1, "Zeile 7 in Datei 1  existiert nicht"},
+        {Kind::Outside, 7, 2, "Zeile 7 in Datei 2  ausserhalb der eingegebenen Suchbereiches"},
+        {Kind::Unequal, big, 3, "Zeilen " + std::to_string(big) + " / 3" + kEnd},
+        {Kind::Unequal, 3, big, "Zeilen 3 / " + std::to_string(big) + kEnd},
+    };
+    MessageStore store;
+    for (const Case& c : cases)
+        store.AddDifference(c.kind, c.a, c.b);
+    store.Add("Zeilen 4 / 9 frei");
+    ASSERT_EQ(store.Size(), std::size(cases) + 1);
+    for (size_t i = 0; i < store.Size(); ++i) {
+        const std::string text = i < std::size(cases) ? cases[i].text : "Zeilen 4 / 9 frei";
+        EXPECT_EQ(store.Text(i), text);
+        int64_t n1 = -1, n2 = -1;
+        store.LineNumbers(i, n1, n2);
+        EXPECT_EQ(n1, TFunctionBox::ExtractLineNumber(text, 1)) << text;
+        EXPECT_EQ(n2, TFunctionBox::ExtractLineNumber(text, 2)) << text;
+    }
+    store.Clear();
+    EXPECT_TRUE(store.Empty());
+}
+
+// Lines far longer than the report's pieces, and their marks, come out whole and in order, the same
+// from the compact messages as from their texts.
+TEST_F(FileReport, LongLinesAndTheirMarksAreWrittenWhole) {
+    std::string long1(300000, 'a'), long2(250001, 'a');
+    long1[70000] = 'x';
+    long2[200000] = 'y';
+    Load(1, {long1, "kurz", long1});
+    Load(2, {long2, "kurZ", "k"});
+    std::string marks1(300000, ' ');
+    marks1[70000] = marks1[200000] = '*';
+    std::fill(marks1.begin() + 250001, marks1.end(), '*');
+    const std::string marks3(300000, '*');
+    const std::string expected = "Korvane for Windows V4.1\r\nh\r\n \r\n"
+                                 "Vergleiche Zeile 1\r\n" +
+                                 long1 + "\r\n" + long2 + "\r\n" + marks1 + "\r\n \r\n" +
+                                 "Vergleiche Zeile 2\r\nkurz\r\nkurZ\r\n   *\r\n \r\n" +
+                                 "Vergleiche Zeile 3\r\n" + long1 + "\r\nk\r\n" + marks3 + "\r\n \r\n";
+    MessageStore store;
+    for (int row = 1; row <= 3; ++row)
+        store.AddDifference(MessageStore::Kind::Unequal, row, row);
+    TempDir t;
+    ASSERT_TRUE(TFunctionBox::WriteFileReport("h", t.File("a.txt"), store));
+    ASSERT_TRUE(TFunctionBox::WriteFileReport("h", t.File("b.txt"), store.Texts()));
+    EXPECT_TRUE(TempDir::Read(t.File("a.txt")) == expected);
+    EXPECT_TRUE(TempDir::Read(t.File("b.txt")) == expected);
+}
+
+} // namespace

@@ -321,10 +321,10 @@ TEST_F(LineCompare, BatchStoresOneMessagePerDifferenceAndNoClosingText) {
     Load(2, {"a", "x", "y"});
     Engine().Opt.AutoInsertLines = 0;
     TFunctionBox::CompareRange(1, 1, 3, 3, 1, 1, 10, 10);
-    EXPECT_EQ(Engine().FileMessages, (std::vector<std::string>{Unequal(2), Unequal(3)}));
+    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{Unequal(2), Unequal(3)}));
     Load(2, {"a", "b", "c"});
     TFunctionBox::CompareRange(1, 1, 3, 3, 1, 1, 10, 10);
-    EXPECT_EQ(Engine().FileMessages, (std::vector<std::string>{usertext::NoDifferences}));
+    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{usertext::NoDifferences}));
     EXPECT_TRUE(window.statuses.empty()); // no window was touched
 }
 

@@ -36,7 +36,7 @@ TEST_F(Resync, OneExtraLineInFileTwo) {
     EXPECT_EQ(to1, 5);
     EXPECT_EQ(to2, 5);
     TFunctionBox::CompareRange(1, 1, to1, to2, 1, 1, 10, 10);
-    EXPECT_EQ(Engine().FileMessages,
+    EXPECT_EQ(Engine().FileMessages.Texts(),
               (std::vector<std::string>{
                   "Zeile 2 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen."}));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +169,108 @@ TEST_F(TextFiles, LargeFilesWhoseLinesChangeLengthAfterTheFirstRead) {
         EXPECT_EQ(load.lines.Buffer(), *bytes);
         EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(*bytes));
     }
+}
+
+TEST_F(TextFiles, FilesThatGrowOrShrinkWhileReadAreReadToTheirRealEnd) {
+    // The size measured before the read is a hint only. Each case opens a file, measures it, changes
+    // it at a chosen point of the read (before it, or after the first piece) and reads it: the lines
+    // are those of the bytes the file has at the end, none lost to the growing buffer.
+    const std::string lines = [] {
+        std::string s;
+        for (int i = 0; s.size() < (size_t{3} << 20); ++i)
+            s += "Zeile " + std::to_string(i) + "\n";
+        return s;
+    }();
+    const std::string tail = "angehängt\r\nnoch eine";
+    struct Case {
+        const char* what;
+        size_t initial;  // bytes of lines in the file when it is measured
+        bool beforeRead; // the change comes before the first read, else after the first piece
+        long finalSize;  // the file is cut to this size, or (when negative) tail is appended
+    };
+    const Case cases[] = {
+        {"grows between the size check and the read", 100, true, -1},
+        {"grows from empty before the read", 0, true, -1},
+        {"grows while it is read", lines.size(), false, -1},
+        {"small file grows while it is read", 10, false, -1},
+        {"shrinks before the read", lines.size(), true, 1000},
+        {"shrinks to nothing before the read", lines.size(), true, 0},
+    };
+    TempDir t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string start = lines.substr(0, c.initial);
+        const std::string path = t.Write("changing.txt", start);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        std::string expected = start;
+        bool changed = false;
+        const auto change = [&] {
+            if (changed) return;
+            changed = true;
+            if (c.finalSize < 0) {
+                std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+                expected += tail;
+            } else {
+                ASSERT_EQ(::truncate(path.c_str(), c.finalSize), 0);
+                expected.resize(static_cast<size_t>(c.finalSize));
+            }
+        };
+        if (c.beforeRead) change();
+        TextFileLoad load;
+        const int kind = TFunctionBox::ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load,
+                                                        [&](size_t) { change(); });
+        ::close(fd);
+        ASSERT_EQ(kind, 0);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(load.lines.Buffer(), expected);
+        EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(expected));
+    }
+}
+
+TEST_F(TextFiles, TheReadDecidesTheEncodingAndTheLineEnd) {
+    // A character of several bytes that falls across the end of a read piece is judged whole.
+    const size_t kPiece = size_t{1} << 18; // the reader's piece
+    const std::string fill(kPiece - 3, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        textenc::Encoding enc;
+        bool crLf;
+    };
+    const Case cases[] = {
+        {"ASCII with LF", "a\nb\r\n", textenc::Encoding::Utf8, false},
+        {"UTF-8 with CR LF", "\xC3\xA4\r\nb\n", textenc::Encoding::Utf8, true},
+        {"Windows-1252", "\xE4\n", textenc::Encoding::Cp1252, false},
+        {"one line without an end", "\xC3\xA4", textenc::Encoding::Utf8, false},
+        {"a lone CR", "a\rb", textenc::Encoding::Utf8, true},
+        {"UTF-8 across two pieces", "a\n" + fill + "\xE2\x82\xAC\n", textenc::Encoding::Utf8, false},
+        {"invalid only at the very end", "a\n" + fill + "\n\xE2\x82", textenc::Encoding::Cp1252, false},
+        {"invalid just before a piece ends", "a\n" + fill.substr(1) + "\xFF" + fill,
+         textenc::Encoding::Cp1252, false},
+    };
+    TempDir t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFileLoad load;
+        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("f.txt", c.bytes), load), 0);
+        EXPECT_EQ(load.lines.Encoding(), c.enc);
+        EXPECT_EQ(load.lines.CrLf(), c.crLf);
+        EXPECT_EQ(TFunctionBox::StoreFileText(c.bytes, 1), load.count);
+        EXPECT_EQ(Engine().FileData[0].Encoding(), c.enc);
+        EXPECT_EQ(Engine().FileData[0].CrLf(), c.crLf);
+    }
+}
+
+TEST_F(TextFiles, AProcFileIsReadWhollyThoughItsSizeSaysZero) {
+    const std::string version = TempDir::Read("/proc/version");
+    ASSERT_FALSE(version.empty());
+    TextFileLoad load;
+    ASSERT_EQ(TFunctionBox::ReadTextFile("/proc/version", load), 0);
+    EXPECT_EQ(load.lines.Buffer(), version);
+    EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(version));
 }
 
 TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
@@ -342,7 +446,7 @@ TEST_F(TextFiles, ExpandTabs) {
     }
     // with a limit: the first characters of the expansion, and a control beyond the limit still counts
     const std::tuple<std::string, size_t, std::string> limited[] = {
-        {"a	b", 2, "a "}, {"a	b", 4, "a   "},   {"abc", 3, "abc"},
+        {"a	b", 2, "a "}, {"a	b", 4, "a   "},         {"abc", 3, "abc"},
         {"abc", 2, ""},      {"		", 5, "     "},
     };
     for (const auto& [in, limit, out] : limited) {

@@ -62,7 +62,7 @@ struct WindowFixture {
     }
 
     std::string Status() const { return w->stsPanels[1]->text().toStdString(); }
-    std::vector<std::string> Messages() const { return w->lstMsgF->Items(); }
+    std::vector<std::string> Messages() const { return w->lstMsgF->Items().Texts(); }
     static bool On(const QObject* item) { return TfmTrelitm::IsOn(item); }
 };
 

@@ -295,7 +295,7 @@ private slots:
             break;
         }
         QTest::keyClick(target, Qt::Key_F9, c.modifier ? Qt::ShiftModifier | Qt::ControlModifier : Qt::NoModifier);
-        const std::vector<std::string> items = lst->Items();
+        const std::vector<std::string> items = lst->Items().Texts();
         const bool compared = std::find(items.begin(), items.end(), kMarker) == items.end();
         QCOMPARE(compared, F9Compares(c));
         if (compared) QCOMPARE(c.dirPage ? e.DirsCompareCurrent : e.FilesCompareCurrent, Flag{1});
@@ -469,7 +469,7 @@ private slots:
         QApplication::processEvents();
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
-        const std::vector<std::string> items = w.lstMsgF->Items();
+        const std::vector<std::string> items = w.lstMsgF->Items().Texts();
         const bool markerGone = std::find(items.begin(), items.end(), kMarker) == items.end();
         if (reaches.startsWith(QLatin1String("saved:"))) {
             const std::string path = reaches.endsWith(QLatin1Char('1')) ? a : b;

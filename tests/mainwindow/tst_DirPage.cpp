@@ -91,7 +91,7 @@ struct DirPage : WindowFixture {
         return 0;
     }
     bool Listed(int pane, const std::string& name) const { return Row(pane, name) > 0; }
-    std::vector<std::string> DirMessages() const { return w->lstMsgD->Items(); }
+    std::vector<std::string> DirMessages() const { return w->lstMsgD->Items().Texts(); }
     static bool Exists(const std::string& p) {
         struct stat st {};
         return ::lstat(p.c_str(), &st) == 0;

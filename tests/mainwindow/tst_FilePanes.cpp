@@ -1,6 +1,7 @@
 // The file panes: editing a line in its cell and undoing it, saving, save as, saving the differences
 // and loading into an edited pane.
 #include <QLineEdit>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "WindowFixture.h"
@@ -25,9 +26,10 @@ private slots:
         g->Editor()->end(false);
         QTest::keyClick(g->Editor(), 'Z', Qt::ShiftModifier);
         QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
-        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xE4"));
+        // an ASCII file is UTF-8: the typed letter goes in as UTF-8 and counts one character
+        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xC3\xA4"));
         QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
-        QCOMPARE(e.MaxLineLength[1], int64_t{5});
+        QCOMPARE(e.MaxLineLength[1], int64_t{6});
         QString shown;
         f.w->grdFile1CellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
@@ -62,18 +64,111 @@ private slots:
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
+    void aFileChangedOnDiskIsReplacedOnlyAfterAsking() {
+        const std::string question =
+            "Die Datei wurde seit dem Laden von einem anderen Programm geändert. Trotzdem sichern?";
+        struct Case {
+            const char* name;
+            bool removed; // else a line is appended
+            kvui::Answer answer;
+        };
+        for (const Case& c :
+             {Case{"appended, no", false, kvui::Answer::No}, Case{"appended, yes", false, kvui::Answer::Yes},
+              Case{"removed, no", true, kvui::Answer::No}, Case{"removed, yes", true, kvui::Answer::Yes}}) {
+            WindowFixture f;
+            const std::string a = f.Write("a.txt", "eins\r\n");
+            f.Start({a});
+            Engine().FileEdited[1] = 1;
+            if (c.removed)
+                QVERIFY(QFile::remove(QString::fromStdString(a)));
+            else
+                std::ofstream(a, std::ios::binary | std::ios::app) << "von draussen\r\n";
+            f.ui.Answers({c.answer});
+            const bool saved = f.w->SaveFile(a, 1, 0, 0);
+            QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{question});
+            QCOMPARE(saved, c.answer == kvui::Answer::Yes);
+            const std::string expected = c.answer == kvui::Answer::Yes ? "eins\r\n"
+                                         : c.removed                   ? ""
+                                                                       : "eins\r\nvon draussen\r\n";
+            QCOMPARE(WindowFixture::Read(a), expected);
+            QCOMPARE(Engine().FileEdited[1], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
+            // once saved, the file is the program's again: the next save asks nothing
+            if (saved) {
+                QVERIFY(f.w->SaveFile(a, 1, 0, 0));
+                QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
+            }
+        }
+    }
+
+    void anUnfinishedRewriteIsNamedAtTheNextStart() {
+        WindowFixture f;
+        const QByteArray cache = QByteArray::fromStdString(f.Path("cache"));
+        qputenv("XDG_CACHE_HOME", cache);
+        QDir().mkpath(QString::fromUtf8(cache + "/kv41"));
+        // as a save killed half way leaves it: the old content and a note of its file
+        const std::string copy = f.Write("cache/kv41/a.txt.x1y2z3", "alt\r\n");
+        f.Write("cache/kv41/a.txt.x1y2z3.pfad", "/daten/a.txt");
+        f.Start();
+        f.w->NameLeftOldVersions();
+        f.w->NameLeftOldVersions();
+        qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(f.ui.MessageTexts(),
+                 std::vector<std::string>{"Das Programm wurde beendet, während es /daten/a.txt sicherte.\r\n"
+                                          "Die alte Fassung liegt in " +
+                                          copy});
+        QCOMPARE(WindowFixture::Read(copy), std::string("alt\r\n"));
+    }
+
+    void saveKeepsTheLineEndsAndTheBytesOfTheFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("typed"); // appended to the first line before the save, if any
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QString() << QByteArray("a\nb\n");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QString() << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed, LF first") << QByteArray("a\nb\r\nc") << QString() << QByteArray("a\nb\nc\n");
+        QTest::newRow("mixed, CR LF first")
+            << QByteArray("a\r\nb\nc\n") << QString() << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("one line without an end") << QByteArray("a") << QString() << QByteArray("a\n");
+        QTest::newRow("UTF-8 unedited")
+            << QByteArray("\xC3\x84pfel \xC3\xBC\x62\x65r Stra\xC3\x9F\x65\n\xF0\x9F\x98\x80\n") << QString()
+            << QByteArray("\xC3\x84pfel \xC3\xBC\x62\x65r Stra\xC3\x9F\x65\n\xF0\x9F\x98\x80\n");
+        QTest::newRow("UTF-8, typed in") << QByteArray("gr\xC3\xBCn\n") << QStringLiteral("ü€中")
+                                         << QByteArray("gr\xC3\xBCn\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD\n");
+        QTest::newRow("Windows-1252, typed in")
+            << QByteArray("gr\xFCn\r\n") << QStringLiteral("ü€中") << QByteArray("gr\xFCn\xFC\x80?\r\n");
+    }
+    void saveKeepsTheLineEndsAndTheBytesOfTheFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", file.toStdString());
+        f.Start({a});
+        if (!typed.isEmpty()) {
+            kvgrid::GridView* g = f.w->grdFile1;
+            g->State().SetCurrentDataRow(1);
+            QVERIFY(g->StartEdit(3, 1));
+            g->Editor()->end(false);
+            QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, typed, Qt::NoModifier);
+            QTest::keyClick(g->Editor(), Qt::Key_Return);
+        }
+        f.w->m104->trigger();
+        QCOMPARE(WindowFixture::Read(a), saved.toStdString());
+    }
+
     void failedSaveKeepsTheEditsAndStopsTheClose() {
         WindowFixture f;
         QDir(f.dir.path()).mkdir(QStringLiteral("weg"));
         const std::string a = f.Write("weg/a.txt", "eins\r\n");
         f.Start({a});
         Engine().FileEdited[1] = 1;
-        // the file's directory is gone when the save comes
+        // the file's directory is gone when the save comes; saving it anyway is asked for
         QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
-        f.ui.Answers({kvui::Answer::Yes});
+        f.ui.Answers({kvui::Answer::Yes, kvui::Answer::Yes});
         QVERIFY(!f.w->CloseFiles(false));
-        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a,
-                                                                a + " ist zur Zeit nicht verfügbar"}));
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a, mwtext::ChangedOnDisk,
+                                           a + " ist zur Zeit nicht verfügbar"}));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(Engine().FileEdited[1], Flag{1});
         QCOMPARE(Engine().FileLoaded[1], Flag{1});

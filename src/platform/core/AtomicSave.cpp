@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +16,19 @@ namespace kvsave {
 
 namespace {
 
-using fileplacing::MakeTempBeside;
-using fileplacing::PlaceWithoutReplacing;
+using fileplacing::NewFile;
 using fileplacing::WriteAll;
+
+bool ReadWhole(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
 
 // The file a save must replace: the target of a symbolic link, else the path itself.
 std::string ResolvedTarget(const std::string& path) {
@@ -56,9 +68,10 @@ bool WriteThrough(int fd, const Writer& writer) {
     return ok;
 }
 
-// Writes the new content into the new file fd named temp and closes it; the file is left behind
-// only when true came back. The mode is set before the file gets its real name.
-bool FillTemp(int fd, const std::string& temp, const Writer& writer, const struct stat* old) {
+// Writes the new content into the new file and syncs it. The mode is set before the file gets its
+// real name.
+bool FillNew(NewFile& file, const Writer& writer, const struct stat* old) {
+    const int fd = file.Fd();
     bool ok = WriteThrough(fd, writer);
     if (ok) {
         if (old) {
@@ -72,42 +85,147 @@ bool FillTemp(int fd, const std::string& temp, const Writer& writer, const struc
         }
     }
     if (ok) ok = ::fdatasync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
+bool PwriteAll(int fd, std::string_view bytes, off_t at) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        at += n;
+    }
+    return true;
+}
+
+// Copies the whole content of from (read from its start) to to, at to's start.
+bool CopyContent(int from, int to) {
+    std::string buffer(size_t{1} << 20, '\0');
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!PwriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)), at)) return false;
+        at += n;
+    }
+}
+
+// The user's cache folder of the program, made (0700) when missing; empty when none can be had.
+std::string CacheFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.cache";
+    } else {
+        return {};
+    }
+    ::mkdir(base.c_str(), 0700);
+    const std::string folder = base + "/kv41";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+    return folder + "/";
+}
+
+constexpr std::string_view kNoteSuffix = ".pfad";
+
+bool SyncFolder(const std::string& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    const bool ok = ::fsync(dfd) == 0;
+    ::close(dfd);
+    return ok;
+}
+
+// The old content of a file about to be rewritten in place, kept in the cache folder until the new
+// content is on the disk: a run that dies meanwhile leaves it there, with a note of the file it
+// belongs to, and the next start names it.
+class OldCopy {
+public:
+    ~OldCopy() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool Make(int source, const std::string& target) {
+        const std::string folder = CacheFolder();
+        if (folder.empty()) return false;
+        const size_t slash = target.rfind('/');
+        const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 64);
+        path_ = folder + base + ".XXXXXX";
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0) return false;
+        // held while the file is rewritten, so that a start meanwhile does not name it as left over
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        note_ = path_ + std::string(kNoteSuffix);
+        bool ok = CopyContent(source, fd_) && ::fsync(fd_) == 0;
+        if (ok) {
+            const int nfd = ::open(note_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            ok = nfd >= 0 && WriteAll(nfd, target) && ::fsync(nfd) == 0;
+            if (nfd >= 0 && ::close(nfd) != 0) ok = false;
+        }
+        if (ok) ok = SyncFolder(folder);
+        if (!ok) Drop();
+        return ok;
+    }
+
+    // Puts the old content back into fd.
+    bool RestoreInto(int fd) const {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 && CopyContent(fd_, fd) && ::ftruncate(fd, st.st_size) == 0 &&
+               ::fdatasync(fd) == 0;
+    }
+
+    void Drop() {
+        if (!note_.empty()) ::unlink(note_.c_str());
+        if (!path_.empty()) ::unlink(path_.c_str());
+        note_.clear();
+        path_.clear();
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_, note_;
+};
+
 // The file rewritten through its own descriptor. The new content is gathered first and its room on
 // the disk taken before the first byte of the file changes, so that a writer that fails or a full
-// disk leave the file as it was.
-bool RewriteInPlace(const std::string& target, const Writer& writer) {
+// disk leave the file as it was; the old content lies in the cache folder until the new one is on
+// the disk.
+bool RewriteInPlace(const std::string& target, const Writer& writer, const ReplaceOptions& options) {
     std::string content;
     if (!writer([&content](std::string_view bytes) {
             content.append(bytes);
             return true;
         }))
         return false;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && !content.empty() &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0)
         ok = errno == EOPNOTSUPP || errno == ENOSYS; // a file system that reserves nothing ahead
-    std::string_view rest = content;
-    off_t at = 0;
-    while (ok && !rest.empty()) {
-        const ssize_t n = ::pwrite(fd, rest.data(), rest.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        rest.remove_prefix(static_cast<size_t>(n));
-        at += n;
+    OldCopy old;
+    if (ok) ok = old.Make(fd, target);
+    if (ok) {
+        const size_t half = options.midRewrite ? content.size() / 2 : content.size();
+        bool written = PwriteAll(fd, std::string_view(content).substr(0, half), 0);
+        if (written && options.midRewrite) options.midRewrite();
+        written = written &&
+                  PwriteAll(fd, std::string_view(content).substr(half), static_cast<off_t>(half)) &&
+                  ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fdatasync(fd) == 0;
+        // a write that failed half way puts the old content back; the copy stays where that fails
+        if (written || old.RestoreInto(fd)) old.Drop();
+        ok = written;
     }
-    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
-    if (ok) ok = ::fdatasync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     return ok;
 }
@@ -122,25 +240,25 @@ bool ReplaceFile(const std::string& path, const Writer& writer, const ReplaceOpt
     // a write-protected file is not the user's to change, even where the folder would let a rename
     // put a new file in its place
     if (exists && !MayWrite(target)) return false;
-    std::string temp;
-    const int fd = MakeTempBeside(target, temp);
-    if (fd < 0) {
+    // a rename would leave the file's other names with the old content
+    if (exists && old.st_nlink > 1 && options.inPlaceWhenFolderIsLocked)
+        return RewriteInPlace(target, writer, options);
+    NewFile file;
+    if (!file.Open(target)) {
         const bool folderLocked = errno == EACCES || errno == EPERM;
-        return exists && folderLocked && options.inPlaceWhenFolderIsLocked && RewriteInPlace(target, writer);
+        return exists && folderLocked && options.inPlaceWhenFolderIsLocked &&
+               RewriteInPlace(target, writer, options);
     }
-    if (!FillTemp(fd, temp, writer, exists ? &old : nullptr)) return false;
-    if (::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (!FillNew(file, writer, exists ? &old : nullptr) || !file.PlaceReplacing()) return false;
+    file.Close();
+    return true;
 }
 
 bool CreateNewFile(const std::string& path, const Writer& writer) {
-    std::string temp;
-    const int fd = MakeTempBeside(path, temp);
-    if (fd < 0 || !FillTemp(fd, temp, writer, nullptr)) return false;
-    if (PlaceWithoutReplacing(temp, path)) return true;
-    ::unlink(temp.c_str());
-    return false;
+    NewFile file;
+    if (!file.Open(path) || !FillNew(file, writer, nullptr) || !file.PlaceWithoutReplacing()) return false;
+    file.Close();
+    return true;
 }
 
 bool ClearForNewFile(const std::string& path) {
@@ -150,12 +268,46 @@ bool ClearForNewFile(const std::string& path) {
     } else if (errno != ENOENT) {
         return false;
     }
-    std::string temp;
-    const int fd = MakeTempBeside(path, temp);
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return true;
+    NewFile probe;
+    return probe.Open(path);
+}
+
+DiskState DiskStateOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true,
+            static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::vector<LeftOldVersion> LeftOldVersions() {
+    std::vector<LeftOldVersion> left;
+    const std::string folder = CacheFolder();
+    if (folder.empty()) return left;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= kNoteSuffix.size() || !name.ends_with(kNoteSuffix)) continue;
+        const std::string copy = folder + name.substr(0, name.size() - kNoteSuffix.size());
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        // a copy that a living run holds is not left over
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        std::string original;
+        if (!free || !ReadWhole(folder + name, original)) continue;
+        left.push_back({original, copy});
+    }
+    ::closedir(dir);
+    return left;
+}
+
+void ForgetLeftOldVersion(const LeftOldVersion& version) {
+    ::unlink((version.copy + std::string(kNoteSuffix)).c_str());
 }
 
 } // namespace kvsave

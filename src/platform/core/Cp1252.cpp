@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/TextEncoding.h"
+
 namespace cp1252 {
 namespace {
 
@@ -23,24 +25,6 @@ constexpr std::array<unsigned char, 256> MakeUpper() {
     t[0x9E] = 0x8E; // z caron
     t[0xFF] = 0x9F; // y diaeresis
     return t;
-}
-
-void AppendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
 }
 
 } // namespace
@@ -81,7 +65,7 @@ std::string ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes)
-        AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+        textenc::AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

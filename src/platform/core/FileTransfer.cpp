@@ -47,7 +47,8 @@ Result CheckTarget(const std::string& src, const std::string& dst, bool replace)
 } // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -85,12 +86,12 @@ Result CopyFile(const std::string& src, const std::string& dst, bool replace, co
         ::close(in);
         return Result::Failed;
     }
-    std::string temp;
-    const int out = fileplacing::MakeTempBeside(dst, temp);
-    if (out < 0) {
+    fileplacing::NewFile file;
+    if (!file.Open(dst)) {
         ::close(in);
         return Result::Failed;
     }
+    const int out = file.Fd();
     bool ok = !faults.failWrite && CopyBytes(in, out);
     ::close(in);
     if (ok) ok = ::fchmod(out, opened.st_mode & 07777) == 0;
@@ -100,16 +101,12 @@ Result CopyFile(const std::string& src, const std::string& dst, bool replace, co
     }
     // what replaces a file is on the disk before the old one goes
     if (ok && replace) ok = ::fdatasync(out) == 0;
-    if (::close(out) != 0) ok = false;
     if (ok && faults.failPlace) ok = false;
-    if (ok)
-        ok = replace ? ::rename(temp.c_str(), dst.c_str()) == 0
-                     : fileplacing::PlaceWithoutReplacing(temp, dst);
-    if (!ok) {
-        ::unlink(temp.c_str());
-        // the target may have appeared meanwhile; it is someone else's, not a leftover of ours
-        return Result::Failed;
-    }
+    if (ok) ok = replace ? file.PlaceReplacing() : file.PlaceWithoutReplacing();
+    // a target that appeared meanwhile is someone else's, not a leftover of ours; what was not
+    // placed goes with the file object
+    if (!ok) return Result::Failed;
+    file.Close();
     return Result::Ok;
 }
 

@@ -150,8 +150,6 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
 bool IniFile::Save() const {
     if (unreadable_) return false;
     // never rewritten in place: a write that fails halfway must not leave the file cut short
-    kvsave::ReplaceOptions whole;
-    whole.inPlaceWhenFolderIsLocked = false;
     return kvsave::ReplaceFile(
         path_,
         [this](const kvsave::Sink& sink) {
@@ -159,5 +157,5 @@ bool IniFile::Save() const {
                 if (!sink(l.raw) || !sink("\r\n")) return false;
             return true;
         },
-        whole);
+        kvsave::WholeOnly());
 }

@@ -25,8 +25,19 @@ RadioGroup::RadioGroup(const char* title, const std::vector<const char*>& items,
         buttons_.push_back(b);
     }
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        TabToChecked();
         if (checked && onClick) onClick();
     });
+    TabToChecked();
+}
+
+void RadioGroup::TabToChecked() {
+    // Tab enters the group at its checked button (the first when none is); the arrow keys still move
+    // between all of them, as they go by the group and not by the focus policy
+    QAbstractButton* checked = group_->checkedButton();
+    if (!checked && !buttons_.empty()) checked = buttons_.front();
+    for (QRadioButton* b : buttons_)
+        b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::ItemIndex() const {
@@ -43,6 +54,7 @@ void RadioGroup::SetItemIndex(int index) {
     for (QRadioButton* b : buttons_)
         b->setChecked(false);
     group_->setExclusive(true);
+    TabToChecked();
 }
 
 QRadioButton* RadioGroup::Button(int index) const {

@@ -32,6 +32,7 @@ public:
     std::function<void()> onClick;
 
 private:
+    void TabToChecked();
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };

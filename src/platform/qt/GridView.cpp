@@ -44,7 +44,8 @@ GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
     setLineWidth(2);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::ClickFocus);
+    // reached by Tab too, so that the keyboard alone gets into the rows
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBar();
@@ -408,6 +409,8 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     if (!editor_) {
         editor_ = new SingleLineEditor(viewport());
         editor_->installEventFilter(this);
+        // Tab from an open editor goes on to the control after the grid
+        setTabOrder(this, editor_);
         connect(editor_, &SingleLineEditor::textEdited, this, [this] {
             if (!IsEditing() || suppressEditSignal_) return;
             editChanged_ = true;
@@ -422,7 +425,14 @@ bool GridView::StartEdit(int col, int64_t row, const QString& typed) {
     editor_->setFont(FontFor(state_.Resolve(col, row).font));
     // a screen reader names the field after its column
     editor_->setAccessibleName(QString::fromStdString(state_.Col(col).heading));
-    if (onCellEditBytes) {
+    const textenc::Encoding enc =
+        onCellEditEncoding ? onCellEditEncoding(col, row) : textenc::Encoding::Cp1252;
+    if (onCellEditBytes && enc == textenc::Encoding::Utf8 && !textenc::IsAscii(onCellEditBytes(col, row))) {
+        // characters of several bytes: the line is decoded whole, as its pieces would not fall on
+        // character bounds
+        editor_->setText(kvtextcodec::FromText(onCellEditBytes(col, row), enc));
+    } else if (onCellEditBytes) {
+        // one byte a character: read as far as it is shown
         auto bytes = [this, col, row] { return onCellEditBytes(col, row); };
         editor_->setLazyText([bytes] { return static_cast<int>(std::min<size_t>(bytes().size(), INT_MAX)); },
                              [bytes](int from, int count) {

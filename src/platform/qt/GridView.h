@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/qt/GridState.h"
 #include "platform/qt/SingleLineEditor.h"
 
@@ -30,10 +31,12 @@ public:
     std::function<bool(int col, int64_t row, QString& value)> onCellLoaded;
     // The text an edit of the cell starts from; without it, the shown value.
     std::function<QString(int col, int64_t row)> onCellEditText;
-    // Or, taking precedence, the Windows-1252 bytes it starts from, asked for again whenever the editor
+    // Or, taking precedence, the bytes it starts from, asked for again whenever the editor
     // reads characters it has not read yet (a long line is read only as far as it is shown until the
     // first change).
     std::function<std::string_view(int col, int64_t row)> onCellEditBytes;
+    // The encoding of those bytes; Windows-1252 when not given.
+    std::function<textenc::Encoding(int col, int64_t row)> onCellEditEncoding;
     std::function<void(int col, int64_t row, bool& cancel)> onStartCellEdit;
     std::function<void(int col, int64_t row, bool byUser)> onCellEdit;
     std::function<void(int col, int64_t row, bool byUser, bool& cancel)> onUndoCellEdit;

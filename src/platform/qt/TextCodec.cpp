@@ -27,4 +27,20 @@ std::string ToCp1252(const QString& text) {
     return out;
 }
 
+QString FromText(std::string_view bytes, textenc::Encoding enc) {
+    if (enc == textenc::Encoding::Cp1252) return FromCp1252(bytes);
+    const size_t valid =
+        textenc::ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // a cut character is at most three bytes; anything else invalid is shown by its Windows-1252 meaning
+    if (bytes.size() - valid < 4) bytes = bytes.substr(0, valid);
+    if (textenc::IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::string utf8 = textenc::ToUtf8(bytes, enc);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToText(const QString& text, textenc::Encoding enc) {
+    if (enc == textenc::Encoding::Cp1252) return ToCp1252(text);
+    return text.toStdString();
+}
+
 } // namespace kvtextcodec

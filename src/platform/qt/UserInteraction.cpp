@@ -1,12 +1,12 @@
 #include "platform/qt/UserInteraction.h"
 
 #include <QAbstractButton>
-#include <QColorDialog>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -19,6 +19,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/core/Trash.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/FileNames.h"
 #include "platform/qt/FormBase.h"
@@ -200,8 +201,8 @@ bool QtUserInteraction::OpenTarget(const std::string& target) {
 }
 
 bool QtUserInteraction::MoveToTrash(const std::string& path) {
-    QString name;
-    return ExactName(path, name) && QFile::moveToTrash(name);
+    // the raw name: a name that is no valid UTF-8 goes to the trash as it is
+    return kvtrash::MoveToTrash(path);
 }
 
 int QtUserInteraction::RunModal(FormBase& form) {
@@ -231,7 +232,8 @@ std::string QtUserInteraction::EditorProgram() {
     // PATH only: never a program of the working directory
     static const char* const editors[] = {"gnome-text-editor", "gedit", "kate",  "kwrite",
                                           "mousepad",          "xed",   "pluma", "featherpad"};
-    const QStringList path = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList path =
+        QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     QStringList absolute;
     for (const QString& dir : path)
         if (QDir::isAbsolutePath(dir)) absolute << dir;

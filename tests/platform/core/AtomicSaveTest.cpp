@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/AtomicSave.h"
+#include "platform/core/FilePlacing.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
 
@@ -75,6 +82,168 @@ int Saved(const std::string& path, const std::string& content) {
     return kvsave::ReplaceFile(path, kvsave::Bytes(content)) ? 1 : 0;
 }
 
+// Sets an environment variable for the time of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+size_t EntriesIn(const std::string& dir) {
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+// Runs body in a child process that is killed by SIGKILL once body has called the given signal
+// function; true when it was killed there.
+bool KilledAtSignal(const std::function<void(const std::function<void()>& signal)>& body) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        body([&] {
+            const char c = 1;
+            if (::write(pipefd[1], &c, 1) != 1) ::_exit(3);
+            for (;;)
+                ::pause();
+        });
+        ::_exit(2);
+    }
+    ::close(pipefd[1]);
+    char c = 0;
+    const bool reached = ::read(pipefd[0], &c, 1) == 1;
+    ::close(pipefd[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return reached && WIFSIGNALED(status);
+}
+
+TEST(AtomicSave, ARewriteInPlaceKilledHalfWayLeavesTheOldContentInTheCache) {
+    TempDir t;
+    const std::string path = t.Write("a.txt", std::string(300000, 'o'));
+    const std::string other = t.File("b.txt");
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    const std::string cache = t.MakeDir("cache");
+    ScopedEnv env("XDG_CACHE_HOME", cache);
+    const FileId before = IdOf(path);
+    ASSERT_TRUE(KilledAtSignal([&](const std::function<void()>& signal) {
+        kvsave::ReplaceOptions options;
+        options.midRewrite = signal;
+        kvsave::ReplaceFile(path, kvsave::Bytes(std::string(200000, 'n')), options);
+    }));
+    // a file with two names is rewritten in place, and so was half way
+    EXPECT_EQ(IdOf(path), before);
+    const std::string half = TempDir::Read(path);
+    EXPECT_EQ(half.substr(0, 100000), std::string(100000, 'n'));
+    EXPECT_EQ(half.substr(100000), std::string(200000, 'o'));
+    struct stat st {};
+    ASSERT_EQ(::stat((cache + "/kv41").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // the next start names where the old content lies, once
+    const std::vector<kvsave::LeftOldVersion> left = kvsave::LeftOldVersions();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].original, path);
+    EXPECT_EQ(TempDir::Read(left[0].copy), std::string(300000, 'o'));
+    kvsave::ForgetLeftOldVersion(left[0]);
+    EXPECT_TRUE(kvsave::LeftOldVersions().empty());
+    EXPECT_TRUE(TempDir::Exists(left[0].copy));
+
+    // a save that completes keeps every name on one file and leaves nothing in the cache
+    const std::string kept = left[0].copy;
+    ::unlink(kept.c_str());
+    EXPECT_TRUE(kvsave::ReplaceFile(path, kvsave::Bytes("new\r\n")));
+    EXPECT_EQ(TempDir::Read(other), "new\r\n");
+    EXPECT_EQ(IdOf(path).inode, before.inode);
+    EXPECT_EQ(EntriesIn(cache + "/kv41"), 0u);
+}
+
+TEST(AtomicSave, AKilledSaveLeavesNoFileBehindAndLongNamesWork) {
+    TempDir t;
+    // names up to the longest a name may be
+    for (const size_t length : {size_t{243}, size_t{250}, size_t{255}}) {
+        const std::string name = std::string(length - 4, 'r') + ".txt";
+        const std::string path = t.File(name);
+        EXPECT_TRUE(kvsave::CreateNewFile(path, kvsave::Bytes("created\r\n"))) << length;
+        EXPECT_TRUE(kvsave::ReplaceFile(path, kvsave::Bytes("replaced\r\n"))) << length;
+        EXPECT_EQ(TempDir::Read(path), "replaced\r\n");
+        EXPECT_TRUE(kvsave::ClearForNewFile(path)) << length;
+    }
+    EXPECT_EQ(EntriesIn(t.Path()), 0u);
+
+    // killed while the new content is written, a save and a new file leave no trace
+    const std::string path = t.Write("k.txt", "old\r\n");
+    for (const bool replace : {true, false}) {
+        const std::string target = replace ? path : t.File("new.txt");
+        ASSERT_TRUE(KilledAtSignal([&](const std::function<void()>& signal) {
+            const kvsave::Writer writer = [&](const kvsave::Sink& sink) {
+                sink(std::string(1 << 21, 'x'));
+                signal();
+                return true;
+            };
+            if (replace)
+                kvsave::ReplaceFile(target, writer);
+            else
+                kvsave::CreateNewFile(target, writer);
+        }));
+    }
+    EXPECT_EQ(TempDir::Read(path), "old\r\n");
+    EXPECT_EQ(EntriesIn(t.Path()), 1u);
+}
+
+TEST(AtomicSave, AStaleTemporaryOfALaterSaveIsRemoved) {
+    TempDir t;
+    const std::string path = t.Write("s.txt", "old\r\n");
+    // as a run that died left it on a file system that needs a name for every file
+    const std::string stale = t.File(fileplacing::TempPrefixFor(path) + "a1b2c3");
+    const std::string othersPrefix = t.File(fileplacing::TempPrefixFor(t.File("other.txt")) + "a1b2c3");
+    t.Write(std::filesystem::path(stale).filename().string(), "half");
+    t.Write(std::filesystem::path(othersPrefix).filename().string(), "theirs");
+    // one that a living run holds stays
+    const std::string held = t.File(fileplacing::TempPrefixFor(path) + "zzzzzz");
+    t.Write(std::filesystem::path(held).filename().string(), "in use");
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::flock(fd, LOCK_EX);
+        for (;;)
+            ::pause();
+    }
+    ::close(fd);
+    // wait until the holder has its lock
+    for (;;) {
+        const int probe = ::open(held.c_str(), O_RDONLY);
+        const bool locked = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+        ::close(probe);
+        if (locked) break;
+        ::sched_yield();
+    }
+    EXPECT_TRUE(kvsave::ReplaceFile(path, kvsave::Bytes("new\r\n")));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(TempDir::Exists(stale));
+    EXPECT_TRUE(TempDir::Exists(othersPrefix));
+    EXPECT_TRUE(TempDir::Exists(held));
+    // the bounded name never exceeds what a name may be
+    EXPECT_LE(fileplacing::TempPrefixFor(std::string(255, 'q')).size() + 6, 80u);
+}
+
 TEST(AtomicSave, AWriteProtectedFileIsNotReplacedEvenWhereTheFolderAllowsIt) {
     TempDir t;
     treebuilder::Chmod(t.Path(), 0777);
@@ -100,6 +269,9 @@ TEST(AtomicSave, AWritableFileInALockedFolderIsRewrittenInPlace) {
     treebuilder::Chmod(path, ::geteuid() == 0 ? 0666 : 0644);
     treebuilder::Chmod(dir, 0555);
     const FileId before = IdOf(path);
+    const std::string cache = t.MakeDir("cache");
+    treebuilder::Chmod(cache, 0777);
+    ScopedEnv env("XDG_CACHE_HOME", cache);
 
     int rc = AsOrdinaryUser([&] { return Saved(path, "short\r\n"); });
     if (rc < 0) GTEST_SKIP() << "cannot switch to an unprivileged user here";
@@ -107,6 +279,8 @@ TEST(AtomicSave, AWritableFileInALockedFolderIsRewrittenInPlace) {
     EXPECT_EQ(TempDir::Read(path), "short\r\n");
     EXPECT_EQ(TempDir::Read(t.File("locked/b.txt")), "short\r\n");
     EXPECT_EQ(IdOf(path), before);
+    // the old content was kept only while the new one was not yet on the disk
+    EXPECT_TRUE(std::filesystem::is_empty(cache + "/kv41"));
 
     // a writer that fails changes nothing; nor does a save that may only replace whole files
     rc = AsOrdinaryUser([&] {
@@ -114,7 +288,7 @@ TEST(AtomicSave, AWritableFileInALockedFolderIsRewrittenInPlace) {
             sink("part");
             return false;
         });
-        const bool refused = !kvsave::ReplaceFile(path, kvsave::Bytes("whole\r\n"), {false});
+        const bool refused = !kvsave::ReplaceFile(path, kvsave::Bytes("whole\r\n"), kvsave::WholeOnly());
         return failed && refused ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);

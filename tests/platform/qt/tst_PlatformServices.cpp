@@ -192,12 +192,15 @@ private slots:
         QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("Trash/info/weg.txt.trashinfo"))));
 
         QVERIFY(!ui.MoveToTrash(dir + "/missing.txt"));
-        // a name Qt cannot hold exactly is refused, and no other file goes in its place
-        QVERIFY(!ui.MoveToTrash(odd));
-        QVERIFY(::access(odd.c_str(), F_OK) == 0);
+        // a name that is no valid UTF-8 goes to the trash as it is, and no other file with it
+        QVERIFY(ui.MoveToTrash(odd));
+        QVERIFY(::access(odd.c_str(), F_OK) != 0);
+        QVERIFY(::access((home.path().toStdString() + "/Trash/files/a\xFF.txt").c_str(), F_OK) == 0);
         QVERIFY(::access(lookalike.c_str(), F_OK) == 0);
         qunsetenv("XDG_DATA_HOME");
-        ::unlink(odd.c_str()); // QTemporaryDir itself cannot remove a name it cannot decode
+        // QTemporaryDir itself cannot remove a name it cannot decode
+        ::unlink((home.path().toStdString() + "/Trash/files/a\xFF.txt").c_str());
+        ::unlink((home.path().toStdString() + "/Trash/info/a\xFF.txt.trashinfo").c_str());
         ::unlink(lookalike.c_str());
     }
 };

@@ -1,0 +1,38 @@
+#pragma once
+// A list of comparison messages held compactly: a difference between two lines is kept as its form
+// and its line numbers, 16 bytes, and its text is made when it is asked for; any other message is
+// kept as its text. A comparison of millions of differing lines so never holds millions of strings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MessageStore {
+public:
+    // The forms of a difference message; Text is a message kept as it was given.
+    enum class Kind : uint8_t { Text, Unequal, Missing, Outside };
+
+    // Lines row1 of file 1 and row2 of file 2 differ (Unequal), or line row1 of file row2 is missing
+    // or lies outside the range compared (Missing, Outside).
+    void AddDifference(Kind kind, int64_t row1, int64_t row2);
+    void Add(std::string text);
+    void Clear();
+    size_t Size() const { return records_.size(); }
+    bool Empty() const { return records_.empty(); }
+
+    std::string Text(size_t i) const;
+    // The line numbers the message names, as ExtractLineNumber reads them from its text.
+    void LineNumbers(size_t i, int64_t& line1, int64_t& line2) const;
+    std::vector<std::string> Texts() const;
+
+    // The text of a difference message.
+    static std::string DifferenceText(Kind kind, int64_t row1, int64_t row2);
+
+private:
+    struct Record {
+        uint64_t kindAndFirst; // the kind in the top two bits; row1, or the index of a text
+        int64_t second;        // row2, or the file of a missing or outside line
+    };
+    static constexpr int kKindShift = 62;
+    std::vector<Record> records_;
+    std::vector<std::string> texts_;
+};
