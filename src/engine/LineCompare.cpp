@@ -1,5 +1,6 @@
 // The line-by-line comparison of the two loaded files.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
@@ -23,11 +24,17 @@ std::string_view ColumnWindow(std::string_view text, int64_t fromPos, int64_t to
 
 bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    if (a == b) return true;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
-            cp1252::ToUpper(static_cast<unsigned char>(b[i])))
-            return false;
+    // Block by block: equal blocks are passed at the speed of memcmp, and only a block that differs
+    // is compared character by character, so that a long line with a difference in case pays little.
+    constexpr size_t kBlock = 256;
+    for (size_t at = 0; at < a.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, a.size() - at);
+        if (std::memcmp(a.data() + at, b.data() + at, n) == 0) continue;
+        for (size_t i = at; i < at + n; ++i)
+            if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
+                cp1252::ToUpper(static_cast<unsigned char>(b[i])))
+                return false;
+    }
     return true;
 }
 
@@ -51,10 +58,14 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
 // comparison walk keeps one for all its rows, so the room for lines without blanks is reused.
 class LineNormaliser {
 public:
-    explicit LineNormaliser(const Options& o) : o_(o), fold_(o.MatchCase == 0) {}
+    explicit LineNormaliser(const Options& o, bool keepNorms = true)
+        : o_(o), fold_(o.MatchCase == 0), keepNorms_(keepNorms) {}
 
     int Compare(EngineState& e, std::string_view line1, std::string_view line2, int64_t index1,
                 int64_t index2) {
+        // Two byte-equal texts are equal under every option. Only the window shows the normalised
+        // texts; a batch run needs no more than the verdict.
+        if (!keepNorms_ && line1 == line2) return 0;
         const std::string_view n1 = Normalise(line1, squeezed_[0]);
         const std::string_view n2 = Normalise(line2, squeezed_[1]);
         FilePane& f1 = e.FileData[0];
@@ -89,6 +100,7 @@ private:
 
     const Options& o_;
     const bool fold_;
+    const bool keepNorms_;
     std::string squeezed_[2];
 };
 
@@ -219,7 +231,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     const FilePane& f1 = e.FileData[0];
     const FilePane& f2 = e.FileData[1];
     const int refer = o.ReferFile == 1 ? 1 : 2;
-    LineNormaliser normaliser(o);
+    LineNormaliser normaliser(o, !batch);
 
     while (row1 <= to1 || row2 <= to2) {
         const bool has1 = row1 - 1 <= e.LastLineIndex[1];
