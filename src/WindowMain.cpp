@@ -32,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
         window.OpenCommandLine(params);
         splash.Close();
         window.show();
+        kvguard::Run([&] { window.NameLeftOldVersions(); });
         rc = app.exec();
     }
     FunctionBox = nullptr;

@@ -52,6 +52,8 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     }
     const std::string name = dlgFileName_;
     ShowStatus(StatusState::Busy, pane);
+    // taken before the read, so that a change while it reads counts as a change since the load
+    const kvsave::DiskState loadedState = kvsave::DiskStateOf(name);
     // one read serves the text test and the lines; an unreadable file has had its message
     TextFileLoad text;
     const int kind = readAhead != nullptr && readAhead->FileName() == name
@@ -87,6 +89,8 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     ResetGrid(grid, 'F');
 
     const int64_t n = TFunctionBox::StoreFileText(std::move(text), pane);
+    m.DiskName[static_cast<size_t>(pane)] = name;
+    m.DiskFile[static_cast<size_t>(pane)] = loadedState;
     if (n <= 0) {
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
@@ -188,6 +192,15 @@ bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOver
             return false;
         }
     }
+    MainWindowState& m = Main();
+    const size_t p = static_cast<size_t>(pane);
+    if (m.DiskName[p] == fileName && kvsave::DiskStateOf(fileName) != m.DiskFile[p]) {
+        ShowStatus(StatusState::Waiting, 4);
+        if (kvui::Ui().Message(mwtext::ChangedOnDisk, Icon::Question, Buttons::YesNo) != Answer::Yes) {
+            ShowStatus(StatusState::Ready, 0);
+            return false;
+        }
+    }
     ShowStatus(StatusState::Busy, pane + 10);
     const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t count = std::min<int64_t>(e.LastLineIndex[pane] + 1, fp.Count());
@@ -204,8 +217,23 @@ bool TfmTrelitm::SaveFile(const std::string& fileName, int pane, int confirmOver
         return false;
     }
     e.FileEdited[pane] = 0;
+    m.DiskName[p] = fileName;
+    m.DiskFile[p] = kvsave::DiskStateOf(fileName);
     ShowStatus(StatusState::Ready, 0);
     return true;
+}
+
+void TfmTrelitm::NameLeftOldVersions() {
+    // a save that rewrote a file in place and did not finish: its old content is all the user has
+    for (const kvsave::LeftOldVersion& left : kvsave::LeftOldVersions()) {
+        ShowStatus(StatusState::Waiting, 4);
+        kvui::Ui().Message(
+            "Das Programm wurde beendet, während es " + fileaccess::DisplayName(left.original) +
+                " sicherte.\r\nDie alte Fassung liegt in " + fileaccess::DisplayName(left.copy),
+            Icon::Exclamation, Buttons::Ok);
+        kvsave::ForgetLeftOldVersion(left);
+        ShowStatus(StatusState::Ready, 0);
+    }
 }
 
 void TfmTrelitm::m106Click() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Options.h"
+#include "platform/core/AtomicSave.h"
 
 struct MainWindowState {
     // 0 while the command-line files are being opened, 1 from then on.
@@ -82,6 +83,11 @@ struct MainWindowState {
     std::array<int64_t, 6> PrintColStops{};
     Flag PrintPageOpen = 0;
     // ---- end of printing and small windows
+
+    // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it
+    // replaces a file that another program changed meanwhile.
+    std::array<std::string, 3> DiskName{};
+    std::array<kvsave::DiskState, 3> DiskFile{};
 };
 
 MainWindowState& Main();
@@ -94,6 +100,8 @@ const char* WebPage();
 // Texts of the panes that several routines compare against.
 namespace mwtext {
 inline constexpr const char* NoFile = "Keine offene Datei";
+inline constexpr const char* ChangedOnDisk =
+    "Die Datei wurde seit dem Laden von einem anderen Programm geändert. Trotzdem sichern?";
 inline constexpr const char* NoDirs = "Keine offenen Verzeichnisse";
 inline constexpr const char* NoneChosen = "*NONE";
 inline constexpr const char* FileFilter =

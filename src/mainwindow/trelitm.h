@@ -60,6 +60,8 @@ public:
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
+    // Names the old contents that a save which did not finish left in the cache folder.
+    void NameLeftOldVersions();
     // The process ends when the window has closed.
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
 

@@ -1,8 +1,16 @@
 // The batch comparison of two text files, run as users run it: kv41 FILE1 FILE2 REPORT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/Process.h"
@@ -213,6 +221,94 @@ TEST_F(Batch, ALineOfFiftyMegabytes) {
     ProcessResult r = Run(a, b, ReportPath());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Report(), Head(a, b) + kNoDiff);
+}
+
+// Two files of n lines that differ in every line: their report is larger than both.
+std::pair<std::string, std::string> DifferingFiles(const std::string& dir, int n) {
+    std::ofstream a(dir + "/a.txt", std::ios::binary), b(dir + "/b.txt", std::ios::binary);
+    for (int i = 0; i < n; ++i) {
+        a << "line " << i << " abc def ghi\r\n";
+        b << "line " << i << " abc def ghx\r\n";
+    }
+    return {dir + "/a.txt", dir + "/b.txt"};
+}
+
+std::vector<std::string> NamesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Batch, LimitsEndTheRunWithItsMessageAndLeaveNothing) {
+    const auto [a, b] = DifferingFiles(work_, 2000000);
+    struct Case {
+        const char* limit;
+        const char* message;
+    } const cases[] = {
+        {"--fsize=100000", " kann nicht geschrieben werden"},
+        {"--as=200000000", "nicht gen\xC3\xBCgend Arbeitsspeicher"},
+    };
+    for (const Case& c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+        // the sanitizer's shadow memory alone is larger than any such limit
+        if (std::string_view(c.limit).starts_with("--as=")) {
+            std::fprintf(stderr, "skipped under the address sanitizer: %s\n", c.limit);
+            continue;
+        }
+#endif
+        ProcessResult r = RunProcess({"/usr/bin/prlimit", c.limit, exe_, a, b, ReportPath()}, work_);
+        EXPECT_EQ(r.exitCode, 1) << c.limit << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.limit << r.err;
+        EXPECT_EQ(NamesIn(work_), (std::vector<std::string>{"a.txt", "b.txt"})) << c.limit;
+    }
+}
+
+TEST_F(Batch, ASignalWhileTheReportIsWrittenLeavesNothing) {
+    const auto [a, b] = DifferingFiles(work_, 2000000);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string errFile = tmp_.File("err.txt");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            ::execl(exe_.c_str(), exe_.c_str(), a.c_str(), b.c_str(), ReportPath().c_str(), nullptr);
+            ::_exit(127);
+        }
+        // the moment the report is being made: the run holds a file in the work folder that is none
+        // of its inputs
+        bool making = false;
+        int status = 0;
+        while (!making && ::waitpid(pid, &status, WNOHANG) == 0) {
+            const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(fds, ec)) {
+                char target[PATH_MAX];
+                const ssize_t n = ::readlink(entry.path().c_str(), target, sizeof target - 1);
+                if (n <= 0) continue;
+                const std::string held(target, static_cast<size_t>(n));
+                if (held.starts_with(work_ + "/") && held != a && held != b) making = true;
+            }
+        }
+        ASSERT_TRUE(making) << "the run ended before its report was made";
+        ::kill(pid, sig);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << sig;
+        EXPECT_NE(TempDir::Read(errFile).find("abgebrochen"), std::string::npos) << sig;
+        EXPECT_EQ(NamesIn(work_), (std::vector<std::string>{"a.txt", "b.txt"})) << sig;
+    }
+}
+
+TEST_F(Batch, ReportNamesUpToTheLongestANameMayBe) {
+    const std::string a = Work("a.txt", "a\r\n");
+    for (const size_t length : {size_t{243}, size_t{250}, size_t{255}}) {
+        const std::string report = work_ + "/" + std::string(length, 'r');
+        ProcessResult r = Run(a, a, report);
+        EXPECT_EQ(r.exitCode, 0) << length << r.err;
+        EXPECT_EQ(TempDir::Read(report), Head(a, a) + kNoDiff) << length;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The file panes: editing a line in its cell and undoing it, saving, save as, saving the differences
 // and loading into an edited pane.
 #include <QLineEdit>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "WindowFixture.h"
@@ -63,6 +64,61 @@ private slots:
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
+    void aFileChangedOnDiskIsReplacedOnlyAfterAsking() {
+        const std::string question =
+            "Die Datei wurde seit dem Laden von einem anderen Programm geändert. Trotzdem sichern?";
+        struct Case {
+            const char* name;
+            bool removed; // else a line is appended
+            kvui::Answer answer;
+        };
+        for (const Case& c :
+             {Case{"appended, no", false, kvui::Answer::No}, Case{"appended, yes", false, kvui::Answer::Yes},
+              Case{"removed, no", true, kvui::Answer::No}, Case{"removed, yes", true, kvui::Answer::Yes}}) {
+            WindowFixture f;
+            const std::string a = f.Write("a.txt", "eins\r\n");
+            f.Start({a});
+            Engine().FileEdited[1] = 1;
+            if (c.removed)
+                QVERIFY(QFile::remove(QString::fromStdString(a)));
+            else
+                std::ofstream(a, std::ios::binary | std::ios::app) << "von draussen\r\n";
+            f.ui.Answers({c.answer});
+            const bool saved = f.w->SaveFile(a, 1, 0, 0);
+            QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{question});
+            QCOMPARE(saved, c.answer == kvui::Answer::Yes);
+            const std::string expected = c.answer == kvui::Answer::Yes ? "eins\r\n"
+                                         : c.removed                   ? ""
+                                                                       : "eins\r\nvon draussen\r\n";
+            QCOMPARE(WindowFixture::Read(a), expected);
+            QCOMPARE(Engine().FileEdited[1], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
+            // once saved, the file is the program's again: the next save asks nothing
+            if (saved) {
+                QVERIFY(f.w->SaveFile(a, 1, 0, 0));
+                QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
+            }
+        }
+    }
+
+    void anUnfinishedRewriteIsNamedAtTheNextStart() {
+        WindowFixture f;
+        const QByteArray cache = QByteArray::fromStdString(f.Path("cache"));
+        qputenv("XDG_CACHE_HOME", cache);
+        QDir().mkpath(QString::fromUtf8(cache + "/kv41"));
+        // as a save killed half way leaves it: the old content and a note of its file
+        const std::string copy = f.Write("cache/kv41/a.txt.x1y2z3", "alt\r\n");
+        f.Write("cache/kv41/a.txt.x1y2z3.pfad", "/daten/a.txt");
+        f.Start();
+        f.w->NameLeftOldVersions();
+        f.w->NameLeftOldVersions();
+        qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(f.ui.MessageTexts(),
+                 std::vector<std::string>{"Das Programm wurde beendet, während es /daten/a.txt sicherte.\r\n"
+                                          "Die alte Fassung liegt in " +
+                                          copy});
+        QCOMPARE(WindowFixture::Read(copy), std::string("alt\r\n"));
+    }
+
     void saveKeepsTheLineEndsAndTheBytesOfTheFile_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("typed"); // appended to the first line before the save, if any
@@ -106,12 +162,13 @@ private slots:
         const std::string a = f.Write("weg/a.txt", "eins\r\n");
         f.Start({a});
         Engine().FileEdited[1] = 1;
-        // the file's directory is gone when the save comes
+        // the file's directory is gone when the save comes; saving it anyway is asked for
         QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
-        f.ui.Answers({kvui::Answer::Yes});
+        f.ui.Answers({kvui::Answer::Yes, kvui::Answer::Yes});
         QVERIFY(!f.w->CloseFiles(false));
-        QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a,
-                                                                a + " ist zur Zeit nicht verfügbar"}));
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a, mwtext::ChangedOnDisk,
+                                           a + " ist zur Zeit nicht verfügbar"}));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(Engine().FileEdited[1], Flag{1});
         QCOMPARE(Engine().FileLoaded[1], Flag{1});

@@ -137,9 +137,12 @@ private slots:
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
             during.push_back(CursorShape());
         };
+        // saving the removed file anyway is asked for first
+        f.ui.Answers({kvui::Answer::Yes});
         f.w->m104->trigger();
-        QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{a + " ist zur Zeit nicht verfügbar"});
-        QCOMPARE(during, std::vector<int>{Qt::ArrowCursor});
+        QCOMPARE(f.ui.MessageTexts(),
+                 (std::vector<std::string>{mwtext::ChangedOnDisk, a + " ist zur Zeit nicht verfügbar"}));
+        QCOMPARE(during, (std::vector<int>{-1, Qt::ArrowCursor}));
         QCOMPARE(CursorShape(), -1);
     }
 

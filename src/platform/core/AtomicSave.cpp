@@ -272,6 +272,17 @@ bool ClearForNewFile(const std::string& path) {
     return probe.Open(path);
 }
 
+DiskState DiskStateOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true,
+            static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
 std::vector<LeftOldVersion> LeftOldVersions() {
     std::vector<LeftOldVersion> left;
     const std::string folder = CacheFolder();

@@ -53,6 +53,16 @@ std::vector<LeftOldVersion> LeftOldVersions();
 // Named once: the copy stays, but is not named again.
 void ForgetLeftOldVersion(const LeftOldVersion& version);
 
+// What a file on disk is: which file, how long, when last changed. Two differ when another program
+// changed, replaced or removed the file between them.
+struct DiskState {
+    bool present = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, mtimeSeconds = 0, mtimeNanoseconds = 0;
+    bool operator==(const DiskState&) const = default;
+};
+DiskState DiskStateOf(const std::string& path);
+
 // A writer of bytes already at hand.
 inline Writer Bytes(std::string_view bytes) {
     return [bytes](const Sink& sink) { return sink(bytes); };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -39,10 +39,12 @@ void Prefault(void* p, size_t n) {
     std::vector<std::thread> helpers;
     uintptr_t from = begin + share; // the first share is this thread's
     try {
+        helpers.reserve(threads - 1);
         for (size_t k = 1; k < threads; ++k, from += share)
             helpers.emplace_back(touch, from, from + share);
-    } catch (const std::system_error&) {
-        // no more threads to be had: the rest is done here
+    } catch (const std::exception&) {
+        // no more threads, or no memory for one, to be had: the rest is done here (leaving the
+        // helpers that run would end the program)
     }
     touch(begin, begin + share);
     touch(from, end); // and what the helpers do not cover
