@@ -25,6 +25,7 @@
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/StatusText.h"
 #include "platform/core/FileAccess.h"
+#include "platform/qt/GridAccessible.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/UserInteraction.h"
@@ -113,6 +114,7 @@ public:
     void SetCurrentDataRow(int64_t row) override {
         view_->State().SetCurrentDataRow(row);
         view_->viewport()->update();
+        kvgrid::AnnounceCurrentRow(view_);
     }
 
 private:
@@ -246,6 +248,10 @@ void TfmTrelitm::ConnectGrids() {
     grdFile2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile2CellLoaded(c, r, v); };
     grdDir1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir1CellLoaded(c, r, v); };
     grdDir2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir2CellLoaded(c, r, v); };
+    grdFile1->onRowMark = [this](int64_t r) { return FileRowMark(1, r); };
+    grdFile2->onRowMark = [this](int64_t r) { return FileRowMark(2, r); };
+    grdDir1->onRowMark = [this](int64_t r) { return DirRowMark(1, r); };
+    grdDir2->onRowMark = [this](int64_t r) { return DirRowMark(2, r); };
     grdFile1->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(1, r); };
     grdFile2->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(2, r); };
     grdFile1->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[0].Encoding(); };

@@ -458,6 +458,9 @@ private:
     bool IsContentRow(const kvgrid::GridView* grid, int64_t row) const;
     bool FileCellLoaded(int pane, int col, int64_t row, QString& value);
     bool DirCellLoaded(int pane, int col, int64_t row, QString& value);
+    // The words a screen reader gives for a row's mark.
+    QString FileRowMark(int pane, int64_t row) const;
+    QString DirRowMark(int pane, int64_t row) const;
     std::string_view FileCellEditBytes(int pane, int64_t row) const;
     void FileStartCellEdit(int pane, int64_t row);
     void FileCellEdit(int pane, int64_t row);
