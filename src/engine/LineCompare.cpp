@@ -1,5 +1,6 @@
 // The line-by-line comparison of the two loaded files.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
@@ -34,11 +35,17 @@ std::string_view ColumnWindow(std::string_view text, Encoding enc, int64_t fromP
 
 bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    if (a == b) return true;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
-            cp1252::ToUpper(static_cast<unsigned char>(b[i])))
-            return false;
+    // Block by block: equal blocks are passed at the speed of memcmp, and only a block that differs
+    // is compared character by character, so that a long line with a difference in case pays little.
+    constexpr size_t kBlock = 256;
+    for (size_t at = 0; at < a.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, a.size() - at);
+        if (std::memcmp(a.data() + at, b.data() + at, n) == 0) continue;
+        for (size_t i = at; i < at + n; ++i)
+            if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) !=
+                cp1252::ToUpper(static_cast<unsigned char>(b[i])))
+                return false;
+    }
     return true;
 }
 
@@ -106,7 +113,8 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
 // comparison walk keeps one for all its rows, so the room for lines without blanks is reused.
 class LineNormaliser {
 public:
-    explicit LineNormaliser(const Options& o) : o_(o), fold_(o.MatchCase == 0), equality_(fold_) {
+    explicit LineNormaliser(const Options& o, bool keepNorms = true)
+        : o_(o), fold_(o.MatchCase == 0), keepNorms_(keepNorms), equality_(fold_) {
         // The comment marker is text: it is looked for in each file's own encoding. One that
         // Windows-1252 cannot hold never occurs in such a file.
         const std::string& marker = o.CommentCharacters;
@@ -122,6 +130,9 @@ public:
         FilePane& f1 = e.FileData[0];
         FilePane& f2 = e.FileData[1];
         const Encoding enc1 = f1.Encoding(), enc2 = f2.Encoding();
+        // Two byte-equal texts of one encoding (or of ASCII) are equal under every option. Only the
+        // window shows the normalised texts; a batch run needs no more than the verdict.
+        if (!keepNorms_ && line1 == line2 && (enc1 == enc2 || textenc::IsAscii(line1))) return 0;
         const std::string_view n1 = Normalise(line1, enc1, squeezed_[0]);
         const std::string_view n2 = Normalise(line2, enc2, squeezed_[1]);
         if (index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
@@ -172,6 +183,7 @@ private:
 
     const Options& o_;
     const bool fold_;
+    const bool keepNorms_;
     TextEquality equality_;
     std::string markers_[2]; // the marker in UTF-8 (folded when case is ignored) and in Windows-1252
     bool markerInCp1252_ = true;
@@ -307,7 +319,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     const FilePane& f1 = e.FileData[0];
     const FilePane& f2 = e.FileData[1];
     const int refer = o.ReferFile == 1 ? 1 : 2;
-    LineNormaliser normaliser(o);
+    LineNormaliser normaliser(o, !batch);
 
     while (row1 <= to1 || row2 <= to2) {
         const bool has1 = row1 - 1 <= e.LastLineIndex[1];
