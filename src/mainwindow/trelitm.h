@@ -212,9 +212,10 @@ private:
     int64_t CurrentFileRowIndex(int pane) const;
     std::string RowPath(int pane, int64_t rowIndex) const;
     bool ListedPathsOverlap() const;
-    // Lists the changed pane again when own, then the other pane while it is listed and either
-    // otherByTarget or the two listed paths overlap.
-    void RelistAfterChange(int pane, bool own, bool otherByTarget);
+    // Lists the changed pane again when own (its top row then topRow), then the other pane while it
+    // is listed and either otherByTarget or the two listed paths overlap. A pane listed again loses
+    // the marks of the last comparison; a pane not listed again keeps its top row and current row.
+    void RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow);
     void TransferFile(bool move);
     void DirKeyDown(int pane, QKeyEvent* key);
     void DirStartCellEdit(int pane, int64_t row, bool& cancel);
