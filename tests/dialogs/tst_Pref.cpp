@@ -238,9 +238,9 @@ private slots:
              [](const Options& x) { return x.ReferFile == 2; }},
             {"SkipBoth", [](Options& x) { x.SkipBoth = 0; }, box(&TfmPref::cbFSkip),
              [](const Options& x) { return x.SkipBoth == 0; }},
-            {"CommentCharacters", [](Options& x) { x.CommentCharacters = "\xFC\x80//"; },
+            {"CommentCharacters", [](Options& x) { x.CommentCharacters = "\xC3\xBC\xE2\x82\xAC//"; },
              [](TfmPref& f) { return f.txComment->text() == QStringLiteral("ü€//"); },
-             [](const Options& x) { return x.CommentCharacters == "\xFC\x80//"; }},
+             [](const Options& x) { return x.CommentCharacters == "\xC3\xBC\xE2\x82\xAC//"; }},
             {"IgnoreLeadBlanks", [](Options& x) { x.IgnoreLeadBlanks = 1; },
              [](TfmPref& f) { return f.cbIgnLeadBlanks->isChecked() && f.cbIgnLeadBlanks->isEnabled(); },
              [](const Options& x) { return x.IgnoreLeadBlanks == 1; }},
@@ -1277,9 +1277,10 @@ private slots:
             e->insert(QStringLiteral("ab\ncd"));
             QCOMPARE(e->text(), QStringLiteral("ab"));
         }
+        // the marker is text: every character is kept, whichever encoding the files have
         p.txComment->setText(QStringLiteral("€✓"));
         ControlsToPrefs(p);
-        QCOMPARE(Engine().Opt.CommentCharacters, std::string("\x80?"));
+        QCOMPARE(Engine().Opt.CommentCharacters, std::string("\xE2\x82\xAC\xE2\x9C\x93"));
     }
 };
 
