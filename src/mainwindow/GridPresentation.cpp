@@ -168,6 +168,55 @@ bool TfmTrelitm::DirCellLoaded(int pane, int col, int64_t row, QString& value) {
     return true;
 }
 
+QString TfmTrelitm::FileRowMark(int pane, int64_t row) const {
+    const EngineState& e = Engine();
+    if (e.FileLoaded[pane] != 1) return {};
+    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    const int64_t i = row - 1;
+    if (i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return {};
+    QStringList words;
+    // the marks are the row's colours, as the grid paints them
+    const kvgrid::Style* rs = (pane == 1 ? grdFile1 : grdFile2)->State().RowStyle(row);
+    if (rs && !rs->parentFont) {
+        if (HasColours(*rs, e.Opt, kUnequal))
+            words << QStringLiteral("ungleich");
+        else if (HasColours(*rs, e.Opt, kNotCompared))
+            words << QStringLiteral("nicht verglichen");
+    }
+    if (fp.Placeholder(i)) words << QStringLiteral("Platzhalter");
+    return words.join(QStringLiteral(", "));
+}
+
+QString TfmTrelitm::DirRowMark(int pane, int64_t row) const {
+    const EngineState& e = Engine();
+    if (e.Dir.DirLoaded[pane] != 1) return {};
+    const DirTable& table = e.Dir.DirData;
+    const int64_t i = row - 1;
+    if (i < 0 || i > e.Dir.LastDirRowIndex[pane] || i >= table.Rows()) return {};
+    QString kind;
+    switch (table.Style(pane - 1, i)) {
+    case DirTable::RowStyle::Head:
+        kind = QStringLiteral("Pfad");
+        break;
+    case DirTable::RowStyle::Directory:
+    case DirTable::RowStyle::Header:
+        kind = QStringLiteral("Verzeichnis");
+        break;
+    case DirTable::RowStyle::File:
+        kind = QStringLiteral("Datei");
+        break;
+    case DirTable::RowStyle::Total:
+        kind = QStringLiteral("Summe");
+        break;
+    case DirTable::RowStyle::Unused:
+        return {};
+    }
+    // a file row in colours of its own is one that differs, as the grid paints it
+    const kvgrid::Style* rs = (pane == 1 ? grdDir1 : grdDir2)->State().RowStyle(row);
+    if (table.Kind(pane - 1, i) == kDirRowFile && rs && !rs->parentFont) kind += QStringLiteral(", ungleich");
+    return kind;
+}
+
 void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
     grid->CloseEditor();
     kvgrid::GridState& st = grid->State();

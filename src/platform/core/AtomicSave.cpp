@@ -56,6 +56,12 @@ bool WriteThrough(int fd, const Writer& writer) {
     bool ok = true;
     const Sink sink = [&](std::string_view bytes) {
         if (!ok) return false;
+        // a large piece goes out as it is, never copied: a file of one long line is not held twice
+        if (bytes.size() >= (1u << 20)) {
+            ok = (buffer.empty() || WriteAll(fd, buffer)) && WriteAll(fd, bytes);
+            buffer.clear();
+            return ok;
+        }
         buffer.append(bytes);
         if (buffer.size() >= (1u << 20)) {
             ok = WriteAll(fd, buffer);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/qt/Colors.h"
+#include "platform/qt/GridAccessible.h"
 #include "platform/qt/TextCodec.h"
 
 namespace kvgrid {
@@ -49,6 +50,7 @@ GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBar();
+    InstallGridAccessibility();
 }
 
 GridView::~GridView() = default;
@@ -135,6 +137,28 @@ int GridView::ColAt(int x) const {
     return 0;
 }
 
+int GridView::FocusCol() const {
+    if (currentCol_ >= 1 && currentCol_ <= state_.Cols() && state_.Col(currentCol_).visible)
+        return currentCol_;
+    if (const int editable = EditableCol()) return editable;
+    for (int c = state_.Cols(); c >= 1; --c)
+        if (state_.Col(c).visible) return c;
+    return 0;
+}
+
+bool GridView::ShownText(int col, int64_t row, QString& text) const {
+    text.clear();
+    if (!onCellLoaded || col < 1 || col > state_.Cols() || row < 1 || row > state_.Rows()) return false;
+    if (!onCellLoaded(col, row, text)) {
+        text.clear();
+        return false;
+    }
+    // a cell never shows more characters than it has pixels
+    const int width = state_.Col(col).width;
+    if (text.size() > width) text.truncate(std::max(width, 0));
+    return true;
+}
+
 int GridView::EditableCol() const {
     for (int c = 1; c <= state_.Cols(); ++c)
         if (state_.Col(c).visible && !state_.Col(c).readOnly) return c;
@@ -213,7 +237,7 @@ void GridView::paintEvent(QPaintEvent*) {
             assigned[static_cast<size_t>(c)] = 0;
             if (!state_.Col(c).visible || ColLeft(c) >= area.width() || !onCellLoaded) continue;
             ++cellLoads_;
-            assigned[static_cast<size_t>(c)] = onCellLoaded(c, row, values[static_cast<size_t>(c)]) ? 1 : 0;
+            assigned[static_cast<size_t>(c)] = ShownText(c, row, values[static_cast<size_t>(c)]) ? 1 : 0;
         }
         for (int c = 1; c <= cols; ++c) {
             const Column& col = state_.Col(c);
@@ -225,9 +249,7 @@ void GridView::paintEvent(QPaintEvent*) {
             const QColor back = rs.ownBack ? kvcolor::ToQColor(rs.back, pal) : (fixed ? fixedBack : gridBack);
             p.fillRect(r, back.isValid() ? back : gridBack);
             if (assigned[static_cast<size_t>(c)]) {
-                QString& text = values[static_cast<size_t>(c)];
-                // a cell never shows more characters than it has pixels
-                if (text.size() > r.width()) text.truncate(r.width());
+                const QString& text = values[static_cast<size_t>(c)];
                 p.setFont(FontFor(rs.font));
                 const QColor fg = kvcolor::ToQColor(rs.font.color, pal);
                 p.setPen(fg.isValid() ? fg : pal.color(QPalette::Text));
@@ -263,6 +285,13 @@ void GridView::MoveCurrentRow(int64_t row) {
     state_.SetCurrentDataRow(row);
     viewport()->update();
     if (onRowChanged) onRowChanged(old, row);
+    AnnounceCurrentRow(this);
+}
+
+void GridView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // a screen reader hears where in the table the keyboard is, not only that the table has it
+    AnnounceCurrentRow(this);
 }
 
 static bool IsModifierKey(int key) {

@@ -44,6 +44,8 @@ public:
     std::function<void(int64_t oldRow, int64_t newRow)> onRowChanged;
     std::function<void(int64_t oldTop, int64_t newTop)> onTopLeftChanged;
     std::function<void(int col, int64_t row)> onDblClickCell;
+    // What marks a row, in words for screen readers ("ungleich"); empty for none.
+    std::function<QString(int64_t row)> onRowMark;
     // Runs before the grid handles the key itself; the grid goes on with the key afterwards.
     std::function<void(QKeyEvent* event)> onKeyDown;
     // Keys that an open cell editor hands to the grid (and so to onKeyDown) instead of keeping them.
@@ -83,6 +85,11 @@ public:
     // Gives the input focus to the open editor, or else to the grid.
     void TakeFocus();
 
+    // The text the grid shows in a cell, as it paints it; false when the cell is empty.
+    bool ShownText(int col, int64_t row, QString& text) const;
+    // The column the keyboard works in: the one made current, else the editable one, else the last shown.
+    int FocusCol() const;
+
     // Geometry in viewport coordinates.
     QRect CellRect(int col, int64_t row) const;
     int64_t RowAt(int y) const; // 0 outside the data rows
@@ -101,6 +108,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

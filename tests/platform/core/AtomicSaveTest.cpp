@@ -349,3 +349,31 @@ TEST(AtomicSave, ANameIsClearedForANewFileOnlyWhenItMayBe) {
 }
 
 } // namespace
+
+namespace {
+
+// Small pieces around pieces larger than the write buffer keep their order, whatever comes first.
+TEST(AtomicSave, LargePiecesBetweenSmallOnesComeOutInOrder) {
+    TempDir t;
+    const std::string big1(3 << 20, 'a'), big2((1 << 20) + 7, 'b');
+    const std::vector<std::string_view> pieces[] = {
+        {"head\r\n", big1, "\r\n", big2, "tail"},
+        {big1, big2},
+        {big2, "x", big1, ""},
+    };
+    int k = 0;
+    for (const auto& list : pieces) {
+        const std::string path = t.File("r" + std::to_string(k++) + ".txt");
+        std::string expected;
+        for (std::string_view p : list)
+            expected.append(p);
+        ASSERT_TRUE(kvsave::CreateNewFile(path, [&](const kvsave::Sink& sink) {
+            for (std::string_view p : list)
+                if (!sink(p)) return false;
+            return true;
+        }));
+        EXPECT_TRUE(TempDir::Read(path) == expected) << path;
+    }
+}
+
+} // namespace
