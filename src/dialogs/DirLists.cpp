@@ -31,9 +31,8 @@ std::vector<std::string> MountedVolumes() {
         if (root.empty() || root.front() != '/') continue;
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
-    std::sort(roots.begin() + 1, roots.end(), [](const std::string& a, const std::string& b) {
-        return nameorder::NameLess(a, b);
-    });
+    std::sort(roots.begin() + 1, roots.end(),
+              [](const std::string& a, const std::string& b) { return nameorder::NameLess(a, b); });
     return roots;
 }
 
@@ -42,8 +41,9 @@ int VolumeOf(const std::vector<std::string>& roots, const std::string& path) {
     size_t bestLen = 0;
     for (size_t i = 0; i < roots.size(); ++i) {
         const std::string& r = roots[i];
-        const bool holds = r == "/" || path == r || (path.size() > r.size() && path.compare(0, r.size(), r) == 0 &&
-                                                     path[r.size()] == '/');
+        const bool holds =
+            r == "/" || path == r ||
+            (path.size() > r.size() && path.compare(0, r.size(), r) == 0 && path[r.size()] == '/');
         if (holds && (best < 0 || r.size() > bestLen)) {
             best = static_cast<int>(i);
             bestLen = r.size();
@@ -70,6 +70,14 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Enter(item); });
+    connect(this, &QListWidget::currentItemChanged, this, [this] {
+        if (onChosen) onChosen();
+    });
+}
+
+std::string DirectoryList::Chosen() const {
+    const std::string path = PathOf(currentItem());
+    return path.empty() ? dir_ : path;
 }
 
 std::string DirectoryList::PathOf(const QListWidgetItem* item) {
@@ -103,7 +111,8 @@ bool DirectoryList::SetDirectory(const std::string& path) {
     };
     for (size_t i = 0; i < chain.size(); ++i) {
         const std::string& a = chain[i];
-        const QString shown = i == 0 ? QStringLiteral("/") : QFile::decodeName(a.substr(a.rfind('/') + 1).c_str());
+        const QString shown =
+            i == 0 ? QStringLiteral("/") : QFile::decodeName(a.substr(a.rfind('/') + 1).c_str());
         current = add(a, shown, static_cast<int>(i), open);
     }
     for (const std::string& s : subs)
@@ -158,7 +167,7 @@ void DriveList::ShowVolumeOf(const std::string& path) {
 
 std::string DriveList::Root(int index) const {
     return index >= 0 && static_cast<size_t>(index) < roots_.size() ? roots_[static_cast<size_t>(index)]
-                                                                     : std::string();
+                                                                    : std::string();
 }
 
 void DriveList::showPopup() {

@@ -39,9 +39,13 @@ public:
     }
     // The path an item stands for.
     static std::string PathOf(const QListWidgetItem* item);
+    // The directory the user sees as chosen: the highlighted one, else the one shown.
+    std::string Chosen() const;
 
     // Runs after the directory changed.
     std::function<void()> onChange;
+    // Runs after another directory was highlighted.
+    std::function<void()> onChosen;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -73,7 +73,7 @@ void PrefsToControls(TfmPref& f) {
     // an index outside the two items leaves the box without a selection
     f.ComboF->setCurrentIndex(o.ReferFile >= 1 && o.ReferFile <= 2 ? o.ReferFile - 1 : -1);
     ToBox(f.cbFSkip, o.SkipBoth);
-    f.txComment->setText(kvtextcodec::FromCp1252(o.CommentCharacters));
+    f.txComment->setText(QString::fromStdString(o.CommentCharacters));
     // "Alle " before "Links" and "Rechts": its handler sets those two, the rows after it their options
     ToBox(f.cbIgnAllBlanks, o.IgnoreAllBlanks);
     ToBox(f.cbIgnLeadBlanks, o.IgnoreLeadBlanks);
@@ -119,7 +119,7 @@ void ControlsToPrefs(TfmPref& f) {
     o.HeadEnd = prefields::IntegerOf(f.txRepHeadTo->Text()).value_or(0);
     o.ReferFile = static_cast<int16_t>(f.ComboF->currentIndex() + 1);
     o.SkipBoth = FromBox(f.cbFSkip);
-    o.CommentCharacters = kvtextcodec::ToCp1252(f.txComment->text());
+    o.CommentCharacters = f.txComment->text().toStdString();
     o.IgnoreAllBlanks = FromBox(f.cbIgnAllBlanks);
     o.IgnoreLeadBlanks = FromBox(f.cbIgnLeadBlanks);
     o.IgnoreTrailBlanks = FromBox(f.cbIgnTrailBlanks);

@@ -10,7 +10,7 @@
 #include "platform/core/FileAccess.h"
 
 TfmTgtDir::TfmTgtDir(QWidget* owner) : FormBase(owner, "fmTgtDir") {
-    SetFixedClientSize(300, 300);
+    SetFixedClientSize(300, 344);
     DriveComboBox1 = new kvdirs::DriveList(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(12, 12, 276, 24);
@@ -20,22 +20,25 @@ TfmTgtDir::TfmTgtDir(QWidget* owner) : FormBase(owner, "fmTgtDir") {
     TgtDirLabel = new QLabel(this);
     TgtDirLabel->setObjectName(QStringLiteral("TgtDirLabel"));
     TgtDirLabel->setTextFormat(Qt::PlainText);
-    TgtDirLabel->setVisible(false);
+    TgtDirLabel->setWordWrap(true);
+    TgtDirLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TgtDirLabel->setGeometry(12, 250, 276, 44);
     QStyle* style = QApplication::style();
     cmdOK = new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(12, 258, 130, 28);
+    cmdOK->setGeometry(12, 302, 130, 28);
     cmdOK->setAutoDefault(false);
     cmdOK->setDefault(true);
     cmdCancel =
         new QPushButton(style->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Abbruch"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(158, 258, 130, 28);
+    cmdCancel->setGeometry(158, 302, 130, 28);
     cmdCancel->setAutoDefault(false);
 
     DriveComboBox1->onDropDown = [this] { DriveComboBox1DropDown(); };
     DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
     dirLB->onChange = [this] { dirLBChange(); };
+    dirLB->onChosen = [this] { ShowChosen(); };
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -51,12 +54,21 @@ void TfmTgtDir::DriveComboBox1Change() {
 }
 
 void TfmTgtDir::dirLBChange() {
-    TgtDirLabel->setText(QFile::decodeName(dirLB->Directory().c_str()));
+    ShowChosen();
     DriveComboBox1->ShowVolumeOf(dirLB->Directory());
+}
+
+void TfmTgtDir::ShowChosen() {
+    const QString path = QFile::decodeName(Chosen().c_str());
+    // a long path wraps after its separators rather than being cut
+    QString wrapped = path;
+    wrapped.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    TgtDirLabel->setText(wrapped);
+    TgtDirLabel->setToolTip(path);
 }
 
 void TfmTgtDir::cmdOKClick() {
     EngineState& e = Engine();
-    e.TargetDir[e.DirDialogPane == 2 ? 2 : 1] = dirLB->Directory();
+    e.TargetDir[e.DirDialogPane == 2 ? 2 : 1] = Chosen();
     accept();
 }

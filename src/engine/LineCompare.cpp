@@ -7,6 +7,7 @@
 #include "engine/HeaderRows.h"
 #include "engine/ScrollGuard.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/TextEncoding.h"
 
 namespace {
 
@@ -14,9 +15,19 @@ bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-// The comparison's text of one row: the column window applied, or empty when it does not fit.
-std::string_view ColumnWindow(std::string_view text, int64_t fromPos, int64_t toPos) {
+using textenc::Encoding;
+
+// The comparison's text of one row: the column window applied, or empty when it does not fit. The
+// positions count characters of the line's encoding, so the window never cuts a character.
+std::string_view ColumnWindow(std::string_view text, Encoding enc, int64_t fromPos, int64_t toPos) {
     const int64_t len = static_cast<int64_t>(text.size());
+    if (fromPos == 1 && toPos >= len) return text; // the whole line, whatever its characters
+    if (enc == Encoding::Utf8 && !textenc::IsAscii(text)) {
+        if (fromPos < 1 || toPos < fromPos) return {};
+        const size_t from = textenc::ByteOffset(text, enc, static_cast<size_t>(fromPos - 1));
+        const size_t to = textenc::ByteOffset(text, enc, static_cast<size_t>(toPos));
+        return from < to ? text.substr(from, to - from) : std::string_view{};
+    }
     const int64_t last = std::min(len, toPos);
     if (fromPos < 1 || last < fromPos) return {};
     return text.substr(static_cast<size_t>(fromPos - 1), static_cast<size_t>(last - fromPos + 1));
@@ -37,6 +48,50 @@ bool EqualFolded(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+// Two UTF-8 lines without regard to case, byte by byte as long as the bytes that differ are ASCII:
+// 1 equal, 0 unequal, -1 a character of several bytes differs and must be folded as a character.
+int EqualFoldedUtf8Quick(std::string_view a, std::string_view b) {
+    // the fold keeps the byte length of every character
+    if (a.size() != b.size()) return 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if ((x | y) >= 0x80) return -1;
+        if (cp1252::ToUpper(x) != cp1252::ToUpper(y)) return 0;
+    }
+    return 1;
+}
+
+// Lines are compared as text: the same text in UTF-8 and in Windows-1252 is equal. Lines of one
+// encoding compare by their bytes; the UTF-8 forms are made only where the bytes cannot tell.
+class TextEquality {
+public:
+    explicit TextEquality(bool fold) : fold_(fold) {}
+
+    bool Equal(std::string_view a, Encoding ea, std::string_view b, Encoding eb) {
+        if (a.size() == b.size() && a == b && (ea == eb || textenc::IsAscii(a))) return true;
+        if (ea == eb) {
+            if (!fold_) return false;
+            if (ea == Encoding::Cp1252) return EqualFolded(a, b);
+            const int quick = EqualFoldedUtf8Quick(a, b);
+            if (quick >= 0) return quick == 1;
+        } else if (textenc::IsAscii(a) && textenc::IsAscii(b)) {
+            return fold_ && EqualFolded(a, b);
+        }
+        form_[0] = textenc::ToUtf8(a, ea);
+        form_[1] = textenc::ToUtf8(b, eb);
+        if (fold_) {
+            textenc::UpperCaseInPlace(form_[0], Encoding::Utf8);
+            textenc::UpperCaseInPlace(form_[1], Encoding::Utf8);
+        }
+        return form_[0] == form_[1];
+    }
+
+private:
+    const bool fold_;
+    std::string form_[2];
+};
 
 // The current-row highlight of a page's two grids returns to the plain colours of tables 1 and 2.
 void ReturnHighlightToTableColours(EngineState& e, GridId firstOfPage) {
@@ -59,29 +114,57 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
 class LineNormaliser {
 public:
     explicit LineNormaliser(const Options& o, bool keepNorms = true)
-        : o_(o), fold_(o.MatchCase == 0), keepNorms_(keepNorms) {}
+        : o_(o), fold_(o.MatchCase == 0), keepNorms_(keepNorms), equality_(fold_) {
+        // The comment marker is text: it is looked for in each file's own encoding. One that
+        // Windows-1252 cannot hold never occurs in such a file.
+        const std::string& marker = o.CommentCharacters;
+        markers_[0] = marker;
+        if (fold_) textenc::UpperCaseInPlace(markers_[0], Encoding::Utf8);
+        markers_[1] = textenc::FromUtf8(marker, Encoding::Cp1252);
+        markerInCp1252_ = textenc::ToUtf8(markers_[1], Encoding::Cp1252) == marker;
+        markerAscii_ = textenc::IsAscii(marker);
+    }
 
     int Compare(EngineState& e, std::string_view line1, std::string_view line2, int64_t index1,
                 int64_t index2) {
-        // Two byte-equal texts are equal under every option. Only the window shows the normalised
-        // texts; a batch run needs no more than the verdict.
-        if (!keepNorms_ && line1 == line2) return 0;
-        const std::string_view n1 = Normalise(line1, squeezed_[0]);
-        const std::string_view n2 = Normalise(line2, squeezed_[1]);
         FilePane& f1 = e.FileData[0];
         FilePane& f2 = e.FileData[1];
+        const Encoding enc1 = f1.Encoding(), enc2 = f2.Encoding();
+        // Two byte-equal texts of one encoding (or of ASCII) are equal under every option. Only the
+        // window shows the normalised texts; a batch run needs no more than the verdict.
+        if (!keepNorms_ && line1 == line2 && (enc1 == enc2 || textenc::IsAscii(line1))) return 0;
+        const std::string_view n1 = Normalise(line1, enc1, squeezed_[0]);
+        const std::string_view n2 = Normalise(line2, enc2, squeezed_[1]);
         if (index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
         if (index2 >= 0 && index2 < f2.Count()) f2.SetNorm(index2, n2);
-        const bool equal = fold_ ? EqualFolded(n1, n2) : n1 == n2;
-        return equal ? 0 : 1;
+        return equality_.Equal(n1, enc1, n2, enc2) ? 0 : 1;
     }
 
 private:
-    // A part of the line itself, or the line without its blanks in squeezed.
-    std::string_view Normalise(std::string_view t, std::string& squeezed) {
-        if (!o_.CommentCharacters.empty()) {
+    // Where the comment begins in t, npos when it holds none.
+    size_t CommentStart(std::string_view t, Encoding enc) {
+        if (enc == Encoding::Cp1252) {
+            if (!markerInCp1252_) return std::string_view::npos;
+            const int p = TFunctionBox::FindPos(markers_[1], t, 0, fold_ ? 1 : 0, 0);
+            return p >= 1 ? static_cast<size_t>(p - 1) : std::string_view::npos;
+        }
+        // UTF-8 is found by its bytes; without regard to case an ASCII marker folds byte by byte (no
+        // byte of a longer character folds to ASCII), any other is looked for in the folded line,
+        // whose characters keep their byte lengths.
+        if (!fold_ || markerAscii_) {
             const int p = TFunctionBox::FindPos(o_.CommentCharacters, t, 0, fold_ ? 1 : 0, 0);
-            if (p >= 1) t = t.substr(0, static_cast<size_t>(p - 1));
+            return p >= 1 ? static_cast<size_t>(p - 1) : std::string_view::npos;
+        }
+        folded_.assign(t);
+        textenc::UpperCaseInPlace(folded_, enc);
+        return folded_.find(markers_[0]);
+    }
+
+    // A part of the line itself, or the line without its blanks in squeezed.
+    std::string_view Normalise(std::string_view t, Encoding enc, std::string& squeezed) {
+        if (!o_.CommentCharacters.empty()) {
+            const size_t p = CommentStart(t, enc);
+            if (p != std::string_view::npos) t = t.substr(0, p);
         }
         if (o_.IgnoreLeadBlanks == 1)
             while (!t.empty() && IsBlankOrControl(t.front()))
@@ -101,7 +184,12 @@ private:
     const Options& o_;
     const bool fold_;
     const bool keepNorms_;
+    TextEquality equality_;
+    std::string markers_[2]; // the marker in UTF-8 (folded when case is ignored) and in Windows-1252
+    bool markerInCp1252_ = true;
+    bool markerAscii_ = true;
     std::string squeezed_[2];
+    std::string folded_;
 };
 
 } // namespace
@@ -224,7 +312,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     e.FirstDiffRow[2] = 0;
     if (batch) e.FileMessages.Clear();
 
-    if (o.MatchCase == 0) cp1252::UpperCaseInPlace(o.CommentCharacters);
+    if (o.MatchCase == 0) textenc::UpperCaseInPlace(o.CommentCharacters, textenc::Encoding::Utf8);
 
     RowContainer& grid1 = w.Grid(GridId::File1);
     RowContainer& grid2 = w.Grid(GridId::File2);
@@ -243,8 +331,8 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
         // A row that does not exist is no placeholder, so the header counter moves on past the end.
         mark1 = has1 && f1.Placeholder(row1 - 1);
         mark2 = has2 && f2.Placeholder(row2 - 1);
-        if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), fromPos1, toPos1);
-        if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), fromPos2, toPos2);
+        if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), f1.Encoding(), fromPos1, toPos1);
+        if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), f2.Encoding(), fromPos2, toPos2);
 
         const bool skip = IsSkippedHeaderRow(o, head1, head2);
         if (!skip) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
+#include "engine/ScrollGuard.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PaneLabel.h"
@@ -66,13 +67,40 @@ bool TfmTrelitm::ListedPathsOverlap() const {
            TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], 0, 1, 0) > 0;
 }
 
-void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget) {
+void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow) {
     const EngineState& e = Engine();
     const int other = 3 - pane;
     // a pane that is not listed stays empty, whatever path it kept
     const bool relistOther = e.Dir.DirLoaded[other] == 1 && (otherByTarget || ListedPathsOverlap());
-    if (own && e.Dir.DirLoaded[pane] == 1) ListPane(pane, e.DirPath[pane]);
-    if (relistOther) ListPane(other, e.DirPath[other]);
+    const bool relistOwn = own && e.Dir.DirLoaded[pane] == 1;
+    // each pane is placed on its own: coupled scrolling would move the other one along
+    const AutoscrollOff still;
+    struct View {
+        int64_t top, current;
+    };
+    const auto viewOf = [this](int p) {
+        const kvgrid::GridState& st = DirGridOf(p)->State();
+        return View{st.TopRow(), st.CurrentDataRow()};
+    };
+    const auto restore = [this](int p, const View& v) {
+        kvgrid::GridView* g = DirGridOf(p);
+        if (g->State().CurrentDataRow() != v.current) g->SelectRow(v.current);
+        g->SetTopRow(v.top);
+    };
+    const View ownView = viewOf(pane);
+    const View otherView = viewOf(other);
+    // the new listing's rows hold other files than the marks of the last comparison were made for
+    const auto relist = [this, &e](int p) {
+        ResetGridStyles(p == 1 ? GridId::Dir1 : GridId::Dir2);
+        ListPane(p, e.DirPath[p]);
+    };
+    if (relistOwn) relist(pane);
+    if (relistOther) relist(other);
+    if (relistOwn)
+        DirGridOf(pane)->SetTopRow(topRow);
+    else
+        restore(pane, ownView);
+    if (!relistOther) restore(other, otherView);
 }
 
 // ---- the popup menu --------------------------------------------------------------------------------------
@@ -109,7 +137,7 @@ void TfmTrelitm::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
     DeleteFileAfterConfirm(grid, pane, index, RowPath(pane, index));
 }
 
-void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex,
+void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* /*grid*/, int pane, int64_t rowIndex,
                                         const std::string& path) {
     EngineState& e = Engine();
     if (kvui::Ui().Message("Datei löschen?\r\n" + fileaccess::DisplayName(path), Icon::Question,
@@ -122,8 +150,7 @@ void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_
     e.DirsCompareCurrent = 0;
     Main().FileOpName = path;
     ShowStatus(StatusState::Busy, 15);
-    RelistAfterChange(pane, true, false);
-    grid->SetTopRow(rowIndex);
+    RelistAfterChange(pane, true, false, rowIndex);
     ShowStatus(StatusState::Ready, 0);
 }
 
@@ -144,14 +171,13 @@ void TfmTrelitm::TransferFile(bool move) {
     const int pane = FocusedDirPane();
     const int64_t index = CurrentFileRowIndex(pane);
     if (index < 0) return;
-    kvgrid::GridView* grid = DirGridOf(pane);
     e.DirDialogPane = pane;
     if (!fmTgtDir || fmTgtDir->ShowModal() != QDialog::Accepted) return;
     const int64_t n = index + 1;
     const std::string src = RowPath(pane, index);
     const std::string dst = Join(e.TargetDir[pane], std::string(e.Dir.DirData.Name(pane - 1, index)));
-    const char* failure = move ? "Versetzung konnte nicht durchgeführt werden"
-                               : "Kopieren konnte nicht durchgeführt werden";
+    const char* failure =
+        move ? "Versetzung konnte nicht durchgeführt werden" : "Kopieren konnte nicht durchgeführt werden";
 
     // onto itself would cost the file: refused before any question
     if (filetransfer::SameFile(src, dst)) {
@@ -180,8 +206,9 @@ void TfmTrelitm::TransferFile(bool move) {
     const filetransfer::Result r =
         move ? filetransfer::MoveFile(src, dst, replace) : filetransfer::CopyFile(src, dst, replace);
     if (r != filetransfer::Result::Ok) {
-        Stop(r == filetransfer::Result::CannotReplace ? "Datei ist aktiv oder geschützt und kann nicht ersetzt werden"
-                                                        : failure);
+        Stop(r == filetransfer::Result::CannotReplace
+                 ? "Datei ist aktiv oder geschützt und kann nicht ersetzt werden"
+                 : failure);
         ShowStatus(StatusState::Ready, 0);
         return;
     }
@@ -189,8 +216,7 @@ void TfmTrelitm::TransferFile(bool move) {
     const int other = 3 - pane;
     const bool targetInOther = TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], 0, 1, 0) > 0;
     const bool targetInOwn = TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], 0, 1, 0) > 0;
-    RelistAfterChange(pane, move || targetInOwn, targetInOther);
-    grid->SetTopRow(n - 1);
+    RelistAfterChange(pane, move || targetInOwn, targetInOther, n - 1);
     ShowStatus(StatusState::Ready, 0);
 }
 
@@ -271,8 +297,7 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
         return;
     }
     e.DirsCompareCurrent = 0;
-    RelistAfterChange(pane, true, false);
-    grid->SetTopRow(row);
+    RelistAfterChange(pane, true, false, row);
     ShowStatus(StatusState::Ready, 0);
 }
 

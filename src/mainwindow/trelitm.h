@@ -57,6 +57,8 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
+    // One line on standard error for a file named on the command line that cannot be loaded.
+    static void ReportUnloadableParameter(const std::string& name, int access);
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
@@ -212,9 +214,10 @@ private:
     int64_t CurrentFileRowIndex(int pane) const;
     std::string RowPath(int pane, int64_t rowIndex) const;
     bool ListedPathsOverlap() const;
-    // Lists the changed pane again when own, then the other pane while it is listed and either
-    // otherByTarget or the two listed paths overlap.
-    void RelistAfterChange(int pane, bool own, bool otherByTarget);
+    // Lists the changed pane again when own (its top row then topRow), then the other pane while it
+    // is listed and either otherByTarget or the two listed paths overlap. A pane listed again loses
+    // the marks of the last comparison; a pane not listed again keeps its top row and current row.
+    void RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow);
     void TransferFile(bool move);
     void DirKeyDown(int pane, QKeyEvent* key);
     void DirStartCellEdit(int pane, int64_t row, bool& cancel);

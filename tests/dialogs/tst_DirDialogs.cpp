@@ -28,6 +28,28 @@ std::vector<std::string> Items(const kvdirs::DirectoryList& list) {
     return out;
 }
 
+QListWidgetItem* ItemOf(const kvdirs::DirectoryList& list, const std::string& path) {
+    for (int i = 0; i < list.count(); ++i)
+        if (kvdirs::DirectoryList::PathOf(list.item(i)) == path) return list.item(i);
+    return nullptr;
+}
+
+// A click (or a double click) on the list's entry for path, as the user gives it.
+void ClickEntry(kvdirs::DirectoryList& list, const std::string& path, bool twice) {
+    QListWidgetItem* item = ItemOf(list, path);
+    QVERIFY2(item, path.c_str());
+    list.doItemsLayout();
+    list.scrollToItem(item);
+    const QPoint at = list.visualItemRect(item).center();
+    // a double click is a click and then the second press that the system reports as double
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QString Unwrapped(const QLabel* l) {
+    return l->text().remove(QChar(0x200B));
+}
+
 } // namespace
 
 class tst_DirDialogs : public QObject {
@@ -122,6 +144,42 @@ private slots:
         QVERIFY(e.TargetDir[2].empty());
         QCOMPARE(e.Opt.DirMask[2], before.DirMask[2]);
         QCOMPARE(int(e.Opt.IncludeSubfolders[2]), int(before.IncludeSubfolders[2]));
+    }
+
+    void okTakesTheHighlightedDirectoryShownWithItsWholePath() {
+        QTemporaryDir t;
+        const std::string root = t.path().toStdString();
+        Make(t, "data/T2");
+        Make(t, "data/T3");
+        EngineState& e = Engine();
+        TfmTgtDir tgt(nullptr);
+        e.DirDialogPane = 2;
+        tgt.show();
+        QVERIFY(tgt.dirLB->SetDirectory(root));
+        ClickEntry(*tgt.dirLB, root + "/data", true);
+        QCOMPARE(tgt.dirLB->Directory(), root + "/data");
+        ClickEntry(*tgt.dirLB, root + "/data/T2", false);
+        QVERIFY(tgt.TgtDirLabel->isVisible());
+        QCOMPARE(Unwrapped(tgt.TgtDirLabel), QString::fromStdString(root + "/data/T2"));
+        QCOMPARE(tgt.TgtDirLabel->toolTip(), QString::fromStdString(root + "/data/T2"));
+        tgt.cmdOK->click();
+        QCOMPARE(e.TargetDir[2], root + "/data/T2");
+        QVERIFY(!tgt.isVisible());
+        // opened again: the same folder chosen and shown
+        e.DirDialogPane = 1;
+        kvui::ScriptedUserInteraction ui;
+        ui.NextModal([&](kvui::FormBase&) {
+            QCOMPARE(Unwrapped(tgt.TgtDirLabel), QString::fromStdString(root + "/data/T2"));
+            tgt.cmdOK->click();
+        });
+        QCOMPARE(tgt.ShowModal(), int(QDialog::Accepted));
+        QCOMPARE(e.TargetDir[1], root + "/data/T2");
+        // an ancestor highlighted is the target too
+        tgt.show();
+        ClickEntry(*tgt.dirLB, root, false);
+        QCOMPARE(Unwrapped(tgt.TgtDirLabel), QString::fromStdString(root));
+        tgt.cmdOK->click();
+        QCOMPARE(e.TargetDir[1], root);
     }
 
     void theRootStaysARootAndALongPathIsKeptWhole() {
@@ -229,7 +287,8 @@ private slots:
         TfmDirSel form(nullptr);
         Main().HelpFile = t.filePath(QStringLiteral("kv.html")).toStdString();
         form.HelpBitBtn->click();
-        QCOMPARE(ui.MessageTexts(), std::vector<std::string>{Main().HelpFile + " ist zur Zeit nicht verfügbar"});
+        QCOMPARE(ui.MessageTexts(),
+                 std::vector<std::string>{Main().HelpFile + " ist zur Zeit nicht verfügbar"});
         QFile doc(QString::fromStdString(Main().HelpFile));
         QVERIFY(doc.open(QIODevice::WriteOnly));
         doc.close();
@@ -243,23 +302,18 @@ private slots:
     void everyCaptionAsTheFormHasIt() {
         TfmDirSel s(nullptr);
         const std::vector<std::pair<QWidget*, const char*>> texts = {
-            {s.lblSrchMask, "Such-Maske"},
-            {s.lblSrchCrit, "Such-Kriterien"},
-            {s.chkSubDir, "Unterverzeichnissen"},
-            {s.chkReadOnly, "Schreibgeschützten Dateien"},
-            {s.chkHidden, "Versteckten Dateien"},
-            {s.chkSysFiles, "System-Dateien"},
-            {s.DrivesLabel, "Laufwerk"},
-            {s.DirectoriesLabel, "Verzeichnisse"},
-            {s.Label1, "Anzeigen von:"},
-            {s.OkBitBtn, "&OK"},
-            {s.CancelBitBtn, "&Abbruch"},
-            {s.HelpBitBtn, "&Hilfe"},
+            {s.lblSrchMask, "Such-Maske"},        {s.lblSrchCrit, "Such-Kriterien"},
+            {s.chkSubDir, "Unterverzeichnissen"}, {s.chkReadOnly, "Schreibgeschützten Dateien"},
+            {s.chkHidden, "Versteckten Dateien"}, {s.chkSysFiles, "System-Dateien"},
+            {s.DrivesLabel, "Laufwerk"},          {s.DirectoriesLabel, "Verzeichnisse"},
+            {s.Label1, "Anzeigen von:"},          {s.OkBitBtn, "&OK"},
+            {s.CancelBitBtn, "&Abbruch"},         {s.HelpBitBtn, "&Hilfe"},
         };
         for (const auto& [w, text] : texts) {
-            const QString shown = qobject_cast<QLabel*>(w)           ? qobject_cast<QLabel*>(w)->text()
-                                  : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                      : QString();
+            const QString shown = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                  : qobject_cast<QAbstractButton*>(w)
+                                      ? qobject_cast<QAbstractButton*>(w)->text()
+                                      : QString();
             QCOMPARE(shown, QString::fromUtf8(text));
         }
         QCOMPARE(s.edtMask->text(), QStringLiteral("*.*"));
@@ -270,7 +324,7 @@ private slots:
         QCOMPARE(g.cmdOK->text(), QStringLiteral("&OK"));
         QCOMPARE(g.cmdCancel->text(), QStringLiteral("&Abbruch"));
         QVERIFY(g.cmdOK->isDefault());
-        QVERIFY(!g.TgtDirLabel->isVisibleTo(&g));
+        QVERIFY(g.TgtDirLabel->isVisibleTo(&g));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(FileReport, ExtractLineNumber) {
         {std::string("Zeilen 123456 / 7") + kEnd, 123456, 7},
         {"Zeile 7 in Datei 1  existiert nicht", 0, 0},
         {"Zeile 7 in Datei 2  ausserhalb der eingegebenen Suchbereiches", 0, 0},
-        {kvtext::NoDifferences, 0, 0},
+        {usertext::NoDifferences, 0, 0},
         {"", 0, 0},
         {"ZEILE 5 x", 0, 0},
         {"Zeile 99999999999", 999999999, 999999999}, // the longest run that still reads as an integer
@@ -141,9 +142,9 @@ TEST_F(FileReport, ALongReportIsWrittenWholeAcrossItsPieces) {
 TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
     TempDir t;
     const std::string report = t.File("missing/r.txt");
-    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences}); // batch: silent, no crash
+    TFunctionBox::WriteFileReport("h", report, {usertext::NoDifferences}); // batch: silent, no crash
     Attach();
-    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences});
+    TFunctionBox::WriteFileReport("h", report, {usertext::NoDifferences});
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(window.boxes[0], report + " ist zur Zeit nicht verf\xC3\xBC"
                                         "gbar");

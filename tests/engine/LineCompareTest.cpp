@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(LineCompare, IdenticalFilesGiveTheClosingTextOnly) {
     Load(2, {"a", "b"});
     Attach();
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
     EXPECT_TRUE(window.colours.empty());
     EXPECT_TRUE(window.topRows.empty());
     EXPECT_FALSE(window.commands[DiffCommand::SaveFileDiffs]);
@@ -127,7 +128,7 @@ TEST_F(LineCompare, MissingRowsOfTheShorterFile) {
     Attach();
     Engine().Opt.SkipBoth = 0;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, OutsideTheLineRanges) {
@@ -207,7 +208,7 @@ TEST_F(LineCompare, TrailingPlaceholderInAHeaderBlockEnds) {
     o.AutoInsertLines = 0;
     TFunctionBox::CompareRange(1, 1, 10, 10, 1, 1, 100, 100);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), kvtext::NoDifferences); // the walk ended
+    EXPECT_EQ(Messages().back(), usertext::NoDifferences); // the walk ended
 
     SetUp();
     window = FakeWindow{};
@@ -232,7 +233,7 @@ TEST_F(LineCompare, RowsMissingInBothFilesAreNoDifference) {
     Engine().Opt.FromLine1 = Engine().Opt.FromLine2 = 1;
     Engine().Opt.ToLin1 = Engine().Opt.ToLin2 = 20;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, RangesBelowOneStartAtOne) {
@@ -261,7 +262,75 @@ TEST_F(LineCompare, ColumnWindow) {
     o.FromPos1 = o.FromPos2 = 3;
     o.ToPos1 = o.ToPos2 = 5;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
+}
+
+// One text in the encodings a file can have: a file of UTF-8 bytes is UTF-8, any other Windows-1252.
+struct TextPair {
+    const char* what;
+    std::string a, b;           // line 1 of file 1 and of file 2
+    bool equalWithCase;         // match case
+    bool equalWithoutCase;      // case ignored
+    const char* marker = "";    // comment marker
+    int fromPos = 1, toPos = 0; // column range, when toPos > 0
+};
+
+TEST_F(LineCompare, LinesCompareAsTextWhateverTheirEncoding) {
+    const TextPair cases[] = {
+        {"ASCII", "Apfel", "apfel", false, true},
+        {"UTF-8 against the same text in Windows-1252", "\xC3\x84pfel \xC3\xBC\x62\x65r Stra\xC3\x9F\x65",
+         "\xC4pfel \xFC\x62\x65r Stra\xDF\x65", true, true},
+        {"UTF-8 lower case against Windows-1252 upper case", "\xC3\xA4pfel", "\xC4PFEL", false, true},
+        {"sharp s stays", "Stra\xC3\x9F\x65", "STRASSE", false, false},
+        {"UTF-8 letters beyond Latin-1 fold", "\xC5\xA1\xC5\xBE\xC5\x93\xC3\xBF\xC3\xA9",
+         "\xC5\xA0\xC5\xBD\xC5\x92\xC5\xB8\xC3\x89", false, true},
+        {"the same beyond Latin-1 in Windows-1252", "\xC5\xA1\xC5\xBE\xC5\x93\xC3\xBF\xC3\xA9",
+         "\x8A\x8E\x8C\x9F\xC9", false, true},
+        {"letters whose bytes fold in Windows-1252 but are other letters", "\xC3\x9A", "\xC3\x8A", false,
+         false},
+        {"a 4-byte character", "a\xF0\x9F\x98\x80", "A\xF0\x9F\x98\x80", false, true},
+        {"invalid UTF-8 is Windows-1252", "a\x80", "a\xE2\x82\xAC", true, true},
+        {"Windows-1252 bytes that look like UTF-8", "\xC3\xA4", "\xC3\xA4\xFF", false, false},
+        {"a section marker in both kinds",
+         "x=1 \xC2\xA7"
+         "a",
+         "x=1 \xA7"
+         "b",
+         true, true, "\xC2\xA7"},
+        {"a marker that folds",
+         "x \xC3\xA4"
+         "a",
+         "x \xC4"
+         "b",
+         false, true, "\xC3\xA4"},
+        {"a marker Windows-1252 cannot hold", "x \xE2\x86\x92 a", "x \xE2\x86\x92 b", true, true,
+         "\xE2\x86\x92"},
+        {"a column range counts characters", "\xC3\xA4\xC3\xB6\xC3\xBC-x", "\xE4\xF6\xFC-y", true, true, "",
+         1, 3},
+        {"a column range never cuts a character", "\xC3\xA4\xF0\x9F\x98\x80z", "x\xF0\x9F\x98\x80z", true,
+         true, "", 2, 3},
+    };
+    for (const TextPair& c : cases) {
+        for (const bool matchCase : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (matchCase ? ", match case" : ", case ignored"));
+            SetUp();
+            Load(1, {c.a, "gleich"});
+            Load(2, {c.b, "gleich"});
+            Attach();
+            Options& o = Engine().Opt;
+            o.MatchCase = matchCase ? 1 : 0;
+            o.CommentCharacters = c.marker;
+            if (c.toPos > 0) {
+                o.AllPositions = 0;
+                o.FromPos1 = o.FromPos2 = c.fromPos;
+                o.ToPos1 = o.ToPos2 = c.toPos;
+            }
+            TFunctionBox::CompareFiles();
+            const bool equal = matchCase ? c.equalWithCase : c.equalWithoutCase;
+            EXPECT_EQ(Messages(), equal ? std::vector<std::string>{kvtext::NoDifferences}
+                                        : std::vector<std::string>{Unequal(1)});
+        }
+    }
 }
 
 TEST_F(LineCompare, CommentMarkerIsUpperCasedWhenCaseIsIgnored) {
@@ -271,7 +340,7 @@ TEST_F(LineCompare, CommentMarkerIsUpperCasedWhenCaseIsIgnored) {
     Engine().Opt.CommentCharacters = "rem";
     TFunctionBox::CompareFiles();
     EXPECT_EQ(Engine().Opt.CommentCharacters, "REM");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, ClearMarksRemovesOnlyEmptyPlaceholders) {
@@ -323,7 +392,7 @@ TEST_F(LineCompare, BatchStoresOneMessagePerDifferenceAndNoClosingText) {
     EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{Unequal(2), Unequal(3)}));
     Load(2, {"a", "b", "c"});
     TFunctionBox::CompareRange(1, 1, 3, 3, 1, 1, 10, 10);
-    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{usertext::NoDifferences}));
     EXPECT_TRUE(window.statuses.empty()); // no window was touched
 }
 

@@ -219,7 +219,8 @@ TEST_F(Settings, EveryOptionReadsBackAsSaved) {
     o.DirFileName = 0;
     o.DirFileSize = 0;
     o.SaveDirSettings = 1;
-    const char* markers[] = {"\xFC//", "\"rem\"", "'x'", "  ; ", "\t#", "\"", "a\"b\"", "\"\""};
+    const char* markers[] = {"\xC3\xBC//", "\xC2\xA7", "\"rem\"", "'x'", "  ; ",
+                             "\t#",        "\"",       "a\"b\"",  "\"\""};
     for (const char* marker : markers) {
         o.CommentCharacters = marker;
         const Options saved = o;

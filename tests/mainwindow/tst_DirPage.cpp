@@ -14,14 +14,16 @@
 
 #include "dialogs/Dirdlg.h"
 #include "dialogs/TgtDirDlg.h"
+#include "engine/ScrollGuard.h"
 #include "mainwindow/WindowFixture.h"
+#include "support/UserTexts.h"
 
 namespace {
 
 using kvui::Answer;
 
 const char* kNoEntries = "Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien";
-const std::string kOnly = " existiert nur in Verzeichnis ";
+const std::string kOnly = usertext::OnlyIn;
 
 struct DirPage : WindowFixture {
     DirPage() {
@@ -40,7 +42,8 @@ struct DirPage : WindowFixture {
         return Write(rel, bytes);
     }
     // A file with a fixed time, so that only what a test changes differs.
-    std::string File(const std::string& rel, const std::string& bytes = "x", int64_t mtime = 1600000000) const {
+    std::string File(const std::string& rel, const std::string& bytes = "x",
+                     int64_t mtime = 1600000000) const {
         const std::string p = Put(rel, bytes);
         struct timespec ts[2] = {{mtime, 0}, {mtime, 0}};
         ::utimensat(AT_FDCWD, p.c_str(), ts, 0);
@@ -159,8 +162,8 @@ private slots:
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
         f.w->CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}));
-        QCOMPARE(f.w->lblDir1->Caption(), std::string(mwtext::NoDirs));
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir1->Caption(), usertext::NoDirs);
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.DirMessages().empty());
         QVERIFY(!f.On(f.w->m808));
         QCOMPARE(f.w->grdDir1->State().StyledRowCount(), size_t(0));
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
         QVERIFY(f.Listed(1, "a.txt"));
         f.w->m802Click(); // no step: cancelled as well
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
     }
 
@@ -201,7 +204,7 @@ private slots:
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
         QCOMPARE(Engine().Dir.LastDirRowIndex[2], int64_t(-1));
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.Listed(1, "a.txt"));
         QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1}));
@@ -237,10 +240,14 @@ private slots:
         QTest::addColumn<bool>("listed1");
         QTest::addColumn<bool>("listed2");
         QTest::addColumn<bool>("compared");
-        QTest::newRow("two directories") << "T1/" << "T2/" << true << true << true;
-        QTest::newRow("without final slash") << "T1" << "T2/" << false << true << false;
-        QTest::newRow("file and directory") << "file.txt" << "T2/" << false << false << false;
-        QTest::newRow("directory and file") << "T1/" << "file.txt" << false << false << false;
+        QTest::newRow("two directories") << "T1/"
+                                         << "T2/" << true << true << true;
+        QTest::newRow("without final slash") << "T1"
+                                             << "T2/" << false << true << false;
+        QTest::newRow("file and directory") << "file.txt"
+                                            << "T2/" << false << false << false;
+        QTest::newRow("directory and file") << "T1/"
+                                            << "file.txt" << false << false << false;
     }
     void theCommandLineListsAndComparesDirectoriesOnly() {
         QFETCH(QString, first);
@@ -350,8 +357,9 @@ private slots:
                 f.Pick(1, "a.txt");
                 f.Target(target);
                 move ? f.w->mp1Click() : f.w->mp2Click();
-                QCOMPARE(f.ui.MessageTexts().back(), std::string(move ? "Versetzung konnte nicht durchgeführt werden"
-                                                                      : "Kopieren konnte nicht durchgeführt werden"));
+                QCOMPARE(f.ui.MessageTexts().back(),
+                         std::string(move ? "Versetzung konnte nicht durchgeführt werden"
+                                          : "Kopieren konnte nicht durchgeführt werden"));
                 QCOMPARE(DirPage::Read(a), std::string("keep"));
             }
         }
@@ -372,7 +380,8 @@ private slots:
         f.Target(out);
         f.ui.Answers({Answer::Yes});
         f.w->mp1Click();
-        QCOMPARE(f.ui.MessageTexts().back(), std::string("Datei ist aktiv oder geschützt und kann nicht ersetzt werden"));
+        QCOMPARE(f.ui.MessageTexts().back(),
+                 std::string("Datei ist aktiv oder geschützt und kann nicht ersetzt werden"));
         QVERIFY(DirPage::Exists(f.Path("T1/a.txt")));
         QCOMPARE(f.Status(), std::string("Bereit"));
 
@@ -402,8 +411,8 @@ private slots:
         QVERIFY(f.Listed(2, "a.txt"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QTest::keyClick(f.w.get(), Qt::Key_F9);
-        QCOMPARE(f.DirMessages(), (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/",
-                                                            kvtext::NoDifferences}));
+        QCOMPARE(f.DirMessages(),
+                 (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/", usertext::NoDifferences}));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
     }
 
@@ -416,16 +425,46 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("relist1");
         QTest::addColumn<bool>("relist2");
-        QTest::newRow("delete, unrelated") << "delete" << "A" << "B" << "" << true << false;
-        QTest::newRow("delete, overlapping") << "delete" << "A" << "A/in" << "" << true << true;
-        QTest::newRow("move, unrelated") << "move" << "A" << "B" << "C" << true << false;
-        QTest::newRow("move into the other") << "move" << "A" << "B" << "B/deep" << true << true;
-        QTest::newRow("copy outside both") << "copy" << "A" << "B" << "C" << false << false;
-        QTest::newRow("copy into the other") << "copy" << "A" << "B" << "B" << false << true;
-        QTest::newRow("copy into its own") << "copy" << "A" << "B" << "A/in" << true << false;
-        QTest::newRow("copy, emptied pane's old path") << "copy" << "A" << "" << "B" << false << false;
-        QTest::newRow("move, closed pane's old path") << "move" << "A" << "-" << "B" << true << false;
-        QTest::newRow("rename, overlapping") << "rename" << "A/in" << "A" << "" << true << true;
+        QTest::newRow("delete, unrelated") << "delete"
+                                           << "A"
+                                           << "B"
+                                           << "" << true << false;
+        QTest::newRow("delete, overlapping") << "delete"
+                                             << "A"
+                                             << "A/in"
+                                             << "" << true << true;
+        QTest::newRow("move, unrelated") << "move"
+                                         << "A"
+                                         << "B"
+                                         << "C" << true << false;
+        QTest::newRow("move into the other") << "move"
+                                             << "A"
+                                             << "B"
+                                             << "B/deep" << true << true;
+        QTest::newRow("copy outside both") << "copy"
+                                           << "A"
+                                           << "B"
+                                           << "C" << false << false;
+        QTest::newRow("copy into the other") << "copy"
+                                             << "A"
+                                             << "B"
+                                             << "B" << false << true;
+        QTest::newRow("copy into its own") << "copy"
+                                           << "A"
+                                           << "B"
+                                           << "A/in" << true << false;
+        QTest::newRow("copy, emptied pane's old path") << "copy"
+                                                       << "A"
+                                                       << ""
+                                                       << "B" << false << false;
+        QTest::newRow("move, closed pane's old path") << "move"
+                                                      << "A"
+                                                      << "-"
+                                                      << "B" << true << false;
+        QTest::newRow("rename, overlapping") << "rename"
+                                             << "A/in"
+                                             << "A"
+                                             << "" << true << true;
     }
     // pane2 "" is emptied by a listing that found nothing, "-" by closing both panes and listing pane
     // 1 again; either keeps its old path "B"
@@ -482,6 +521,93 @@ private slots:
         QVERIFY(!f.ui.AnyUnexpected());
     }
 
+    // A pane not listed again stays where the user left it, also with coupled scrolling; a pane listed
+    // again shows no marks of the comparison whose rows it no longer has.
+    void afterAFileOperationTheOtherPaneStaysAndTheRelistedOneLosesItsMarks() {
+        DirPage f;
+        f.Start();
+        for (int i = 0; i < 150; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "f%03d.txt", i);
+            f.File(std::string("A/") + name);
+            f.File(std::string("B/") + name, i % 3 == 0 ? "other" : "x");
+        }
+        f.Dir("C");
+        Engine().Opt.Autoscroll = 1;
+        f.ListVia(1, f.Path("A"));
+        f.ListVia(2, f.Path("B"));
+        QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
+        const int64_t marked = f.Row(1, "f003.txt");
+        QVERIFY(f.w->grdDir1->State().RowStyle(marked) != nullptr);
+        f.w->grdDir2->SelectRow(f.Row(2, "f040.txt"));
+        {
+            const AutoscrollOff still;
+            f.w->grdDir2->SetTopRow(30);
+        }
+        struct Case {
+            const char* what;
+            bool move;
+            bool relist1;
+        };
+        const Case cases[] = {{"copy outside both listings", false, false},
+                              {"move out of pane 1", true, true}};
+        for (const Case& c : cases) {
+            f.Pick(1, c.move ? "f060.txt" : "f061.txt");
+            const int64_t top1 = f.w->grdDir1->State().TopRow();
+            const int64_t current1 = f.w->grdDir1->State().CurrentDataRow();
+            const int64_t top2 = f.w->grdDir2->State().TopRow(); // the pick scrolled both
+            f.Target(f.Path("C"));
+            c.move ? f.w->mp1Click() : f.w->mp2Click();
+            QVERIFY2(f.w->grdDir2->State().TopRow() == top2, c.what);
+            QVERIFY2(f.w->grdDir2->State().CurrentDataRow() == f.Row(2, "f040.txt"), c.what);
+            QVERIFY2(f.w->grdDir2->State().RowStyle(f.Row(2, "f003.txt")) != nullptr, c.what);
+            if (!c.relist1) {
+                QVERIFY2(f.w->grdDir1->State().TopRow() == top1, c.what);
+                QVERIFY2(f.w->grdDir1->State().CurrentDataRow() == current1, c.what);
+                QVERIFY2(f.w->grdDir1->State().RowStyle(marked) != nullptr, c.what);
+            } else {
+                QVERIFY2(!f.Listed(1, "f060.txt"), c.what);
+                for (int64_t r = 1; r <= f.w->grdDir1->State().Rows(); ++r)
+                    QVERIFY2(f.w->grdDir1->State().RowStyle(r) == nullptr, c.what);
+            }
+            QVERIFY2(f.Status() == "Bereit - mit F9 den Vergleich aktualisieren", f.Status().c_str());
+        }
+        QVERIFY(DirPage::Exists(f.Path("C/f060.txt")) && DirPage::Exists(f.Path("C/f061.txt")));
+        QVERIFY(!f.ui.AnyUnexpected());
+    }
+
+    // The target dialog worked as the user does: into a folder, then a single click on a sub-folder.
+    void aMoveGoesToTheHighlightedFolderAndItsListingIsRenewed() {
+        DirPage f;
+        f.Start();
+        f.File("A/f.txt");
+        f.File("data/T2/t.txt");
+        Engine().Opt.IncludeSubfolders[1] = Engine().Opt.IncludeSubfolders[2] = 0;
+        f.ListPath(1, f.Path("A"));
+        f.ListPath(2, f.Path("data/T2"));
+        f.Pick(1, "f.txt");
+        const std::string root = f.Path("");
+        f.ui.NextModal([&](kvui::FormBase& form) {
+            auto& tgt = static_cast<TfmTgtDir&>(form);
+            QVERIFY(tgt.dirLB->SetDirectory(f.Path("data")));
+            tgt.show();
+            tgt.dirLB->doItemsLayout();
+            for (int i = 0; i < tgt.dirLB->count(); ++i) {
+                QListWidgetItem* item = tgt.dirLB->item(i);
+                if (kvdirs::DirectoryList::PathOf(item) != f.Path("data/T2")) continue;
+                QTest::mouseClick(tgt.dirLB->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tgt.dirLB->visualItemRect(item).center());
+            }
+            tgt.cmdOK->click();
+        });
+        f.w->mp1Click();
+        QVERIFY(DirPage::Exists(f.Path("data/T2/f.txt")));
+        QVERIFY(!DirPage::Exists(f.Path("data/f.txt")));
+        QVERIFY(!f.Listed(1, "f.txt"));
+        QVERIFY(f.Listed(2, "f.txt"));
+        QVERIFY(!f.ui.AnyUnexpected());
+    }
+
     void renameTakesTheEditedNameOrShowsTheOldOneAgain_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("renamed");
@@ -521,7 +647,8 @@ private slots:
         if (renamed) QCOMPARE(DirPage::Read(f.Path("T1/neu.txt")), std::string("A"));
         QCOMPARE(f.Listed(1, "a.txt"), !renamed);
         QCOMPARE(f.ui.MessageTexts().empty(), !failure);
-        if (failure) QCOMPARE(f.ui.MessageTexts().back(), std::string("Umbenennung konnte nicht durchgeführt werden"));
+        if (failure)
+            QCOMPARE(f.ui.MessageTexts().back(), std::string("Umbenennung konnte nicht durchgeführt werden"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(renamed ? 0 : 1));
     }
 
@@ -743,7 +870,7 @@ private slots:
         f.w->mp3Click();
         QCOMPARE(f.DirMessages(), before); // the marks stay until F9
         QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
-        QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], kvtext::NoDifferences}));
+        QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], usertext::NoDifferences}));
         // a current comparison is not repeated
         f.w->lstMsgD->Model().Clear();
         QTest::keyClick(f.w->grdDir1, Qt::Key_F9);
@@ -781,12 +908,13 @@ private slots:
         QVERIFY(f.Listed(2, "a"));
         QCOMPARE(f.w->lblDir2->Caption(), t2 + "/*.*");
         QCOMPARE(Main().RenameMode, Flag(0));
-        QVERIFY(f.ui.Records().size() == 1 && f.ui.Records()[0].kind == kvui::ScriptedUserInteraction::Record::Modal);
+        QVERIFY(f.ui.Records().size() == 1 &&
+                f.ui.Records()[0].kind == kvui::ScriptedUserInteraction::Record::Modal);
     }
 
     void doubleClickActsByFileAction_data() {
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("row"); // "file", "size", "dir", "head", "total"
+        QTest::addColumn<QString>("row");    // "file", "size", "dir", "head", "total"
         QTest::addColumn<QString>("expect"); // "load", "editor", "open", "ask", ""
         for (int a = 0; a <= 5; ++a) {
             const char* what[] = {"load", "editor", "open", "ask", "", ""};

@@ -3,6 +3,7 @@
 #include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/IntParse.h"
+#include "platform/core/TextEncoding.h"
 
 namespace {
 
@@ -37,11 +38,15 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         unreadable_ = fileaccess::Kind(path_) != fileaccess::PathKind::Missing;
         return;
     }
-    size_t start = 0;
+    // The file is UTF-8; a byte-order mark that some editors write is no part of the first line, and
+    // a line of Windows-1252 bytes from before is read as the text it was.
+    size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < content.size()) {
         size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos) end = content.size();
-        lines_.push_back(Parse(content.substr(start, end - start)));
+        const std::string_view line = std::string_view(content).substr(start, end - start);
+        lines_.push_back(Parse(textenc::IsUtf8(line) ? std::string(line)
+                                                     : textenc::ToUtf8(line, textenc::Encoding::Cp1252)));
         if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
             content[end + 1] == '\n')
             start = end + 2;

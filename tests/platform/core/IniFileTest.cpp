@@ -65,6 +65,22 @@ TEST(IniFile, WriteReplacesInPlaceOrAppendsToTheSection) {
     EXPECT_EQ(again.ReadString("c", "w", "default"), "");
 }
 
+TEST(IniFile, TextIsUtf8AfterAByteOrderMarkAndOldWindows1252LinesAreRead) {
+    // the first section after a byte-order mark is kept, so a write finds it rather than adding one;
+    // a line of Windows-1252 bytes reads as its text and is written back as UTF-8 with CR LF
+    TempDir t;
+    t.Write("a.ini", "\xEF\xBB\xBF[Settings]\r\nx=1\r\n[FileCompareSettings]\r\nCommentCharacters=\xA7\r\n"
+                     "Other=\xC3\xBC\r\n");
+    IniFile ini(t.File("a.ini"));
+    EXPECT_EQ(ini.ReadInteger("Settings", "x", 5), 1);
+    EXPECT_EQ(ini.ReadString("FileCompareSettings", "CommentCharacters", ""), "\xC2\xA7");
+    EXPECT_EQ(ini.ReadString("FileCompareSettings", "Other", ""), "\xC3\xBC");
+    EXPECT_TRUE(ini.WriteString("Settings", "x", "2"));
+    EXPECT_EQ(
+        TempDir::Read(t.File("a.ini")),
+        "[Settings]\r\nx=2\r\n[FileCompareSettings]\r\nCommentCharacters=\xC2\xA7\r\nOther=\xC3\xBC\r\n");
+}
+
 TEST(IniFile, AFailedWriteReportsFalse) {
     TempDir t;
     IniFile ini(t.File("missing/a.ini"));
