@@ -242,6 +242,37 @@ TEST_F(FileReport, CompactMessagesReadAsTheirTexts) {
     EXPECT_TRUE(store.Empty());
 }
 
+// Differences on consecutive lines are kept together; each still reads as its own message, and a run
+// ends where the next message does not continue it.
+TEST_F(FileReport, RunsOfDifferencesReadAsSingleMessages) {
+    using Kind = MessageStore::Kind;
+    MessageStore store;
+    std::vector<std::string> expected;
+    const auto add = [&](Kind kind, int64_t a, int64_t b) {
+        store.AddDifference(kind, a, b);
+        expected.push_back(MessageStore::DifferenceText(kind, a, b));
+    };
+    for (int64_t k = 0; k < 5; ++k)
+        add(Kind::Unequal, 3 + k, 3 + k);
+    add(Kind::Unequal, 8, 9); // the second file moves on one further: a new run
+    add(Kind::Unequal, 9, 10);
+    store.Add("frei");
+    expected.push_back("frei");
+    add(Kind::Unequal, 10, 11); // a text between ends the run
+    for (int64_t k = 0; k < 3; ++k)
+        add(Kind::Missing, 11 + k, 2);
+    add(Kind::Missing, 14, 1); // the other file
+    add(Kind::Outside, 15, 1);
+    add(Kind::Outside, 16, 1);
+    EXPECT_EQ(store.Texts(), expected);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        int64_t n1 = -1, n2 = -1;
+        store.LineNumbers(i, n1, n2);
+        EXPECT_EQ(n1, TFunctionBox::ExtractLineNumber(expected[i], 1)) << expected[i];
+        EXPECT_EQ(n2, TFunctionBox::ExtractLineNumber(expected[i], 2)) << expected[i];
+    }
+}
+
 // Lines far longer than the report's pieces, and their marks, come out whole and in order, the same
 // from the compact messages as from their texts.
 TEST_F(FileReport, LongLinesAndTheirMarksAreWrittenWhole) {
