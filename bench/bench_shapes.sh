@@ -45,16 +45,6 @@ gen() { # name: writes $data/name.a and .b once
   esac
 }
 
-# Runs both once more and fails loudly unless each did its work.
-check() { # a b
-  rm -f "$report"
-  "$kv41" "$1" "$2" "$report" || { echo "kv41 failed on $1" >&2; exit 1; }
-  [ -s "$report" ] || { echo "kv41 wrote no report for $1" >&2; exit 1; }
-  local rc=0
-  diff "$1" "$2" > "$data/shapes-diff.out" || rc=$?
-  [ "$rc" -le 1 ] || { echo "diff failed on $1" >&2; exit 1; }
-}
-
 ratio() { echo "scale=3; $1 / $2" | bc -l; }
 
 for shape in ${SHAPES:-same ten alldiff rep8 short long}; do
@@ -72,10 +62,14 @@ for shape in ${SHAPES:-same ten alldiff rep8 short long}; do
     a="$data/$c.a" b="$data/$c.b"
     echo "== $c"
     cat "$a" "$b" > /dev/null
-    check "$a" "$b"
-    alternate "$runs" kv41 "'$kv41' '$a' '$b' '$report'" "GNU diff" "diff '$a' '$b' > '$data/shapes-diff.out'"
-    mk=$(peak "$kv41" "$a" "$b" "$report")
-    md=$(peak sh -c "diff '$a' '$b' > '$data/shapes-diff.out'")
+    # identical files: diff ends with 0 and writes nothing; otherwise 1 and its report
+    ds=1 dcheck="test -s '$data/shapes-diff.out'"
+    cmp -s "$a" "$b" && ds=0 dcheck="test ! -s '$data/shapes-diff.out'"
+    kcheck="grep -q '^Korvane for Windows' '$report'"
+    kcmd="'$kv41' '$a' '$b' '$report'" dcmd="diff '$a' '$b' > '$data/shapes-diff.out'"
+    alternate "$runs" kv41 0 "$kcheck" "$kcmd" "GNU diff" "$ds" "$dcheck" "$dcmd"
+    mk=$(peak kv41 0 "$kcheck" "$kcmd")
+    md=$(peak "GNU diff" "$ds" "$dcheck" "$dcmd")
     size=$(( ($(stat -c %s "$a") + $(stat -c %s "$b")) / 1024 ))
     printf '%-40s %7s\n' "time kv41 / diff (medians)" "$(ratio "${alt_median[0]}" "${alt_median[1]}")"
     printf '%-40s %7s   (%s KB / %s KB)\n' "peak memory kv41 / diff" "$(ratio "$mk" "$md")" "$mk" "$md"
