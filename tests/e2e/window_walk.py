@@ -311,6 +311,8 @@ def main():
 
         # F11 and F12 through the real open dialog: both files load and are compared at once
         w.file_dialog("F11", a)
+        # a key that comes while the program is busy is not taken: F12 waits for file 1 to be shown
+        w.wait_shows("file 1 loaded", (GRID1, TEXT_BLACK, True))
         w.file_dialog("F12", b)
         # line 3, the first difference, stands at the top of both grids: marked there and nowhere else
         w.wait_shows("both files compared", (row(GRID1_ROW1), UNEQUAL_TEXT, True),
@@ -342,6 +344,7 @@ def main():
         w.edit_cell(GRID1_ROW1, "Y")
         w.keys(w.main, "shift+F11")
         w.wait(lambda: b"line 3Y\r\n" in read(a), "file 1 saved with the edit")
+        w.wait_shows("the window ready after the save")
         w.shot("saved")
 
         # the toolbar's close button empties both panes (nothing is edited, so nothing is asked)
