@@ -2,8 +2,11 @@
 // Measuring helpers shared by the benchmark harnesses.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace harness {
 
@@ -20,13 +23,37 @@ inline long PeakKb() {
     return -1;
 }
 
-// The best seconds of times runs of step.
-template <class Step> double BestOf(int times, Step&& step) {
+// Ends the harness with a message and exit status 1: a step that did not do its work must stop the
+// benchmark, not be timed as a fast one.
+[[noreturn]] inline void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
+}
+
+inline void Require(bool done, const std::string& what) {
+    if (!done) Fail(what);
+}
+
+// Minimum, median and maximum of some seconds.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+inline Spread SpreadOf(std::vector<double> seconds) {
+    if (seconds.empty()) return {};
+    std::sort(seconds.begin(), seconds.end());
+    return {seconds.front(), seconds[(seconds.size() - 1) / 2], seconds.back()};
+}
+
+// The best seconds of `times` runs of step; done() is asked after every run and a run that did not
+// do its work ends the harness with what. The figure is a best-of: print it as one.
+template <class Step, class Done> double BestOf(int times, Step&& step, Done&& done, const char* what) {
     double best = 1e9;
     for (int i = 0; i < times; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step();
         best = std::min(best, Seconds(start));
+        Require(done(), what);
     }
     return best;
 }

@@ -21,7 +21,7 @@ gen() { # lines changed inserts name
 gen 1000000 1 50 p1m
 gen 100 1 2 p100
 # the directory benchmark's two trees of about 101,000 entries each, and two of 100 entries
-[ -e "$data/dirs/ready" ] || RUNS=1 bash "$here/bench_dirs.sh" "$build" >/dev/null
+[ -e "$data/dirs/ready" ] || DIRS_ONLY_GENERATE=1 bash "$here/bench_dirs.sh" "$build" >/dev/null
 for t in s1 s2; do
   [ -d "$data/small/$t" ] && continue
   for d in 0 1 2 3 4 5 6 7 8 9; do
@@ -30,28 +30,42 @@ for t in s1 s2; do
   done
 done
 
-stats() { sort -n | awk '{v[NR]=$1} END {printf "%.4f %.4f %.4f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
+# shellcheck source=measure.sh
+. "$here/measure.sh"
+report=
+stats() { stats3; }
+# the harness checks the comparison, the stale state after the edit and F9's comparison itself
+three_times="awk 'NF == 3 { ok = 1 } END { exit !ok }' \"\$run_out\""
 
 loads=() f9s=() marks=()
 for _ in $(seq "$runs"); do
-  read -r l f m < <("$harness" files "$data/p1m.a" "$data/p1m.b" 2>/dev/null)
+  checked_run "files, 1M lines" 0 "$three_times" "'$harness' files '$data/p1m.a' '$data/p1m.b'"
+  read -r l f m <"$run_out"
   loads+=("$l"); f9s+=("$f"); marks+=("$m")
 done
 read -r l0 l1 l2 < <(printf '%s\n' "${loads[@]}" | stats)
 read -r f0 f1 f2 < <(printf '%s\n' "${f9s[@]}" | stats)
 read -r m0 m1 m2 < <(printf '%s\n' "${marks[@]}" | stats)
-printf '%-46s %9s %9s %9s\n' "seconds ($runs runs)" min median max
+printf '%-46s %9s %9s %9s\n' "seconds inside the program ($runs runs)" min median max
 printf '%-46s %9s %9s %9s\n' "load and compare 1M lines" "$l0" "$l1" "$l2"
 printf '%-46s %9s %9s %9s\n' "F9 after one edit" "$f0" "$f1" "$f2"
 printf '%-46s %9s %9s %9s\n' "Markierungen entfernen" "$m0" "$m1" "$m2"
 printf 'F9 / load and compare:          %.3f   (target at most 0.7)\n' "$(echo "$f1 / $l1" | bc -l)"
 printf 'mark removal / F9:              %.3f   (target at most 0.3)\n' "$(echo "$m1 / $f1" | bc -l)"
 
+# a run did its work when its file pair was loaded whole (the second field: the rows of file 1,
+# its lines and the placeholders the comparison put in)
+lines_of() { printf 'awk %q "$run_out"' "{ exit !(\$2 >= $(wc -l <"$1")) }"; }
 big=() small=()
 for _ in $(seq "$runs"); do
-  big+=("$("$harness" pages "$data/p1m.a" "$data/p1m.b" "$data/dirs/T1/" "$data/dirs/T2/" 2>/dev/null)")
-  small+=("$("$harness" pages "$data/p100.a" "$data/p100.b" "$data/small/s1/" "$data/small/s2/" 2>/dev/null)")
+  checked_run "page switch, big" 0 "$(lines_of "$data/p1m.a")" \
+    "'$harness' pages '$data/p1m.a' '$data/p1m.b' '$data/dirs/T1/' '$data/dirs/T2/'"
+  big+=("$(awk '{print $1}' "$run_out")")
+  checked_run "page switch, small" 0 "$(lines_of "$data/p100.a")" \
+    "'$harness' pages '$data/p100.a' '$data/p100.b' '$data/small/s1/' '$data/small/s2/'"
+  small+=("$(awk '{print $1}' "$run_out")")
 done
+printf '%-46s %9s %9s %9s\n' "page switch seconds, best of 50 in each run" min median max
 read -r b0 b1 b2 < <(printf '%s\n' "${big[@]}" | stats)
 read -r s0 s1 s2 < <(printf '%s\n' "${small[@]}" | stats)
 printf '%-46s %9s %9s %9s\n' "page switch, 1M lines, 101,000-entry trees" "$b0" "$b1" "$b2"

@@ -17,7 +17,7 @@ data="$here/data"
 runs=${RUNS:-7}
 export QT_QPA_PLATFORM=offscreen
 
-[ -e "$data/dirs/ready" ] || RUNS=1 bash "$here/bench_dirs.sh" "$build" >/dev/null
+[ -e "$data/dirs/ready" ] || DIRS_ONLY_GENERATE=1 bash "$here/bench_dirs.sh" "$build" >/dev/null
 
 # flat/N/a holds f0..f(N-1), flat/N/b holds f(N/2)..f(3N/2-1): half the names shared
 flat() {

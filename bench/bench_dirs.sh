@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Directory comparison benchmark: kv41's batch run over two trees of about 101,000 entries each,
-# against find (which only stats every entry) and diff -rq (which also reads), in the same run.
-# Prints the median wall time and the peak memory, their ratios, and kv41's memory per entry above
-# its idle size.
+# against find (which only stats every entry and writes a line for each) and diff -rq (which also
+# reads), the three alternated run by run, every run checked for its findings. Prints minimum, median
+# and maximum wall time, the peak memory, the ratios of the medians, and kv41's memory per entry
+# above its idle size.
 set -euo pipefail
 build=${1:-build-bench}
 kv41="$build/src/kv41"
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/data/dirs"
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 t1="$data/T1"
 t2="$data/T2"
 
@@ -44,33 +45,42 @@ generate() {
   touch "$data/ready"
 }
 [ -e "$data/ready" ] || generate
+# the other benchmarks only need the trees
+[ -z "${DIRS_ONLY_GENERATE:-}" ] || exit 0
 
 report="$data/report.txt"
 # shellcheck source=measure.sh
 source "$here/measure.sh"
 
-kv() { "$kv41" "$t1/" "$t2/" "$data/report.txt"; }
-findstat() { find "$t1" "$t2" -printf '%s %T@ %m %p\n' > /dev/null; }
-diffrq() { diff -rq "$t1" "$t2" > "$data/diff.out"; }
-
 entries=$(find "$t1" "$t2" -mindepth 1 | wc -l)
-# warm the caches alike for all three
-findstat
-rm -f "$data/report.txt"
-kv >/dev/null 2>&1 || true
-tk=$(wall kv); tf=$(wall findstat); td=$(wall diffrq)
-mk=$(peak "$kv41" "$t1/" "$t2/" "$data/report.txt")
-mf=$(peak sh -c "find '$t1' '$t2' -printf '%s %T@ %m %p\n' > /dev/null")
-md=$(peak sh -c "diff -rq '$t1' '$t2' > '$data/diff.out'")
-mi=$(peak "$kv41" "$data/empty1/" "$data/empty2/" "$data/report.txt")
-rm -f "$data/report.txt"
-kv >/dev/null 2>&1 || true
+grown=$(wc -l <"$data/grown")
+# every run must find what the trees hold: the grown files and the five directories only in tree 2
+kv_cmd="'$kv41' '$t1/' '$t2/' '$report'"
+kv_done="[ \$(grep -c '^Größe ist ungleich: ' '$report') = $grown ] &&
+  [ \$(grep -c '^Kein vergleichbares Verzeichnis gefunden für .*/zz_only[0-4]/' '$report') = 5 ]"
+find_cmd="find '$t1' '$t2' -printf '%s %T@ %m %p\\n' > '$data/find.out'"
+find_done="[ \$(wc -l < '$data/find.out') = $((entries + 2)) ]"
+diff_cmd="diff -rq '$t1' '$t2' > '$data/diff.out'"
+diff_done="[ \$(grep -c '^Files .* differ\$' '$data/diff.out') = $grown ] &&
+  [ \$(grep -c '^Only in ' '$data/diff.out') = 5 ]"
 
-printf 'entries in both trees: %s; report lines: %s\n' "$entries" "$(wc -l < "$data/report.txt")"
+# warm the caches alike for all three
+checked_run find 0 "$find_done" "$find_cmd"
+checked_run kv41 0 "$kv_done" "$kv_cmd"
+alternate "$runs" kv41 0 "$kv_done" "$kv_cmd" find 0 "$find_done" "$find_cmd" "diff -rq" 1 "$diff_done" "$diff_cmd"
+tk=${alt_median[0]} tf=${alt_median[1]} td=${alt_median[2]}
+mk=$(peak kv41 0 "$kv_done" "$kv_cmd")
+mf=$(peak find 0 "$find_done" "$find_cmd")
+md=$(peak "diff -rq" 1 "$diff_done" "$diff_cmd")
+mi=$(peak "kv41, empty directories" 0 "[ -s '$report' ]" "'$kv41' '$data/empty1/' '$data/empty2/' '$report'")
+checked_run kv41 0 "$kv_done" "$kv_cmd"
+
+printf 'entries in both trees: %s; report lines: %s (%s grown files, 5 directories only in tree 2)\n' \
+  "$entries" "$(wc -l < "$report")" "$grown"
 printf '%-36s %9s %9s %9s\n' "" kv41 find diff-rq
-printf '%-36s %9s %9s %9s\n' "wall seconds (median of $runs)" "$tk" "$tf" "$td"
 printf '%-36s %9s %9s %9s\n' "peak memory KB" "$mk" "$mf" "$md"
-printf 'kv41 / find wall:  %.3f   (target at most 1.5)\n' "$(echo "$tk / $tf" | bc -l)"
-printf 'kv41 / diff wall:  %.3f   (target at most 0.5)\n' "$(echo "$tk / $td" | bc -l)"
+printf 'kv41 / find wall (medians):  %.3f   (target at most 1.5)\n' "$(echo "$tk / $tf" | bc -l)"
+printf 'kv41 / diff wall (medians):  %.3f   (target at most 0.5)\n' "$(echo "$tk / $td" | bc -l)"
 printf 'kv41 bytes per entry above its idle %s KB: %.1f   (target below 200)\n' "$mi" \
   "$(echo "($mk - $mi) * 1024 / $entries" | bc -l)"
+rm -f "$data/find.out" "$data/diff.out"

@@ -21,6 +21,10 @@ gen() { # name lines changed% inserts [encoding]
 
 report="$data/report.txt"
 source "$here/measure.sh"
+# a run did its work when kv41's report names a differing line, and when diff (exit status 1) wrote
+# its hunks
+kv_done="grep -q '^Vergleiche Zeile ' '$report'"
+diff_done="grep -q '^[0-9]' '$data/diff.out'"
 
 gen p1m 1000000 1 50
 gen ins 1000000 1 20000
@@ -41,10 +45,11 @@ for c in ${CASES:-p1m ins u8 cp}; do
   esac
   a="$data/$c.a" b="$data/$c.b"
   cat "$a" "$b" > /dev/null # both in the page cache before the first run
+  lines=$(($(wc -l <"$a") + $(wc -l <"$b")))
   alternate "$runs" \
-    kv41 "'$kv41' '$a' '$b' '$report'" \
-    "GNU diff" "diff '$a' '$b' > '$data/diff.out'" \
-    "wc -l (both files)" "wc -l '$a' '$b'"
+    kv41 0 "$kv_done" "'$kv41' '$a' '$b' '$report'" \
+    "GNU diff" 1 "$diff_done" "diff '$a' '$b' > '$data/diff.out'" \
+    "wc -l (both files)" 0 "tail -1 \"\$run_out\" | grep -q '^ *$lines '" "wc -l '$a' '$b'"
   kmin=${alt_min[0]} kmed=${alt_median[0]} kmax=${alt_max[0]}
   dmed=${alt_median[1]} wmed=${alt_median[2]}
   r1=$(ratio "$kmed" "$dmed") r2=$(ratio "$kmax" "$dmed") r3=$(ratio "$kmed" "$wmed")
@@ -55,8 +60,10 @@ for c in ${CASES:-p1m ins u8 cp}; do
   # peak memory: the largest of three runs of each
   mk=0 md=0
   for _ in 1 2 3; do
-    m=$(peak "$kv41" "$a" "$b" "$report"); [ "$m" -gt "$mk" ] && mk=$m
-    m=$(peak sh -c "diff '$a' '$b' > '$data/diff.out'"); [ "$m" -gt "$md" ] && md=$m
+    m=$(peak kv41 0 "$kv_done" "'$kv41' '$a' '$b' '$report'")
+    [ "$m" -gt "$mk" ] && mk=$m
+    m=$(peak "GNU diff" 1 "$diff_done" "diff '$a' '$b' > '$data/diff.out'")
+    [ "$m" -gt "$md" ] && md=$m
   done
   r4=$(ratio "$mk" "$md")
   printf '%-44s %7.3f  (target 0.8)  %s   (%s KB / %s KB)\n' "peak memory kv41 / diff" "$r4" \
@@ -64,7 +71,7 @@ for c in ${CASES:-p1m ins u8 cp}; do
 done
 
 echo "== growth: 2M lines against 1M (kv41)"
-alternate "$runs" "kv41 1M" "'$kv41' '$data/p1m.a' '$data/p1m.b' '$report'" \
-  "kv41 2M" "'$kv41' '$data/p2m.a' '$data/p2m.b' '$report'"
+alternate "$runs" "kv41 1M" 0 "$kv_done" "'$kv41' '$data/p1m.a' '$data/p1m.b' '$report'" \
+  "kv41 2M" 0 "$kv_done" "'$kv41' '$data/p2m.a' '$data/p2m.b' '$report'"
 printf '%-44s %7.3f\n' "median 2M / median 1M" "$(ratio "${alt_median[1]}" "${alt_median[0]}")"
 rm -f "$report" "$data/diff.out"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Window benchmark. Loading and comparing the 1,000,000-line pair of the file benchmark in the main
-# window (from the start of the load to the ready state, measured inside the program) against the
-# batch run of kv41 on the same pair; and painting one page of a 10,000,000-line grid, and jumping to
-# its last row, against the same on a 100-line grid. Prints medians and ratios.
+# window against the batch run of kv41 on the same pair, whole process against whole process, with
+# the window's own time from the start of the load to the ready state beside it; and painting one
+# page of a 10,000,000-line grid, and jumping to its last row, against the same on a 100-line grid
+# (each run the best of 300 paints), the two sizes alternated run by run. Every run is checked; prints
+# minimum, median and maximum and the ratios of the medians.
 set -euo pipefail
 build=${1:-build-bench}
 kv41="$build/src/kv41"
@@ -18,34 +20,50 @@ if [ ! -s "$data/p1m.a" ] || [ ! -s "$data/p1m.b" ]; then
     -f "$here/gen_files.awk"
 fi
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+# shellcheck source=measure.sh
+. "$here/measure.sh"
+report="$data/report-window.txt"
 
-# the two alternate, so that both see the same load on the machine
-bt=() bm=() wt=() wm=()
-for _ in $(seq "$runs"); do
-  rm -f "$data/report-window.txt"
-  s=$(date +%s%N)
-  /usr/bin/time -f '%M' -o "$data/rss-window" "$kv41" "$data/p1m.a" "$data/p1m.b" "$data/report-window.txt" \
-    >/dev/null 2>&1 || true
-  e=$(date +%s%N)
-  bt+=("$(echo "($e - $s) / 1000000000" | bc -l)")
-  bm+=("$(tail -1 "$data/rss-window")")
-  read -r t m _ < <("$harness" load "$data/p1m.a" "$data/p1m.b" 2>/dev/null)
-  wt+=("$t")
-  wm+=("$m")
+# the batch run did its work when its report names a differing line; the window's when it compared
+# (the harness checks) and listed the differences (the third field)
+batch_cmd="'$kv41' '$data/p1m.a' '$data/p1m.b' '$report'"
+batch_done="grep -q '^Vergleiche Zeile ' '$report'"
+window_cmd="'$harness' load '$data/p1m.a' '$data/p1m.b'"
+inner="$data/inner-window.$$"
+window_done="awk '{ exit !(\$3 > 0) }' \"\$run_out\" && awk '{print \$1}' \"\$run_out\" >>'$inner'"
+rm -f "$inner"
+alternate "$runs" "batch (whole process)" 0 "$batch_done" "$batch_cmd" \
+  "window (whole process)" 0 "$window_done" "$window_cmd"
+read -r imin imed imax < <(stats3 <"$inner")
+printf '%-34s %9s %9s %9s   (inside the program only)\n' "window, load to ready" "$imin" "$imed" "$imax"
+rm -f "$inner"
+bm=() wm=()
+for _ in 1 2 3; do
+  bm+=("$(peak batch 0 "$batch_done" "$batch_cmd")")
+  wm+=("$(peak window 0 "awk '{ exit !(\$3 > 0) }' \"\$run_out\"" "$window_cmd")")
 done
-rm -f "$data/report-window.txt" "$data/rss-window"
-btm=$(printf '%s\n' "${bt[@]}" | median); bmm=$(printf '%s\n' "${bm[@]}" | median)
-wtm=$(printf '%s\n' "${wt[@]}" | median); wmm=$(printf '%s\n' "${wm[@]}" | median)
+bmm=$(printf '%s\n' "${bm[@]}" | stats3 %d | awk '{print $2}')
+wmm=$(printf '%s\n' "${wm[@]}" | stats3 %d | awk '{print $2}')
+printf 'load and compare 1M lines, window / batch, whole processes (medians): %.3f   (target 1.5)\n' \
+  "$(echo "${alt_median[1]} / ${alt_median[0]}" | bc -l)"
+printf 'peak memory, window / batch (medians of 3): %.3f   (%s KB / %s KB, target 1.3)\n' \
+  "$(echo "$wmm / $bmm" | bc -l)" "$wmm" "$bmm"
 
-printf '%-48s %9s %9s %7s %10s %10s %7s\n' case window_s batch_s ratio window_KB batch_KB ratio
-printf '%-48s %9.4f %9.4f %7.3f %10s %10s %7.3f   (targets 1.5, 1.3)\n' \
-  "load and compare 1M lines (window vs batch)" "$wtm" "$btm" "$(echo "$wtm / $btm" | bc -l)" \
-  "$wmm" "$bmm" "$(echo "$wmm / $bmm" | bc -l)"
-
-read -r p100 j100 < <("$harness" paint 100 2>/dev/null)
-read -r p10m j10m < <("$harness" paint 10000000 2>/dev/null)
-printf '%-48s %9s %9s %7s\n' case 10M_s 100_s ratio
-printf '%-48s %9.6f %9.6f %7.3f   (target 1.2)\n' "paint one page" "$p10m" "$p100" "$(echo "$p10m / $p100" | bc -l)"
-printf '%-48s %9.6f %9.6f %7.3f   (target 1.2)\n' "jump to the last row and paint" "$j10m" "$j100" \
-  "$(echo "$j10m / $j100" | bc -l)"
+# painting: the harness checks every paint (the page at row 1, the last row in view)
+p100=() j100=() p10m=() j10m=()
+two_times="awk 'NF == 2 { ok = 1 } END { exit !ok }' \"\$run_out\""
+for _ in $(seq "$runs"); do
+  checked_run "paint 100 rows" 0 "$two_times" "'$harness' paint 100"
+  read -r p j <"$run_out"; p100+=("$p") j100+=("$j")
+  checked_run "paint 10,000,000 rows" 0 "$two_times" "'$harness' paint 10000000"
+  read -r p j <"$run_out"; p10m+=("$p") j10m+=("$j")
+done
+printf '\n%-44s %9s %9s %9s\n' "ms, best of 300 in each run ($runs runs, alternated)" min median max
+ms() { printf '%s\n' "$@" | awk '{print $1 * 1000}' | stats3 %.3f; }
+row() { local label=$1; shift; read -r mn md mx < <(ms "$@"); printf '%-44s %9s %9s %9s\n' "$label" "$mn" "$md" "$mx"; last=$md; }
+row "paint one page, 10M rows" "${p10m[@]}"; a=$last
+row "paint one page, 100 rows" "${p100[@]}"; b=$last
+row "jump to the last row and paint, 10M rows" "${j10m[@]}"; c=$last
+row "jump to the last row and paint, 100 rows" "${j100[@]}"; d=$last
+printf 'paint one page, 10M / 100 (medians):           %.3f   (target 1.2)\n' "$(echo "$a / $b" | bc -l)"
+printf 'jump and paint, 10M / 100 (medians):           %.3f   (target 1.2)\n' "$(echo "$c / $d" | bc -l)"

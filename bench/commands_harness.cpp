@@ -75,6 +75,7 @@ int Pages(char** argv, bool dirs) {
     window.show();
     QApplication::processEvents();
     window.OpenCommandLine({argv[2], argv[3]});
+    harness::Require(Engine().FilesCompared == 1, "commands_harness: the pair was not loaded and compared");
     if (dirs) {
         // the trees listed into the directory page as the listing command lists them
         for (int pane = 1; pane <= 2; ++pane) {
@@ -89,12 +90,17 @@ int Pages(char** argv, bool dirs) {
         }
     }
     QApplication::processEvents();
-    const double best = harness::BestOf(50, [&] {
-        window.pcMain->setCurrentIndex(1);
-        window.pcMain->setCurrentIndex(0);
-        QApplication::processEvents();
-    });
-    std::printf("%.6f\n", best);
+    const double best = harness::BestOf(
+        50,
+        [&] {
+            window.pcMain->setCurrentIndex(1);
+            window.pcMain->setCurrentIndex(0);
+            QApplication::processEvents();
+        },
+        [&] { return window.pcMain->currentIndex() == 0; },
+        "commands_harness: the file page did not come back");
+    // the best of 50 switches, and the rows of file 1 so that the benchmark sees the pair was there
+    std::printf("%.6f %lld\n", best, static_cast<long long>(Engine().LastLineIndex[1] + 1));
     return 0;
 }
 

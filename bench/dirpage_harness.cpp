@@ -62,18 +62,24 @@ bool PaintOnce(TfmTrelitm& window, const std::string& dir, double& page, double&
     rows = view.State().Rows();
     if (Engine().Dir.DirLoaded[1] != 1 || rows < 3) return false;
     QApplication::processEvents();
-    auto best = [](auto&& step) { return harness::BestOf(100, step); };
-    page = best([&] {
-        view.SetTopRow(1);
-        view.RepaintNow();
-    });
-    jump = best([&] {
-        view.SetTopRow(1);
-        view.SelectRow(1);
-        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(&view, &end);
-        view.RepaintNow();
-    });
+    page = harness::BestOf(
+        100,
+        [&] {
+            view.SetTopRow(1);
+            view.RepaintNow();
+        },
+        [&] { return view.State().TopRow() == 1; }, "dirpage_harness: the page did not start at row 1");
+    jump = harness::BestOf(
+        100,
+        [&] {
+            view.SetTopRow(1);
+            view.SelectRow(1);
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(&view, &end);
+            view.RepaintNow();
+        },
+        [&] { return view.State().CurrentDataRow() == rows; },
+        "dirpage_harness: the jump missed the last row");
     return view.State().CurrentDataRow() == rows;
 }
 
@@ -92,7 +98,8 @@ int Paint(const char* small, const char* large, int rounds) {
             while (d.size() > 1 && d.back() == '/')
                 d.pop_back();
             if (!PaintOnce(window, d, page, jump, rows)) {
-                std::fprintf(stderr, "dirpage_harness: %s was not listed, or the jump missed its last row\n", dir);
+                std::fprintf(stderr, "dirpage_harness: %s was not listed, or the jump missed its last row\n",
+                             dir);
                 return 1;
             }
             std::printf("%s %.6f %.6f %lld\n", dir == small ? "small" : "large", page, jump,

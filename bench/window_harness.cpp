@@ -68,23 +68,26 @@ int Paint(int64_t rows) {
     view.StateChanged();
     view.show();
     QApplication::processEvents();
-    auto best = [](auto&& step) { return harness::BestOf(300, step); };
-    const double page = best([&] {
-        view.SetTopRow(1);
-        view.RepaintNow();
-    });
+    const double page = harness::BestOf(
+        300,
+        [&] {
+            view.SetTopRow(1);
+            view.RepaintNow();
+        },
+        [&] { return view.State().TopRow() == 1; }, "window_harness: the page did not start at row 1");
     // Ctrl+End makes the last row current and scrolls it into view: a full page ending with it
-    const double jump = best([&] {
-        view.SetTopRow(1);
-        view.State().SetCurrentDataRow(1);
-        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(&view, &end);
-        view.RepaintNow();
-    });
-    if (view.State().TopRow() != rows - view.WholeVisibleRows() + 1) {
-        std::fprintf(stderr, "window_harness: the last row is not in view\n");
-        return 1;
-    }
+    const double jump = harness::BestOf(
+        300,
+        [&] {
+            view.SetTopRow(1);
+            view.State().SetCurrentDataRow(1);
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(&view, &end);
+            view.RepaintNow();
+        },
+        [&] { return view.State().TopRow() == rows - view.WholeVisibleRows() + 1; },
+        "window_harness: the last row is not in view");
+    // the best of 300 paints each
     std::printf("%.6f %.6f\n", page, jump);
     return 0;
 }

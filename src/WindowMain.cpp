@@ -12,7 +12,11 @@
 #include "platform/qt/Translations.h"
 
 extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, char** argv) {
-    kvguard::GuardedApplication app(argc, argv);
+    // Qt gets the program name only: a file name must never be taken for one of its options; its
+    // settings come from the environment (QT_QPA_PLATFORM and the like)
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    kvguard::GuardedApplication app(qtArgc, qtArgv);
     // before the first dialog: Qt's dialogs speak German like the rest of the program
     kvlang::InstallQtTranslations();
     kvsplash::Splash splash;
@@ -20,7 +24,7 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
     QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));
     TFunctionBox engine;
     FunctionBox = &engine;
-    // only the first two parameters count; Qt has taken its own options out of argv by now
+    // only the first two parameters count
     const std::string cwd = fileaccess::CurrentDirectory();
     std::vector<std::string> params;
     for (int i = 1; i < argc && i <= 2; ++i)

@@ -7,8 +7,10 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/FuncBox.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FilePlacing.h"
 
@@ -26,7 +28,7 @@ void EndBatchBySignal(int) {
     ::_exit(1);
 }
 
-int RunBatchComparison(char** argv) {
+int RunBatchComparison(const std::vector<std::string>& params) {
     struct sigaction action {};
     action.sa_handler = EndBatchBySignal;
     ::sigemptyset(&action.sa_mask);
@@ -38,9 +40,9 @@ int RunBatchComparison(char** argv) {
     Engine().ProgramDir = fileaccess::ProgramDirectory();
     bool written = false;
     try {
-        written = TFunctionBox::RunBatch(fileaccess::MakeAbsolute(argv[1], cwd),
-                                         fileaccess::MakeAbsolute(argv[2], cwd),
-                                         fileaccess::MakeAbsolute(argv[3], cwd));
+        written = TFunctionBox::RunBatch(fileaccess::MakeAbsolute(params[0], cwd),
+                                         fileaccess::MakeAbsolute(params[1], cwd),
+                                         fileaccess::MakeAbsolute(params[2], cwd));
     } catch (const std::bad_alloc&) {
         // what was being made went as the exception passed; no report is better than half of one
         std::fputs("kv41: nicht gen\xC3\xBCgend Arbeitsspeicher, es wurde kein Bericht geschrieben\n",
@@ -56,8 +58,9 @@ int RunBatchComparison(char** argv) {
 }
 
 #ifdef KV41_GUI
-// The window lives in a module beside the program file, so that a batch run starts without it.
-int RunWindow(int argc, char** argv) {
+// The window lives in a module beside the program file, so that a batch run starts without it. It
+// gets the program name and the parameters, "--" taken out.
+int RunWindow(char* program, const std::vector<std::string>& params) {
     const std::string module = fileaccess::ProgramDirectory() + "kv41_window.so";
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
@@ -70,7 +73,12 @@ int RunWindow(int argc, char** argv) {
         std::fprintf(stderr, "kv41: %s enth\xC3\xA4lt kein Fenster\n", module.c_str());
         return 2;
     }
-    return run(argc, argv);
+    std::vector<std::string> args = params;
+    std::vector<char*> argv{program};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return run(static_cast<int>(argv.size() - 1), argv.data());
 }
 #endif
 
@@ -80,10 +88,12 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail as a full disk does, rather than ending the program
     // with its files half written.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Decided on the raw count, before any window object exists: a batch run needs no display.
-    if (argc == 4) return RunBatchComparison(argv);
+    // Decided on the count of parameters, before any window object exists: a batch run needs no
+    // display.
+    const std::vector<std::string> params = cmdline::Parameters(argc, argv);
+    if (params.size() == 3) return RunBatchComparison(params);
 #ifdef KV41_GUI
-    return RunWindow(argc, argv);
+    return RunWindow(argv[0], params);
 #else
     std::fputs("kv41: ohne Fenster gebaut; Aufruf: kv41 DATEI1 DATEI2 BERICHT\n", stderr);
     return 2;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -237,6 +238,9 @@ void TfmPref::BuildFileComparePage() {
                                                                      {to2, "Datei 2 - bis "}};
         for (const auto& [field, label] : spoken)
             field->setAccessibleName(QString::fromUtf8(label) + QString::fromUtf8(what));
+        const QString plural = QString::fromUtf8(what) + QLatin1Char('n');
+        rg->Button(0)->setAccessibleName(QStringLiteral("Alle ") + plural);
+        rg->Button(1)->setAccessibleName(plural + QStringLiteral(" wählen"));
         return g;
     };
     grid->addWidget(range("gbLines", " Zeilen vergleichen ", "Zeile", rgLines, "rgLines", txFile1LineFrom,
@@ -267,6 +271,7 @@ void TfmPref::BuildFileComparePage() {
     ComboF = new QComboBox(skip);
     ComboF->setObjectName(QStringLiteral("ComboF"));
     ComboF->addItems({QStringLiteral("Datei 1"), QStringLiteral("Datei 2")});
+    ComboF->setAccessibleName(QStringLiteral("Zeilen gelten für Datei"));
     sl->addWidget(ComboF, 1, 3, 1, 3);
     cbFSkip = Check("cbFSkip", "Überspringen in beiden Dateien", skip);
     sl->addWidget(cbFSkip, 2, 0, 1, 7);

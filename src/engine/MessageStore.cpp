@@ -1,5 +1,6 @@
 #include "engine/MessageStore.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/FuncBox.h"
@@ -12,42 +13,61 @@ constexpr const char* kUnequalEnd =
 } // namespace
 
 void MessageStore::AddDifference(Kind kind, int64_t row1, int64_t row2) {
-    records_.push_back(
-        {(uint64_t{static_cast<uint8_t>(kind)} << kKindShift) | static_cast<uint64_t>(row1), row2});
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        const int64_t k = last.count;
+        const bool next = last.kind == kind && last.count < UINT32_MAX && last.row1 + k == row1 &&
+                          (kind == Kind::Unequal ? last.row2 + k == row2 : last.row2 == row2);
+        if (next) {
+            ++last.count;
+            ++size_;
+            return;
+        }
+    }
+    runs_.push_back({row1, row2, size_, 1, kind});
+    ++size_;
 }
 
 void MessageStore::Add(std::string text) {
-    records_.push_back({static_cast<uint64_t>(texts_.size()), 0});
+    runs_.push_back({static_cast<int64_t>(texts_.size()), 0, size_, 1, Kind::Text});
     texts_.push_back(std::move(text));
+    ++size_;
 }
 
 void MessageStore::Clear() {
-    records_.clear();
-    records_.shrink_to_fit();
+    runs_.clear();
+    runs_.shrink_to_fit();
     texts_.clear();
     texts_.shrink_to_fit();
+    size_ = 0;
+}
+
+const MessageStore::Run& MessageStore::RunOf(size_t i, int64_t& k) const {
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                        [](size_t index, const Run& r) { return index < r.first; });
+    const Run& r = *(after - 1);
+    k = static_cast<int64_t>(i - r.first);
+    return r;
 }
 
 std::string MessageStore::Text(size_t i) const {
-    const Record& r = records_[i];
-    const auto kind = static_cast<Kind>(r.kindAndFirst >> kKindShift);
-    const auto first = static_cast<int64_t>(r.kindAndFirst & ((uint64_t{1} << kKindShift) - 1));
-    if (kind == Kind::Text) return texts_[static_cast<size_t>(first)];
-    return DifferenceText(kind, first, r.second);
+    int64_t k = 0;
+    const Run& r = RunOf(i, k);
+    if (r.kind == Kind::Text) return texts_[static_cast<size_t>(r.row1)];
+    return DifferenceText(r.kind, r.row1 + k, r.kind == Kind::Unequal ? r.row2 + k : r.row2);
 }
 
 void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
-    const Record& r = records_[i];
-    const auto kind = static_cast<Kind>(r.kindAndFirst >> kKindShift);
-    const auto first = static_cast<int64_t>(r.kindAndFirst & ((uint64_t{1} << kKindShift) - 1));
-    if (kind == Kind::Missing || kind == Kind::Outside) {
+    int64_t k = 0;
+    const Run& r = RunOf(i, k);
+    if (r.kind == Kind::Missing || r.kind == Kind::Outside) {
         line1 = line2 = 0;
         return;
     }
     // numbers too long for the reader's integers are read from the text, as it reads them
-    if (kind == Kind::Unequal && first <= INT32_MAX && r.second <= INT32_MAX) {
-        line1 = first;
-        line2 = r.second;
+    if (r.kind == Kind::Unequal && r.row1 + k <= INT32_MAX && r.row2 + k <= INT32_MAX) {
+        line1 = r.row1 + k;
+        line2 = r.row2 + k;
         return;
     }
     const std::string text = Text(i);
@@ -57,8 +77,8 @@ void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
 
 std::vector<std::string> MessageStore::Texts() const {
     std::vector<std::string> texts;
-    texts.reserve(records_.size());
-    for (size_t i = 0; i < records_.size(); ++i)
+    texts.reserve(size_);
+    for (size_t i = 0; i < size_; ++i)
         texts.push_back(Text(i));
     return texts;
 }

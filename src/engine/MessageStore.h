@@ -1,7 +1,8 @@
 #pragma once
 // A list of comparison messages held compactly: a difference between two lines is kept as its form
-// and its line numbers, 16 bytes, and its text is made when it is asked for; any other message is
-// kept as its text. A comparison of millions of differing lines so never holds millions of strings.
+// and its line numbers, and a run of differences on consecutive lines as one record, and its text is
+// made when it is asked for; any other message is kept as its text. A comparison of millions of
+// differing lines so never holds millions of strings.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ public:
     void AddDifference(Kind kind, int64_t row1, int64_t row2);
     void Add(std::string text);
     void Clear();
-    size_t Size() const { return records_.size(); }
-    bool Empty() const { return records_.empty(); }
+    size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
 
     std::string Text(size_t i) const;
     // The line numbers the message names, as ExtractLineNumber reads them from its text.
@@ -28,11 +29,19 @@ public:
     static std::string DifferenceText(Kind kind, int64_t row1, int64_t row2);
 
 private:
-    struct Record {
-        uint64_t kindAndFirst; // the kind in the top two bits; row1, or the index of a text
-        int64_t second;        // row2, or the file of a missing or outside line
+    // Messages first .. first + count - 1: for a difference the lines row1 + k and row2 + k (a missing
+    // or outside line: row1 + k of file row2); for a text the index of the text in texts_.
+    struct Run {
+        int64_t row1;
+        int64_t row2;
+        size_t first;
+        uint32_t count;
+        Kind kind;
     };
-    static constexpr int kKindShift = 62;
-    std::vector<Record> records_;
+    // The run that holds message i and the message's place in it.
+    const Run& RunOf(size_t i, int64_t& k) const;
+
+    std::vector<Run> runs_;
     std::vector<std::string> texts_;
+    size_t size_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <optional>
 
 #include "engine/FuncBox.h"
@@ -379,6 +380,17 @@ void TfmTrelitm::FormCreate(const StartupConfig& config) {
     m.StartupDone = 0;
 }
 
+void TfmTrelitm::ReportUnloadableParameter(const std::string& name, int access) {
+    // a directory to list ends in "/"; that is no file that failed
+    if (!name.empty() && name.back() == '/' && fileaccess::IsDirectory(name)) return;
+    std::string shown = fileaccess::DisplayName(name);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    std::fprintf(stderr, "kv41: %s: %s\n", shown.c_str(),
+                 access == 2 ? "Datei kann nicht gelesen werden" : "Datei nicht gefunden");
+    std::fflush(stderr);
+}
+
 void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
     // With two files the second is read while the first one loads, as a batch run reads both.
     std::optional<TextFileReadAhead> second;
@@ -386,7 +398,10 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
     for (int pane = 1; pane <= 2; ++pane) {
         if (params.size() < static_cast<size_t>(pane)) break;
         const std::string& name = params[static_cast<size_t>(pane - 1)];
-        if (TFunctionBox::CheckFileAccess(name) != 0) continue;
+        if (const int access = TFunctionBox::CheckFileAccess(name); access != 0) {
+            ReportUnloadableParameter(name, access);
+            continue;
+        }
         pcMain->setCurrentWidget(tsFile);
         LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
                          pane == 2 && second ? &*second : nullptr);

@@ -57,6 +57,8 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
+    // One line on standard error for a file named on the command line that cannot be loaded.
+    static void ReportUnloadableParameter(const std::string& name, int access);
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);

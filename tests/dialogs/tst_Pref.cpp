@@ -15,10 +15,10 @@
 
 #include "dialogs/InlineEditor.h"
 #include "dialogs/Pref.h"
-#include "engine/DirMessages.h"
 #include "mainwindow/WindowFixture.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/FormControls.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -508,7 +508,7 @@ private slots:
             QCOMPARE(Engine().DirPageActive, Flag{1});
             QVERIFY(!f.w->lstMsgD->Items().Empty());
             for (const std::string& m : f.w->lstMsgD->Items().Texts())
-                QVERIFY2(m.find(dirtext::DifferenceText(1)) == std::string::npos, m.c_str());
+                QVERIFY2(m.find(usertext::Difference(1)) == std::string::npos, m.c_str());
             QCOMPARE(Engine().Opt.DirFileSize, static_cast<Flag>(keep ? 0 : 1));
             // the file options entered stay in force in a directory comparison
             QCOMPARE(Engine().Opt.MatchCase, Flag{1});
@@ -517,7 +517,7 @@ private slots:
             f.w->ComparePage(MessageList::Dirs);
             bool sized = false;
             for (const std::string& m : f.w->lstMsgD->Items().Texts())
-                sized = sized || m.find(dirtext::DifferenceText(1)) != std::string::npos;
+                sized = sized || m.find(usertext::Difference(1)) != std::string::npos;
             QVERIFY(sized);
         }
     }
@@ -908,6 +908,40 @@ private slots:
              {},
              {},
              {"2", "3", "10"}},
+            {"skip a = b",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"4", "4", "10"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"4", "4", "10"}},
+            {"skip b one below c",
+             1,
+             20,
+             20,
+             5,
+             5,
+             false,
+             false,
+             {},
+             {},
+             {"1", "9", "10"},
+             validate,
+             true,
+             {},
+             {},
+             {},
+             {"1", "9", "10"}},
             {"skip a > b",
              1,
              20,
@@ -1120,7 +1154,7 @@ private slots:
             QWidget box;
             box.show();
             QApplication::setActiveWindow(&box);
-            QTest::qWait(10);
+            QTRY_COMPARE(QApplication::activeWindow(), &box);
             box.hide();
             QApplication::setActiveWindow(form);
         };
@@ -1154,10 +1188,10 @@ private slots:
             QWidget other;
             other.show();
             QApplication::setActiveWindow(&other);
-            QTest::qWait(10);
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
             QApplication::setActiveWindow(nullptr);
             QApplication::setActiveWindow(&p);
-            QTest::qWait(10);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&p));
             QCOMPARE(p.txComment->text(), QStringLiteral("typed"));
             QCOMPARE(p.txFile1LineFrom->Text(), std::string("1"));
             QCOMPARE(p.rgLines->ItemIndex(), 1);

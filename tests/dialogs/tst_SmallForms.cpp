@@ -112,18 +112,31 @@ private slots:
 
     void theMailLinkStartsAMailAndCloses_data() {
         QTest::addColumn<bool>("opens");
-        QTest::newRow("a mail program answers") << true;
-        QTest::newRow("none does") << false;
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("a mail program answers") << true << 0;
+        QTest::newRow("none does") << false << 0;
+        QTest::newRow("Tab to the link, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("Tab to the link, Space") << true << int(Qt::Key_Space);
     }
     void theMailLinkStartsAMailAndCloses() {
         QFETCH(bool, opens);
+        QFETCH(int, key);
         WindowFixture f;
         f.Start();
         f.ui.openTargetResult = opens;
         bool stillOpen = true;
         f.ui.NextModal([&](kvui::FormBase& form) {
             auto& about = static_cast<TfmAbout&>(form);
-            QTest::mouseClick(about.lblWebsite, Qt::LeftButton);
+            if (key == 0) {
+                QTest::mouseClick(about.lblWebsite, Qt::LeftButton);
+            } else {
+                // the keyboard alone gets there: from the OK button Tab goes round to the link
+                about.btnOK->setFocus(Qt::OtherFocusReason);
+                for (int i = 0; i < 4 && about.focusWidget() != about.lblWebsite; ++i)
+                    QTest::keyClick(about.focusWidget(), Qt::Key_Tab);
+                QCOMPARE(about.focusWidget(), about.lblWebsite);
+                QTest::keyClick(about.lblWebsite, static_cast<Qt::Key>(key));
+            }
             stillOpen = about.isVisible();
         });
         f.w->m603->trigger();

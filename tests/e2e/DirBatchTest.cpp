@@ -10,18 +10,18 @@
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
+#include "support/UserTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int64_t kTime = 1600000000;
-const std::string kNoDiff = "Keine Differenzen gefunden basierend auf den eingegebenen Vergleichs-Kriterien";
-const std::string kOnly = " existiert nur in Verzeichnis ";
-const std::string kSize = "Gr\xC3\xB6\xC3\x9F"
-                          "e ist ungleich";
-const std::string kDate = "Datum/Zeit letzte \xC3\x84nderung ist ungleich";
-const std::string kAttr = "Attribute sind ungleich";
+const std::string kNoDiff = usertext::NoDifferences;
+const std::string kOnly = usertext::OnlyIn;
+const std::string kSize = usertext::Difference(1);
+const std::string kDate = usertext::Difference(2);
+const std::string kAttr = usertext::Difference(3);
 
 // Its own program directory (so that its KV.INI is the test's), two trees and a work directory.
 class DirBatch : public ::testing::Test {

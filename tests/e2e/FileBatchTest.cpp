@@ -5,6 +5,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,25 @@ struct ReportCase {
     std::string file1, file2;
     std::string body;
 };
+
+TEST_F(Batch, ADoubleDashEndsTheOptionsAndCountsAsNoParameter) {
+    Work("-a.txt", "a\r\n");
+    Work("-b.txt", "a\r\n");
+    // three paths after "--": a batch run, whatever they begin with
+    const ProcessResult r = RunProcess({exe_, "--", "-a.txt", "-b.txt", "report.txt"}, work_, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Report(), Head(work_ + "/-a.txt", work_ + "/-b.txt") + kNoDiff);
+    // two paths after "--": the window (which cannot start here), never a report over the second
+    const std::string second = Work("f2.txt", "keep\r\n");
+    const char* old = std::getenv("QT_QPA_PLATFORM");
+    const std::string saved = old ? old : "";
+    ::setenv("QT_QPA_PLATFORM", "kv41-no-such-platform", 1);
+    const ProcessResult w = RunProcess({exe_, "--", "-x", "f2.txt"}, work_, 120);
+    old ? ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1) : ::unsetenv("QT_QPA_PLATFORM");
+    EXPECT_NE(w.exitCode, 0);
+    EXPECT_EQ(TempDir::Read(second), "keep\r\n");
+    EXPECT_FALSE(TempDir::Exists(work_ + "/-x"));
+}
 
 TEST_F(Batch, Reports) {
     const std::string fileOpts = "[FileCompareSettings]\r\n";

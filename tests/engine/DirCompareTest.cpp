@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "engine/DirCompareSteps.h"
+#include "engine/DirMessages.h"
 #include "engine/FuncBox.h"
 #include "support/FakeWindow.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
+#include "support/UserTexts.h"
 
 namespace {
 
 using Messages = std::vector<std::string>;
 
-const std::string kNone = kvtext::NoDifferences;
-const std::string kSize = "Gr\xC3\xB6\xC3\x9F"
-                          "e ist ungleich";
-const std::string kOnly = " existiert nur in Verzeichnis ";
-const std::string kNoPartner = "Kein vergleichbares Verzeichnis gefunden f\xC3\xBCr ";
+const std::string kNone = usertext::NoDifferences;
+const std::string kSize = usertext::Difference(1);
+const std::string kOnly = usertext::OnlyIn;
+const std::string kNoPartner = usertext::NoPartner;
 
 class DirCompareTest : public ::testing::Test {
 protected:
@@ -468,4 +469,12 @@ TEST_F(DirCompareTest, EveryGroupNamesItsOwnDirectoryAlsoWhenReadFromTheDisk) {
                                "d1" + kOnly + L1 + "zz/",
                                "d2" + kOnly + L2 + "zz/"};
     EXPECT_EQ(Compare(), expected);
+}
+
+// The words of every difference code, as the list and the report show them.
+TEST(DirTexts, EveryDifferenceCodeHasItsWords) {
+    for (const usertext::CodeText& c : usertext::Differences)
+        EXPECT_EQ(dirtext::DifferenceText(c.code), c.text) << c.code;
+    for (int code : {0, 8, 10})
+        EXPECT_EQ(dirtext::DifferenceText(code), "") << code;
 }

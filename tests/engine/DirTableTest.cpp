@@ -10,6 +10,7 @@
 #include "support/PumpWindow.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(DirTableTest, BuildsHeadDirectoryFileHeaderAndTotalRows) {
     list.AddFile("", "a.txt", 10, 1000000006, 0);
 
     EXPECT_EQ(TFunctionBox::BuildDirData(list, 1, L), 5);
-    const std::string total = dirtext::TotalRow;
+    const std::string total = usertext::TotalRow;
     const std::vector<Row> expected = {
         {"1", "0", L, "0", " ", ""},
         {"2", "1", "a.txt", "1", filedates::DateText(1000000006), " "},
@@ -233,7 +234,7 @@ TEST_F(DirTableTest, ABatchListingWithoutEntriesHoldsTheHeadAndTheTotalRow) {
     EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("missing") + "/", 1));
     const std::string L = t.File("missing") + "/";
     const std::vector<Row> expected = {{"1", "0", L, "0", " ", ""},
-                                       {"2", "0", dirtext::TotalRow, "2", "KB", ""}};
+                                       {"2", "0", usertext::TotalRow, "2", "KB", ""}};
     EXPECT_EQ(Rows(1), expected);
     EXPECT_EQ(Engine().Dir.LastDirRowIndex[1], 1);
     EXPECT_EQ(Engine().Dir.DirLoaded[1], 1);

@@ -6,6 +6,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(FileReport, ExtractLineNumber) {
         {std::string("Zeilen 123456 / 7") + kEnd, 123456, 7},
         {"Zeile 7 in Datei 1  existiert nicht", 0, 0},
         {"Zeile 7 in Datei 2  ausserhalb der eingegebenen Suchbereiches", 0, 0},
-        {kvtext::NoDifferences, 0, 0},
+        {usertext::NoDifferences, 0, 0},
         {"", 0, 0},
         {"ZEILE 5 x", 0, 0},
         {"Zeile 99999999999", 999999999, 999999999}, // the longest run that still reads as an integer
@@ -167,9 +168,9 @@ TEST_F(FileReport, ALongReportIsWrittenWholeAcrossItsPieces) {
 TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
     TempDir t;
     const std::string report = t.File("missing/r.txt");
-    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences}); // batch: silent, no crash
+    TFunctionBox::WriteFileReport("h", report, {usertext::NoDifferences}); // batch: silent, no crash
     Attach();
-    TFunctionBox::WriteFileReport("h", report, {kvtext::NoDifferences});
+    TFunctionBox::WriteFileReport("h", report, {usertext::NoDifferences});
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(window.boxes[0], report + " ist zur Zeit nicht verf\xC3\xBC"
                                         "gbar");
@@ -265,6 +266,37 @@ TEST_F(FileReport, CompactMessagesReadAsTheirTexts) {
     }
     store.Clear();
     EXPECT_TRUE(store.Empty());
+}
+
+// Differences on consecutive lines are kept together; each still reads as its own message, and a run
+// ends where the next message does not continue it.
+TEST_F(FileReport, RunsOfDifferencesReadAsSingleMessages) {
+    using Kind = MessageStore::Kind;
+    MessageStore store;
+    std::vector<std::string> expected;
+    const auto add = [&](Kind kind, int64_t a, int64_t b) {
+        store.AddDifference(kind, a, b);
+        expected.push_back(MessageStore::DifferenceText(kind, a, b));
+    };
+    for (int64_t k = 0; k < 5; ++k)
+        add(Kind::Unequal, 3 + k, 3 + k);
+    add(Kind::Unequal, 8, 9); // the second file moves on one further: a new run
+    add(Kind::Unequal, 9, 10);
+    store.Add("frei");
+    expected.push_back("frei");
+    add(Kind::Unequal, 10, 11); // a text between ends the run
+    for (int64_t k = 0; k < 3; ++k)
+        add(Kind::Missing, 11 + k, 2);
+    add(Kind::Missing, 14, 1); // the other file
+    add(Kind::Outside, 15, 1);
+    add(Kind::Outside, 16, 1);
+    EXPECT_EQ(store.Texts(), expected);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        int64_t n1 = -1, n2 = -1;
+        store.LineNumbers(i, n1, n2);
+        EXPECT_EQ(n1, TFunctionBox::ExtractLineNumber(expected[i], 1)) << expected[i];
+        EXPECT_EQ(n2, TFunctionBox::ExtractLineNumber(expected[i], 2)) << expected[i];
+    }
 }
 
 // Lines far longer than the report's pieces, and their marks, come out whole and in order, the same

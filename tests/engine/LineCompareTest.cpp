@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(LineCompare, IdenticalFilesGiveTheClosingTextOnly) {
     Load(2, {"a", "b"});
     Attach();
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
     EXPECT_TRUE(window.colours.empty());
     EXPECT_TRUE(window.topRows.empty());
     EXPECT_FALSE(window.commands[DiffCommand::SaveFileDiffs]);
@@ -127,7 +128,7 @@ TEST_F(LineCompare, MissingRowsOfTheShorterFile) {
     Attach();
     Engine().Opt.SkipBoth = 0;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, OutsideTheLineRanges) {
@@ -207,7 +208,7 @@ TEST_F(LineCompare, TrailingPlaceholderInAHeaderBlockEnds) {
     o.AutoInsertLines = 0;
     TFunctionBox::CompareRange(1, 1, 10, 10, 1, 1, 100, 100);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), kvtext::NoDifferences); // the walk ended
+    EXPECT_EQ(Messages().back(), usertext::NoDifferences); // the walk ended
 
     SetUp();
     window = FakeWindow{};
@@ -232,7 +233,7 @@ TEST_F(LineCompare, RowsMissingInBothFilesAreNoDifference) {
     Engine().Opt.FromLine1 = Engine().Opt.FromLine2 = 1;
     Engine().Opt.ToLin1 = Engine().Opt.ToLin2 = 20;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, RangesBelowOneStartAtOne) {
@@ -261,7 +262,7 @@ TEST_F(LineCompare, ColumnWindow) {
     o.FromPos1 = o.FromPos2 = 3;
     o.ToPos1 = o.ToPos2 = 5;
     TFunctionBox::CompareFiles();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 // One text in the encodings a file can have: a file of UTF-8 bytes is UTF-8, any other Windows-1252.
@@ -339,7 +340,7 @@ TEST_F(LineCompare, CommentMarkerIsUpperCasedWhenCaseIsIgnored) {
     Engine().Opt.CommentCharacters = "rem";
     TFunctionBox::CompareFiles();
     EXPECT_EQ(Engine().Opt.CommentCharacters, "REM");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{usertext::NoDifferences}));
 }
 
 TEST_F(LineCompare, ClearMarksRemovesOnlyEmptyPlaceholders) {
@@ -391,7 +392,7 @@ TEST_F(LineCompare, BatchStoresOneMessagePerDifferenceAndNoClosingText) {
     EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{Unequal(2), Unequal(3)}));
     Load(2, {"a", "b", "c"});
     TFunctionBox::CompareRange(1, 1, 3, 3, 1, 1, 10, 10);
-    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{kvtext::NoDifferences}));
+    EXPECT_EQ(Engine().FileMessages.Texts(), (std::vector<std::string>{usertext::NoDifferences}));
     EXPECT_TRUE(window.statuses.empty()); // no window was touched
 }
 

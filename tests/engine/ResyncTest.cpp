@@ -96,6 +96,43 @@ TEST_F(Resync, SimilarLongLines) {
     EXPECT_EQ(TFunctionBox::LookAhead(2, std::string(19, 'y') + "1", 0, 0), 1);
 }
 
+// Two long lines count as similar when their first or their last four fifths of the shorter line
+// (rounded down) agree. Each case sits at that edge: one character fewer in common and they are not.
+TEST_F(Resync, SimilarAtFourFifthsOfTheShorterLine) {
+    const std::string x32(32, 'x'), x31(31, 'x'), x24(24, 'x'), x23(23, 'x');
+    struct Case {
+        const char* name;
+        std::string text, line;
+        int64_t distance;
+    } cases[] = {
+        // 40 and 40 characters: 32 must agree
+        {"first 32 of 40 agree", x32 + "pppppppp", x32 + "qqqqqqqq", 1},
+        {"first 31 of 40 agree", x31 + "ppppppppp", x31 + "qqqqqqqqq", 0},
+        {"last 32 of 40 agree", "pppppppp" + x32, "qqqqqqqq" + x32, 1},
+        {"last 31 of 40 agree", "ppppppppp" + x31, "qqqqqqqqq" + x31, 0},
+        // 50 against 30 characters: the shorter line sets 24
+        {"first 24 of 50 and 30 agree", x24 + std::string(26, 'p'), x24 + "qqqqqq", 1},
+        {"first 23 of 50 and 30 agree", x23 + std::string(27, 'p'), x23 + "qqqqqqq", 0},
+        {"last 24 of 30 and 50 agree", "qqqqqq" + x24, std::string(26, 'p') + x24, 1},
+        {"last 23 of 30 and 50 agree", "qqqqqqq" + x23, std::string(27, 'p') + x23, 0},
+    };
+    for (const Case& c : cases) {
+        Load(2, {"q", c.line});
+        EXPECT_EQ(TFunctionBox::LookAhead(2, c.text, 0, 0), c.distance) << c.name;
+    }
+    // the same edge through the re-alignment: a similar line one row down gets one placeholder
+    Load(1, {"a", x32 + "pppppppp", "b"});
+    Load(2, {"a", "n", x32 + "qqqqqqqq", "b"});
+    Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", "\xA7", x32 + "pppppppp", "b"}));
+    Load(1, {"a", x31 + "ppppppppp", "b"});
+    Load(2, {"a", "n", x31 + "qqqqqqqqq", "b"});
+    Run();
+    // not similar: the two stay side by side, and only "b" one row down in file 2 gets its placeholder
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", x31 + "ppppppppp", "\xA7", "b"}));
+    EXPECT_EQ(Lines(2), (std::vector<std::string>{"a", "n", x31 + "qqqqqqqqq", "b"}));
+}
+
 TEST_F(Resync, EmptyLinesAreNotSearchedFor) {
     Load(1, {"a", "", "c"});
     Load(2, {"a", "c", "", "c"});

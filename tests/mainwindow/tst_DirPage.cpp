@@ -16,13 +16,14 @@
 #include "dialogs/TgtDirDlg.h"
 #include "engine/ScrollGuard.h"
 #include "mainwindow/WindowFixture.h"
+#include "support/UserTexts.h"
 
 namespace {
 
 using kvui::Answer;
 
 const char* kNoEntries = "Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien";
-const std::string kOnly = " existiert nur in Verzeichnis ";
+const std::string kOnly = usertext::OnlyIn;
 
 struct DirPage : WindowFixture {
     DirPage() {
@@ -161,8 +162,8 @@ private slots:
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
         f.w->CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}));
-        QCOMPARE(f.w->lblDir1->Caption(), std::string(mwtext::NoDirs));
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir1->Caption(), usertext::NoDirs);
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.DirMessages().empty());
         QVERIFY(!f.On(f.w->m808));
         QCOMPARE(f.w->grdDir1->State().StyledRowCount(), size_t(0));
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
         QVERIFY(f.Listed(1, "a.txt"));
         f.w->m802Click(); // no step: cancelled as well
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
     }
 
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
         QCOMPARE(Engine().Dir.LastDirRowIndex[2], int64_t(-1));
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
-        QCOMPARE(f.w->lblDir2->Caption(), std::string(mwtext::NoDirs));
+        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.Listed(1, "a.txt"));
         QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1}));
@@ -411,7 +412,7 @@ private slots:
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QTest::keyClick(f.w.get(), Qt::Key_F9);
         QCOMPARE(f.DirMessages(),
-                 (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/", kvtext::NoDifferences}));
+                 (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/", usertext::NoDifferences}));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
     }
 
@@ -869,7 +870,7 @@ private slots:
         f.w->mp3Click();
         QCOMPARE(f.DirMessages(), before); // the marks stay until F9
         QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
-        QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], kvtext::NoDifferences}));
+        QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], usertext::NoDifferences}));
         // a current comparison is not repeated
         f.w->lstMsgD->Model().Clear();
         QTest::keyClick(f.w->grdDir1, Qt::Key_F9);

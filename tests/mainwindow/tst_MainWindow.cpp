@@ -5,6 +5,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "WindowFixture.h"
 
 namespace {
@@ -20,6 +23,43 @@ bool HasKind(const kvgrid::Style* s, int kind) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void aNamedFileThatCannotBeLoadedGetsOneLineOnStandardError() {
+        WindowFixture f;
+        const std::string good = f.Write("gut.txt", "a\r\n");
+        const std::string sub = f.Path("sub");
+        QVERIFY(QDir().mkpath(QString::fromStdString(sub)));
+        struct Case {
+            std::vector<std::string> params;
+            std::string err;
+        };
+        const Case cases[] = {
+            {{f.Path("fehlt.txt"), good}, "kv41: " + f.Path("fehlt.txt") + ": Datei nicht gefunden\n"},
+            {{good, sub}, "kv41: " + sub + ": Datei nicht gefunden\n"},
+            {{sub + "/"}, ""}, // a directory to list
+            {{good, f.Path("a\nb")}, "kv41: " + f.Path("a?b") + ": Datei nicht gefunden\n"},
+        };
+        for (const Case& c : cases) {
+            const std::string log = f.Path("stderr.txt");
+            std::fflush(stderr);
+            const int saved = ::dup(2);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            ::close(fd);
+            WindowFixture g;
+            g.Start(c.params);
+            std::fflush(stderr);
+            ::dup2(saved, 2);
+            ::close(saved);
+            QFile read(QString::fromStdString(log));
+            QVERIFY(read.open(QIODevice::ReadOnly));
+            QCOMPARE(read.readAll().toStdString(), c.err);
+            // the window opens all the same, with what could be loaded
+            QVERIFY(g.w->isVisible());
+            if (c.params.size() == 2 && c.params[1] != good && c.params[0] == good)
+                QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        }
+    }
+
     void startWithoutParameters() {
         WindowFixture f;
         f.Start();

@@ -6,6 +6,7 @@
 #include "NumberedLines.h"
 #include "WindowFixture.h"
 #include "engine/ScrollGuard.h"
+#include "support/UserTexts.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ private slots:
         QTest::newRow("a missing line")
             << QStringLiteral("Zeile 60 in Datei 1  existiert nicht") << qint64{3} << qint64{5};
         QTest::newRow("the closing text")
-            << QString::fromUtf8(kvtext::NoDifferences) << qint64{3} << qint64{5};
+            << QString::fromStdString(usertext::NoDifferences) << qint64{3} << qint64{5};
     }
     void aMessageClickPutsItsLinesAtTheTop() {
         QFETCH(QString, message);
