@@ -342,10 +342,18 @@ void TfmTrelitm::m813Click() {
 }
 
 void TfmTrelitm::PrintWithoutDialog(int pane) {
+    // printing again without the dialog is for a printer: into a file it would replace the last
+    // file unasked, so the dialog comes with that name offered and asks before replacing it
+    const auto print = [this](const std::string& title, int what) {
+        if (kvui::Ui().PrintsToFile())
+            PrintWhenConfirmed(title, what);
+        else
+            PrintDocument(title, what);
+    };
     if (Engine().DirPageActive == 0) {
-        if (IsOn(pane == 1 ? m111 : m112)) PrintDocument((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
+        if (IsOn(pane == 1 ? m111 : m112)) print((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
     } else if (IsOn(pane == 1 ? m811 : m812)) {
-        PrintDocument(DirPrintTitle(pane), pane + 2);
+        print(DirPrintTitle(pane), pane + 2);
     }
 }
 
