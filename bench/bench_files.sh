@@ -3,7 +3,8 @@
 # run by run in turn, with `wc -l` on both files as the limit of merely reading them. Prints minimum,
 # median and maximum of each, the ratios against the targets, and the peak memory of both programs.
 #   targets: kv41 median <= 0.2 x diff median, kv41 maximum <= 0.3 x diff median (no slow mode),
-#            kv41 median <= 6 x wc -l median, kv41 peak memory <= 0.8 x diff's
+#            kv41 median <= 6 x wc -l median, and in every run kv41 <= 6 x that run's wc -l,
+#            kv41 peak memory <= 0.8 x diff's
 set -euo pipefail
 build=${1:-build-bench}
 kv41="$build/src/kv41"
@@ -52,6 +53,11 @@ for c in p1m ins; do
   printf '%-44s %7.3f  (target 0.3)  %s\n' "kv41 maximum / diff median" "$r2" "$(verdict "$r2" 0.3)"
   printf '%-44s %7.3f  (target 6)    %s\n' "kv41 median / wc -l median" "$r3" "$(verdict "$r3" 6)"
   printf '%-44s %7.3f\n' "kv41 minimum / diff median" "$(ratio "$kmin" "$dmed")"
+  # run by run: kv41 against the wc -l that ran right after it
+  read -r rmin rmed rmax < <(for ((r = 0; r < runs; r++)); do
+    echo "${alt_us[$r]} ${alt_us[$((2 * runs + r))]}"; done | awk '{print $1 / $2}' | stats3 %.3f)
+  printf '%-44s %7s %7s %7s  (target 6 in every run)  %s\n' "kv41 / wc -l run by run (min median max)" \
+    "$rmin" "$rmed" "$rmax" "$(verdict "$rmax" 6)"
   # peak memory: the largest of three runs of each
   mk=0 md=0
   for _ in 1 2 3; do
