@@ -103,7 +103,8 @@ read -r pl_min pl_med pl_max < <(col small 3)
 read -r qs_min qs_med qs_max < <(col large 2)
 read -r ql_min ql_med ql_max < <(col large 3)
 rows=$(awk '$1 == "large" {print $4; exit}' <<<"$paint")
-printf '\n%-44s %8s %8s %8s   %8s %8s %8s\n' "paint grdDir1, ms, best of 100 in each round (2 x $runs rounds, alternated)" l_min l_med l_max s_min s_med s_max
+printf '\n%-44s %8s %8s %8s   %8s %8s %8s   (2 x %s rounds, alternated)\n' "paint grdDir1, ms, best of 100 per round" \
+  l_min l_med l_max s_min s_med s_max "$runs"
 ms() { printf '%8.3f %8.3f %8.3f' "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$(echo "$3 * 1000" | bc -l)"; }
 printf '%-44s %s   %s\n' "one page ($rows rows / 102)" "$(ms "$qs_min" "$qs_med" "$qs_max")" "$(ms "$ps_min" "$ps_med" "$ps_max")"
 printf '%-44s %s   %s\n' "jump to the last row and paint" "$(ms "$ql_min" "$ql_med" "$ql_max")" "$(ms "$pl_min" "$pl_med" "$pl_max")"
