@@ -14,9 +14,10 @@ runs=${RUNS:-9}
 [ "$runs" -ge 9 ] || runs=9
 mkdir -p "$data"
 
-gen() { # name lines changed% inserts
+gen() { # name lines changed% inserts [encoding]
   [ -s "$data/$1.a" ] && [ -s "$data/$1.b" ] && return
-  awk -v n="$2" -v changed="$3" -v inserts="$4" -v seed=7 -v a="$data/$1.a" -v b="$data/$1.b" -f "$here/gen_files.awk"
+  LC_ALL=C awk -v n="$2" -v changed="$3" -v inserts="$4" -v seed=7 -v enc="${5:-ascii}" \
+    -v a="$data/$1.a" -v b="$data/$1.b" -f "$here/gen_files.awk"
 }
 
 report="$data/report.txt"
@@ -29,15 +30,19 @@ diff_done="grep -q '^[0-9]' '$data/diff.out'"
 gen p1m 1000000 1 50
 gen ins 1000000 1 20000
 gen p2m 2000000 1 100
+gen u8 1000000 1 50 utf8
+gen cp 1000000 1 50 cp1252
 
 # verdict VALUE LIMIT: "ok" when VALUE <= LIMIT
 verdict() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo ok; else echo MISSED; fi; }
 ratio() { echo "$1 / $2" | bc -l; }
 
-for c in p1m ins; do
+for c in ${CASES:-p1m ins u8 cp}; do
   case $c in
     p1m) echo "== 1M lines, 1% changed, 50 inserted" ;;
     ins) echo "== 1M lines, 1% changed, 20000 inserted" ;;
+    u8) echo "== 1M lines of UTF-8 with umlauts, 1% changed, 50 inserted" ;;
+    cp) echo "== the same in Windows-1252" ;;
   esac
   a="$data/$c.a" b="$data/$c.b"
   cat "$a" "$b" > /dev/null # both in the page cache before the first run
