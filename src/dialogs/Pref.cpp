@@ -348,8 +348,10 @@ void TfmPref::ConnectHandlers() {
         {txRepHeadFrom, &TfmPref::txRepHeadFromExit},         {txRepHeadTo, &TfmPref::txRepHeadToExit},
         {txRepHeadTotLines, &TfmPref::txRepHeadTotLinesExit},
     };
-    for (const auto& [field, handler] : exits)
+    for (const auto& [field, handler] : exits) {
         field->onExit = Guarded([this, h = handler] { (this->*h)(); });
+        field->cancel = cmdCancel;
+    }
 }
 
 // ---- activation and the buttons ---------------------------------------------------------------------
