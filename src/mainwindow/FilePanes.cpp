@@ -2,6 +2,7 @@
 // the list of differences and closing both panes.
 #include <QAction>
 #include <QToolButton>
+#include <exception>
 
 #include "engine/FuncBox.h"
 #include "mainwindow/MainState.h"
@@ -56,9 +57,16 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     const kvsave::DiskState loadedState = kvsave::DiskStateOf(name);
     // one read serves the text test and the lines; an unreadable file has had its message
     TextFileLoad text;
-    const int kind = readAhead != nullptr && readAhead->FileName() == name
-                         ? readAhead->Take(text)
-                         : TFunctionBox::ReadTextFile(name, text);
+    int kind = 0;
+    try {
+        kind = readAhead != nullptr && readAhead->FileName() == name ? readAhead->Take(text)
+                                                                     : TFunctionBox::ReadTextFile(name, text);
+    } catch (...) {
+        // a read that fails (memory running out) leaves the pane with the name of what it holds,
+        // so that a save cannot write that content over the file that failed to load
+        label->SetCaption(oldCaption);
+        throw;
+    }
     if (kind == 1) {
         ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",
@@ -88,9 +96,26 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
     e.MaxLineLength[pane] = 0;
     ResetGrid(grid, 'F');
 
-    const int64_t n = TFunctionBox::StoreFileText(std::move(text), pane);
+    int64_t n = -1;
+    std::exception_ptr failed;
+    try {
+        n = TFunctionBox::StoreFileText(std::move(text), pane);
+    } catch (...) {
+        failed = std::current_exception();
+    }
     m.DiskName[static_cast<size_t>(pane)] = name;
     m.DiskFile[static_cast<size_t>(pane)] = loadedState;
+    if (failed) {
+        // the old content is gone already: the pane is left empty, never half filled under the name
+        e.FileLoaded[pane] = 0;
+        e.LastLineIndex[pane] = -1;
+        e.FileData[static_cast<size_t>(pane - 1)].Clear();
+        ResetGrid(grid, 'F');
+        label->SetCaption(mwtext::NoFile);
+        DisableFileCommands(pane == 1, pane == 2);
+        ShowStatus(StatusState::Ready, 0);
+        std::rethrow_exception(failed);
+    }
     if (n <= 0) {
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
