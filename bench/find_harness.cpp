@@ -21,7 +21,7 @@
 #include "dialogs/FndRepl.h"
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

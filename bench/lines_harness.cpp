@@ -20,7 +20,7 @@
 #include "dialogs/MergeWindow.h"
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"

@@ -24,7 +24,7 @@
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
 #include "HarnessMeasure.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/ScriptedUserInteraction.h"

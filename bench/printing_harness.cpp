@@ -19,7 +19,7 @@
 #include "dialogs/binfo.h"
 #include "engine/FuncBox.h"
 #include "HarnessMeasure.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/QtPrintSink.h"
 #include "platform/qt/ScriptedUserInteraction.h"

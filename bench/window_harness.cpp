@@ -16,7 +16,7 @@
 
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/GridView.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/Guard.h"

@@ -7,15 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "platform/qt/GridView.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
-TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
-    : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
+TfmInsDelWindow::TfmInsDelWindow(DialogHost& owner)
+    : kvui::FormBase(owner.HostWidget(), "fmInsDelWindow"), owner_(owner) {
     SetFixedClientSize(476, 249);
     lblFile1 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile1"), 8, 460);
     lblFile2 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile2"), 98, 460);
@@ -62,7 +63,7 @@ TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
 }
 
 int64_t TfmInsDelWindow::ClickedLine(int pane) const {
-    return (pane == 1 ? owner_.grdFile1 : owner_.grdFile2)->State().CurrentDataRow();
+    return owner_.FileGridOf(PaneOf(pane)).State().CurrentDataRow();
 }
 
 bool TfmInsDelWindow::CountBelowLineCount(int64_t count, int pane) {
@@ -119,8 +120,8 @@ void TfmInsDelWindow::FormActivate() {
     }
     for (int n = 1; n <= 2; ++n)
         ShowFileRows(n, e.FileLoaded[static_cast<size_t>(n)] == 1, insert);
-    lblFile1->setText(QString::fromStdString(owner_.lblFile1->Shown()));
-    lblFile2->setText(QString::fromStdString(owner_.lblFile2->Shown()));
+    lblFile1->setText(QString::fromStdString(owner_.FileLabelOf(Pane::One).Shown()));
+    lblFile2->setText(QString::fromStdString(owner_.FileLabelOf(Pane::Two).Shown()));
 }
 
 void TfmInsDelWindow::CollectInsertRequest() {

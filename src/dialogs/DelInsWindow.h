@@ -11,12 +11,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TfmTrelitm;
+class DialogHost;
 
 class TfmInsDelWindow final : public kvui::FormBase {
     Q_OBJECT
 public:
-    explicit TfmInsDelWindow(TfmTrelitm& owner);
+    explicit TfmInsDelWindow(DialogHost& owner);
 
     void cmdActionClick() { Confirm(0); }
     void cmdActionScanClick() { Confirm(1); }
@@ -45,5 +45,5 @@ private:
     int64_t ClickedLine(int pane) const;
     void ShowFileRows(int pane, bool loaded, bool insert);
 
-    TfmTrelitm& owner_;
+    DialogHost& owner_;
 };

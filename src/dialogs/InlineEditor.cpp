@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/TextCodec.h"
 
 namespace inledit {
@@ -232,7 +232,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 
 } // namespace
 
-TInlEditForm::TInlEditForm(TfmTrelitm& owner) : kvui::FormBase(&owner, "InlEditForm"), owner_(owner) {
+TInlEditForm::TInlEditForm(DialogHost& owner)
+    : kvui::FormBase(owner.HostWidget(), "InlEditForm"), owner_(owner) {
     // modeless and above the main window; a fixed border with the minimise button
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -479,7 +480,7 @@ void TInlEditForm::scrTxtScroll(int position) {
 }
 
 void TInlEditForm::ShowFileLine(int line) {
-    const PaneLabel* label = line == 1 ? owner_.lblFile1 : owner_.lblFile2;
+    const PaneLabel* label = &owner_.FileLabelOf(PaneOf(line));
     stsPanels[static_cast<size_t>(line - 1)]->setText(
         QStringLiteral("Zeile %1 von ").arg(Main().InlEditLine[static_cast<size_t>(line)]) +
         QString::fromStdString(label->Shown()));

@@ -1,8 +1,8 @@
 // The commands that belong to no page: the help and F9 outside the grids.
 #include <QKeyEvent>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Help.h"
 

@@ -7,11 +7,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QToolButton>
 
 #include "dialogs/Dirdlg.h"
+#include "dialogs/MainWindowState.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -93,11 +93,13 @@ void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pan
         ListingList fcrList;
         if (pane == 1)
             TFunctionBox::RunWalk(
-                walker, [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler1FileFound(s, fip, fcrList); },
+                walker,
+                [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler1FileFound(s, fip, fcrList); },
                 [&](TKpFileMaster& s) { fcHandler1BeforeList(s, fcrList); });
         else
             TFunctionBox::RunWalk(
-                walker, [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler2FileFound(s, fip, fcrList); },
+                walker,
+                [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler2FileFound(s, fip, fcrList); },
                 [&](TKpFileMaster& s) { fcHandler2BeforeList(s, fcrList); });
         n = TFunctionBox::BuildDirData(fcrList, pane, listed);
     }
@@ -231,7 +233,8 @@ void TfmTrelitm::m807Click() {
 
 void TfmTrelitm::CompareDirsIfStale() {
     const EngineState& e = Engine();
-    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1) return;
+    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1)
+        return;
     TFunctionBox::CompareDirectories(MessageList::Dirs);
 }
 

@@ -7,16 +7,16 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/FileNames.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {

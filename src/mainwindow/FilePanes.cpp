@@ -3,14 +3,14 @@
 #include <QAction>
 #include <QToolButton>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/FormBase.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 

@@ -7,9 +7,9 @@
 
 #include "dialogs/DelInsWindow.h"
 #include "dialogs/InlineEditor.h"
+#include "dialogs/MainWindowState.h"
 #include "dialogs/MergeWindow.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/trelitm.h"
 

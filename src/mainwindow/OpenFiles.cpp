@@ -3,12 +3,12 @@
 // and the two commands that open a loaded file the same ways.
 #include <QAction>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The commands that open the preferences form, and the interactive comparison of a page.
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
 
 void TfmTrelitm::m401Click() {

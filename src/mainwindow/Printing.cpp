@@ -3,13 +3,13 @@
 // page. Content lines stand in the slots 4 to LPP - 3 of a page.
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/PrintSink.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {

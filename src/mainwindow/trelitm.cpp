@@ -20,14 +20,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
 #include "mainwindow/StatusText.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/GridAccessible.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -662,6 +662,14 @@ void TfmTrelitm::ShowMessage(const std::string& text, MessageIcon icon) {
 
 void TfmTrelitm::ProcessPendingMessages() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const PaneLabel& TfmTrelitm::FileLabelOf(Pane pane) const {
+    return pane == Pane::One ? *lblFile1 : *lblFile2;
+}
+
+const kvgrid::GridView& TfmTrelitm::FileGridOf(Pane pane) const {
+    return pane == Pane::One ? *grdFile1 : *grdFile2;
 }
 
 bool TfmTrelitm::MoveToTrash(const std::string& path) {

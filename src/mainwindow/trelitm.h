@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/DialogHost.h"
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
 #include "engine/Options.h"
@@ -50,7 +51,7 @@ struct StartupConfig {
     int splashSeconds = 3;
 };
 
-class TfmTrelitm final : public QMainWindow, public WindowServices {
+class TfmTrelitm final : public QMainWindow, public WindowServices, public DialogHost {
     Q_OBJECT
 public:
     // Builds the form and runs FormCreate.
@@ -84,6 +85,11 @@ public:
     bool MoveToTrash(const std::string& path) override;
     bool OpenTarget(const std::string& target) override;
 
+    // ---- what the dialogs see ---------------------------------------------------------------------------
+    QWidget* HostWidget() override { return this; }
+    const PaneLabel& FileLabelOf(Pane pane) const override;
+    const kvgrid::GridView& FileGridOf(Pane pane) const override;
+
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
     bool FormCloseQuery();
@@ -95,7 +101,7 @@ public:
     void ResetGrid(kvgrid::GridView* grid, char kind);
     void ResetGridRows(char kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
-    void SetMessageListColours();
+    void SetMessageListColours() override;
     bool grdFile1CellLoaded(int col, int64_t row, QString& value) {
         return FileCellLoaded(1, col, row, value);
     }
@@ -249,7 +255,7 @@ public:
     void ShowPreferences(uint16_t mode);
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
-    void ComparePage(MessageList page);
+    void ComparePage(MessageList page) override;
     // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------

@@ -11,9 +11,9 @@
 #include "dialogs/InlineEditor.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
+#include "platform/qt/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's module-level variables, gathered in one struct with one instance. The engine's
-// share (file table, page flags, options, ProgramDir) lives in EngineState.
+// The module-level variables of the main window and its dialogs, gathered in one struct with one
+// instance: the requests a dialog leaves for the main window to carry out, and what the window tells
+// its dialogs. The engine's share (file table, page flags, options, ProgramDir) lives in EngineState.
 #include <array>
 #include <cstdint>
 #include <string>
