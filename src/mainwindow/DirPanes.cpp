@@ -131,7 +131,7 @@ void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pan
     SizeGrid(grid, true);
     SetOn(m207, true);
     e.SearchDone = 1;
-    for (QObject* item : std::initializer_list<QObject*>{m208, Tool6A, m211, Tool8, m807, Tool11})
+    for (QObject* item : std::initializer_list<QObject*>{m208, m211, m807, Tool11})
         SetOn(item, true);
     SetOn(pane == 1 ? m811 : m812, true);
     SetOn(pane == 1 ? Tool5 : Tool6, true);
@@ -195,7 +195,7 @@ void TfmTrelitm::DisableDirCommands(bool pane1Empty, bool pane2Empty) {
     SetOn(m807, false);
     shared(Tool11, m107);
     if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
-    for (QObject* item : std::initializer_list<QObject*>{m207, m208, Tool6A, m211, m221, m222, Tool8})
+    for (QObject* item : std::initializer_list<QObject*>{m207, m208, m211, m221, m222})
         SetOn(item, false);
 }
 

@@ -124,15 +124,15 @@ void TfmTrelitm::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int 
 
 void TfmTrelitm::EnableFileCommands(int pane) {
     if (pane == 1)
-        for (QObject* item : std::initializer_list<QObject*>{m104, Tool3, m111, Tool5, m301})
+        for (QObject* item : std::initializer_list<QObject*>{m104, m111, Tool5, m301})
             SetOn(item, true);
     else
-        for (QObject* item : std::initializer_list<QObject*>{m105, Tool4, m112, Tool6, m302})
+        for (QObject* item : std::initializer_list<QObject*>{m105, m112, Tool6, m302})
             SetOn(item, true);
     for (QObject* item : std::initializer_list<QObject*>{m106, m107, Tool11, m207})
         SetOn(item, true);
     Engine().SearchDone = 1;
-    for (QObject* item : std::initializer_list<QObject*>{m208, Tool6A, m211, m221, m222, Tool8})
+    for (QObject* item : std::initializer_list<QObject*>{m208, m211, m221, m222})
         SetOn(item, true);
 }
 
@@ -143,12 +143,12 @@ void TfmTrelitm::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
         if (!IsOn(dirTwin)) SetOn(tool, false);
     };
     if (pane1Empty) {
-        for (QObject* item : std::initializer_list<QObject*>{m104, Tool3, m111, m301})
+        for (QObject* item : std::initializer_list<QObject*>{m104, m111, m301})
             SetOn(item, false);
         shared(Tool5, m811);
     }
     if (pane2Empty) {
-        for (QObject* item : std::initializer_list<QObject*>{m105, Tool4, m112, m302})
+        for (QObject* item : std::initializer_list<QObject*>{m105, m112, m302})
             SetOn(item, false);
         shared(Tool6, m812);
     }
@@ -160,7 +160,7 @@ void TfmTrelitm::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
         SetOn(item, false);
     shared(Tool11, m807);
     if (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1) return;
-    for (QObject* item : std::initializer_list<QObject*>{m207, m208, Tool6A, m211, Tool8})
+    for (QObject* item : std::initializer_list<QObject*>{m207, m208, m211})
         SetOn(item, false);
 }
 

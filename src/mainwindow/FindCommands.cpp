@@ -51,14 +51,6 @@ void TfmTrelitm::FindNext() {
     if (e.SearchDone == 1) FndRpl->btnFind->setText(QString::fromUtf8(TFndRpl::FindCaption));
 }
 
-void TfmTrelitm::m208Click() {
-    FindNext();
-}
-
-void TfmTrelitm::Tool6AClick() {
-    FindNext();
-}
-
 // ---- window services of a find step -----------------------------------------------------------------
 
 void TfmTrelitm::SetCurrentCell(GridId grid, int col, int64_t row) {

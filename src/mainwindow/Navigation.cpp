@@ -19,22 +19,6 @@ void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loade
     partner->SetTopRow(std::clamp<int64_t>(target, 1, std::max<int64_t>(partner->State().Rows(), 1)));
 }
 
-void TfmTrelitm::grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdFile2, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdFile1, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdDir2, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdDir1, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
-}
-
 void TfmTrelitm::lstMsgFClick() {
     const std::string text = lstMsgF->SelectedText();
     if (text.empty()) return;
@@ -59,8 +43,4 @@ void TfmTrelitm::m211Click() {
     const EngineState& e = Engine();
     if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1 || e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1)
         fmF5->ShowModal();
-}
-
-void TfmTrelitm::Tool8Click() {
-    m211Click();
 }

@@ -89,6 +89,7 @@ public:
     QWidget* HostWidget() override { return this; }
     const PaneLabel& FileLabelOf(Pane pane) const override;
     const kvgrid::GridView& FileGridOf(Pane pane) const override;
+    kvgrid::GridView* FileGridView(Pane pane) const;
 
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
@@ -102,14 +103,6 @@ public:
     void ResetGridRows(char kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
-    bool grdFile1CellLoaded(int col, int64_t row, QString& value) {
-        return FileCellLoaded(1, col, row, value);
-    }
-    bool grdFile2CellLoaded(int col, int64_t row, QString& value) {
-        return FileCellLoaded(2, col, row, value);
-    }
-    bool grdDir1CellLoaded(int col, int64_t row, QString& value) { return DirCellLoaded(1, col, row, value); }
-    bool grdDir2CellLoaded(int col, int64_t row, QString& value) { return DirCellLoaded(2, col, row, value); }
     void ArrangeControls();
 
     // ---- file panes -----------------------------------------------------------------------------------
@@ -119,12 +112,6 @@ public:
     bool SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst);
     bool CloseFiles(bool quiet);
     void SaveFileDiscrepancies(const std::string& title);
-    void grdFile1StartCellEdit(int, int64_t row, bool&) { FileStartCellEdit(1, row); }
-    void grdFile2StartCellEdit(int, int64_t row, bool&) { FileStartCellEdit(2, row); }
-    void grdFile1CellEdit(int, int64_t row, bool) { FileCellEdit(1, row); }
-    void grdFile2CellEdit(int, int64_t row, bool) { FileCellEdit(2, row); }
-    void grdFile1UndoCellEdit(int, int64_t row, bool, bool&) { FileUndoCellEdit(1, row); }
-    void grdFile2UndoCellEdit(int, int64_t row, bool, bool&) { FileUndoCellEdit(2, row); }
 
     // ---- commands -------------------------------------------------------------------------------------
     void m101Click();
@@ -174,18 +161,6 @@ public:
     void mp4Click();
     void DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane);
     void DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex, const std::string& path);
-    void grdDir1KeyDown(QKeyEvent* key) { DirKeyDown(1, key); }
-    void grdDir2KeyDown(QKeyEvent* key) { DirKeyDown(2, key); }
-    void grdDir1StartCellEdit(int, int64_t row, bool& cancel) { DirStartCellEdit(1, row, cancel); }
-    void grdDir2StartCellEdit(int, int64_t row, bool& cancel) { DirStartCellEdit(2, row, cancel); }
-    void grdDir1CellEdit(int, int64_t row, bool) { DirCellEdit(1, row); }
-    void grdDir2CellEdit(int, int64_t row, bool) { DirCellEdit(2, row); }
-    void grdDir1UndoCellEdit(int, int64_t row, bool, bool&) { DirUndoCellEdit(1, row); }
-    void grdDir2UndoCellEdit(int, int64_t row, bool, bool&) { DirUndoCellEdit(2, row); }
-    void grdDir1EndCellEdit(int, int64_t row, bool&) { DirEndCellEdit(1, row); }
-    void grdDir2EndCellEdit(int, int64_t row, bool&) { DirEndCellEdit(2, row); }
-    void grdDir1RowChanged(int64_t oldRow, int64_t newRow) { DirRowChanged(1, oldRow, newRow); }
-    void grdDir2RowChanged(int64_t oldRow, int64_t newRow) { DirRowChanged(2, oldRow, newRow); }
     void lstMsgDKeyDown(QKeyEvent* key);
     // The items of lstMsgD drawn bold: the headings of the directory pairs.
     static bool IsDirHeading(const std::string& item);
@@ -193,8 +168,6 @@ public:
     // Starts a program with a file; above 32 when it started.
     int ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
                     int showCmd);
-    void grdDir1DblClickCell(int col, int64_t row) { DirDblClickCell(1, col, row); }
-    void grdDir2DblClickCell(int col, int64_t row) { DirDblClickCell(2, col, row); }
     void smp1Click();
     void smp2Click();
     void smp3Click();
@@ -264,10 +237,6 @@ public:
     void m223Click();
     void Tool10Click();
     void TransferLineBlock();
-    void grdFile1KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(1, key, shift); }
-    void grdFile2KeyDown(int key, Qt::KeyboardModifiers shift) { FileGridKeyDown(2, key, shift); }
-    void grdFile1DblClickCell(int, int64_t row) { FileGridDblClickCell(1, row); }
-    void grdFile2DblClickCell(int, int64_t row) { FileGridDblClickCell(2, row); }
     void lstMsgFDblClick();
     // Every interactive file comparison and every removal of the file marks passes here: both may
     // insert or remove placeholder lines, so the inline editor, which holds its lines by number, is
@@ -286,18 +255,10 @@ public:
     // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
-    // Synchronised scrolling: each grid's top-row change moves its partner by as many rows.
-    void grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow);
-    void grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow);
-    void grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow);
-    void grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow);
     // A click (or a key move) on a message of the file comparison puts its lines at the top.
     void lstMsgFClick();
     void m211Click();
-    void Tool8Click();
     void m207Click();
-    void m208Click();
-    void Tool6AClick();
     // Repeats the last step of the find window, or opens it for a fresh search.
     void FindNext();
     // What a find step needs of a grid (window services).
@@ -311,7 +272,8 @@ public:
     std::function<void(const std::function<void()>&)> RunAsCommand;
 
 private:
-    void CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow, int64_t newRow);
+    static void CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow,
+                              int64_t newRow);
     // The grid of a pane on the page shown.
     kvgrid::GridView* PageGrid(int pane) const;
     void CreateGoToLine();
@@ -350,7 +312,6 @@ public:
     void m171Click();
     void m603Click();
     void m604Click();
-    void ToolN1Click() { m603Click(); }
     TfmAbout* fmAbout = nullptr;
     TfmMemForm* fmMemForm = nullptr;
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
@@ -448,8 +409,10 @@ private:
     void BuildForm();
     void BuildPage(QWidget* page, kvgrid::GridView*& grid1, kvgrid::GridView*& grid2, PaneLabel*& label1,
                    PaneLabel*& label2, QLabel*& msgLabel, MessageListView*& msgList, const char* names[6]);
-    void BuildMenus();
-    void BuildToolbar();
+    // The menus, the directory popup and the toolbar, from the one table of commands (Commands.cpp).
+    struct CommandRow;
+    void BuildCommands();
+    void AddToolButton(const CommandRow& row);
     void BuildStatusBar();
     void ConnectGrids();
     void FormCreate(const StartupConfig& config);

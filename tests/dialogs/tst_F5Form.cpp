@@ -174,7 +174,6 @@ private slots:
         WindowFixture f;
         f.Start();
         f.w->m211Click();
-        f.w->Tool8Click();
         QVERIFY(f.ui.Records().empty());
         // a listed directory alone is enough, also on the file page
         Engine().Dir.DirLoaded[2] = 1;

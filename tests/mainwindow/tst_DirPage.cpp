@@ -411,8 +411,8 @@ private slots:
         QVERIFY(f.Listed(2, "a.txt"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QTest::keyClick(f.w.get(), Qt::Key_F9);
-        QCOMPARE(f.DirMessages(),
-                 (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/", usertext::NoDifferences}));
+        QCOMPARE(f.DirMessages(), (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/",
+                                                            usertext::NoDifferences}));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
     }
 
@@ -940,7 +940,7 @@ private slots:
                           : row == "head"                ? 1
                                                          : Engine().Dir.LastDirRowIndex[1] + 1;
         f.ui.Answers({Answer::Yes});
-        f.w->grdDir1DblClickCell(row == "size" ? 2 : 3, r);
+        f.w->grdDir1->onDblClickCell(row == "size" ? 2 : 3, r);
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
         if (expect == "load" || expect == "ask") {

@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
         QCOMPARE(e.MaxLineLength[1], int64_t{6});
         QString shown;
-        f.w->grdFile1CellLoaded(3, 1, shown);
+        f.w->grdFile1->onCellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
         QCOMPARE(e.FileEdited[1], Flag{1});
         QCOMPARE(e.FilesCompareCurrent, Flag{0});

@@ -404,7 +404,7 @@ private slots:
             o.CurBackColors[kUnequal] = 0x00FFFF; // the colours were changed after the marking
         }
         QString value;
-        QVERIFY(pane == 1 ? w.grdFile1CellLoaded(1, 3, value) : w.grdFile2CellLoaded(1, 3, value));
+        QVERIFY(pane == 1 ? w.grdFile1->onCellLoaded(1, 3, value) : w.grdFile2->onCellLoaded(1, 3, value));
         QCOMPARE(value, QStringLiteral("3"));
         const kvgrid::Style& col = g->State().Col(3).style;
         if (columnKind == 99)
@@ -421,7 +421,7 @@ private slots:
         o.CurBackColors[kNotCompared] = o.CurBackColors[kUnequal];
         f.w->SetGridColour(f.w->grdFile1, 3, 2, 2, kNotCompared);
         QString v;
-        f.w->grdFile1CellLoaded(3, 2, v);
+        f.w->grdFile1->onCellLoaded(3, 2, v);
         // the background alone cannot tell; the decision is the first rule's, kind 3
         QVERIFY(HasKind(&f.w->grdFile1->State().Col(3).style, kUnequal));
         QCOMPARE(v, QStringLiteral("b"));
@@ -442,12 +442,12 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("a.txt", line.toStdString() + "\r\nzwei\r\n")});
         QString v;
-        QVERIFY(f.w->grdFile1CellLoaded(3, 1, v));
+        QVERIFY(f.w->grdFile1->onCellLoaded(3, 1, v));
         QCOMPARE(v, shown);
-        QVERIFY(f.w->grdFile1CellLoaded(2, 1, v));
+        QVERIFY(f.w->grdFile1->onCellLoaded(2, 1, v));
         QCOMPARE(v, QString::number(line.size()));
-        QVERIFY(!f.w->grdFile1CellLoaded(3, 3, v)); // beyond the table
-        QVERIFY(!f.w->grdFile2CellLoaded(3, 1, v)); // pane 2 holds nothing
+        QVERIFY(!f.w->grdFile1->onCellLoaded(3, 3, v)); // beyond the table
+        QVERIFY(!f.w->grdFile2->onCellLoaded(3, 1, v)); // pane 2 holds nothing
     }
 
     void directoryGridCells() {
@@ -466,19 +466,19 @@ private slots:
         kvgrid::GridView* g = w.grdDir2;
         g->State().SetRows(5);
         QString v;
-        QVERIFY(!w.grdDir2CellLoaded(3, 2, v)); // not listed yet
+        QVERIFY(!w.grdDir2->onCellLoaded(3, 2, v)); // not listed yet
         d.DirLoaded[2] = 1;
         w.SetGridColour(g, 3, 4, 2, kUnequal);
         const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
         for (int64_t row = 1; row <= 5; ++row) {
-            QVERIFY(w.grdDir2CellLoaded(3, row, v));
+            QVERIFY(w.grdDir2->onCellLoaded(3, row, v));
             QCOMPARE(v, QString::fromUtf8(names[row - 1]));
             QVERIFY2(HasKind(&g->State().Col(3).style, expected[row - 1]), qPrintable(v));
             QCOMPARE(g->State().Col(3).style.font.bold, expected[row - 1] == kDirectories);
         }
-        QVERIFY(w.grdDir2CellLoaded(2, 2, v));
+        QVERIFY(w.grdDir2->onCellLoaded(2, 2, v));
         QCOMPARE(v, QStringLiteral("3"));
-        QVERIFY(!w.grdDir2CellLoaded(3, 6, v));
+        QVERIFY(!w.grdDir2->onCellLoaded(3, 6, v));
         // the highlight lands on file rows only; moving off the head row restores nothing
         w.MarkCurrentRow(g, 0, 1, 1);
         QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
