@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "dialogs/Dirdlg.h"
-#include "dialogs/MainWindowState.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
+#include "dialogs/MainWindowState.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {

@@ -181,8 +181,7 @@ private slots:
             for (size_t i = 0; i < menus[m].items.size(); ++i) {
                 const ItemRow& row = menus[m].items[i];
                 QAction* a = items[qsizetype(i)];
-                const QByteArray where =
-                    QByteArray(menus[m].name) + " item " + QByteArray::number(qsizetype(i));
+                const QByteArray where = QByteArray(menus[m].name) + " item " + QByteArray::number(qsizetype(i));
                 if (std::string(row.name) == "-") {
                     QVERIFY2(a->isSeparator(), where.constData());
                     continue;
@@ -295,8 +294,7 @@ private slots:
             target = g1->Editor();
             break;
         }
-        QTest::keyClick(target, Qt::Key_F9,
-                        c.modifier ? Qt::ShiftModifier | Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClick(target, Qt::Key_F9, c.modifier ? Qt::ShiftModifier | Qt::ControlModifier : Qt::NoModifier);
         const std::vector<std::string> items = lst->Items().Texts();
         const bool compared = std::find(items.begin(), items.end(), kMarker) == items.end();
         QCOMPARE(compared, F9Compares(c));
@@ -311,8 +309,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("lines");
         QTest::newRow("insert in the grid") << false << int(Qt::Key_Insert) << QStringLiteral("|a|b|c|d|e|");
-        QTest::newRow("insert from the editor")
-            << true << int(Qt::Key_Insert) << QStringLiteral("|aX|b|c|d|e|");
+        QTest::newRow("insert from the editor") << true << int(Qt::Key_Insert) << QStringLiteral("|aX|b|c|d|e|");
         QTest::newRow("delete in the grid") << false << int(Qt::Key_Delete) << QStringLiteral("b|c|d|e|");
         QTest::newRow("delete from the editor") << true << int(Qt::Key_Delete) << QStringLiteral("b|c|d|e|");
     }
@@ -430,34 +427,20 @@ private slots:
     void toolbarButtonsReachTheirCommands_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("reaches");
-        QTest::newRow("Tool3") << "Tool3"
-                               << "saved:1";
-        QTest::newRow("Tool4") << "Tool4"
-                               << "saved:2";
-        QTest::newRow("Tool5") << "Tool5"
-                               << "printed";
-        QTest::newRow("Tool6") << "Tool6"
-                               << "printed";
-        QTest::newRow("Tool6A") << "Tool6A"
-                                << "shown:FndRpl";
-        QTest::newRow("ToolN1") << "ToolN1"
-                                << "modal:fmAbout";
-        QTest::newRow("ToolN2") << "ToolN2"
-                                << "target";
-        QTest::newRow("Tool7") << "Tool7"
-                               << "modal:fmPref";
-        QTest::newRow("Tool8") << "Tool8"
-                               << "modal:fmF5";
-        QTest::newRow("Tool9") << "Tool9"
-                               << "compared";
-        QTest::newRow("Tool9A") << "Tool9A"
-                                << "unmarked";
-        QTest::newRow("Tool10") << "Tool10"
-                                << "modal:fmMerge";
-        QTest::newRow("Tool11") << "Tool11"
-                                << "asked";
-        QTest::newRow("Tool12") << "Tool12"
-                                << "asked";
+        QTest::newRow("Tool3") << "Tool3" << "saved:1";
+        QTest::newRow("Tool4") << "Tool4" << "saved:2";
+        QTest::newRow("Tool5") << "Tool5" << "printed";
+        QTest::newRow("Tool6") << "Tool6" << "printed";
+        QTest::newRow("Tool6A") << "Tool6A" << "shown:FndRpl";
+        QTest::newRow("ToolN1") << "ToolN1" << "modal:fmAbout";
+        QTest::newRow("ToolN2") << "ToolN2" << "target";
+        QTest::newRow("Tool7") << "Tool7" << "modal:fmPref";
+        QTest::newRow("Tool8") << "Tool8" << "modal:fmF5";
+        QTest::newRow("Tool9") << "Tool9" << "compared";
+        QTest::newRow("Tool9A") << "Tool9A" << "unmarked";
+        QTest::newRow("Tool10") << "Tool10" << "modal:fmMerge";
+        QTest::newRow("Tool11") << "Tool11" << "asked";
+        QTest::newRow("Tool12") << "Tool12" << "asked";
     }
     void toolbarButtonsReachTheirCommands() {
         QFETCH(QString, button);

@@ -411,8 +411,8 @@ private slots:
         QVERIFY(f.Listed(2, "a.txt"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QTest::keyClick(f.w.get(), Qt::Key_F9);
-        QCOMPARE(f.DirMessages(), (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/",
-                                                            usertext::NoDifferences}));
+        QCOMPARE(f.DirMessages(),
+                 (std::vector<std::string>{"Vergleiche " + t1 + "/ mit " + t2 + "/", usertext::NoDifferences}));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
     }
 
