@@ -73,17 +73,6 @@ struct MainWindowState {
     // ---- navigation and find --------------------------------------------------------------------
     // ---- end of navigation and find
 
-    // ---- printing and small windows -------------------------------------------------------------
-    // The print job, set anew by each job: the page being filled, lines and characters a page offers,
-    // the printer font's average character width, the column stops of the directory layouts, and
-    // whether a page has content but no footer yet.
-    int64_t PrintPageNo = 0;
-    int64_t PrintLinesPerPage = 0;
-    int64_t PrintCharsPerLine = 0;
-    int64_t PrintAvgCharWidth = 0;
-    std::array<int64_t, 6> PrintColStops{};
-    Flag PrintPageOpen = 0;
-    // ---- end of printing and small windows
 
     // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it
     // replaces a file that another program changed meanwhile.

@@ -9,6 +9,7 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/PagePrinter.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/PaneLabel.h"
@@ -181,6 +182,14 @@ QIcon IconOf(ToolIcon icon) {
     return {};
 }
 
+// A handler of the table: a routine of the window or of its printing.
+template <auto F> void On(TfmTrelitm& w) {
+    (w.*F)();
+}
+template <auto F> void OnPrinter(TfmTrelitm& w) {
+    (w.Printer().*F)();
+}
+
 } // namespace
 
 // The command set: every item of the menus, the directory popup and the toolbar, in the order they
@@ -193,7 +202,7 @@ struct TfmTrelitm::CommandRow {
     const char* caption = nullptr; // the menu text, or the toolbar button's hint
     QKeySequence key{};
     bool onAtStart = false;
-    void (TfmTrelitm::*handler)() = nullptr;
+    void (*handler)(TfmTrelitm&) = nullptr;
     QAction* TfmTrelitm::*slot = nullptr;
     QToolButton* TfmTrelitm::*button = nullptr;
     QAction* TfmTrelitm::*shows = nullptr;
@@ -206,85 +215,91 @@ void TfmTrelitm::BuildCommands() {
     using P = Place;
     using I = ToolIcon;
     static const CommandRow rows[] = {
-        {P::File, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, &T::m101Click, &T::m101},
-        {P::File, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, &T::m102Click, &T::m102},
+        {P::File, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, On<&T::m101Click>, &T::m101},
+        {P::File, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, On<&T::m102Click>, &T::m102},
         {P::File},
-        {P::File, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, &T::m104Click, &T::m104},
-        {P::File, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, &T::m105Click, &T::m105},
-        {P::File, "m106", "&Sichern Als ...", K(), false, &T::m106Click, &T::m106},
-        {P::File, "m108", "Differenzen sichern ...", K(), false, &T::m108Click, &T::m108},
+        {P::File, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, On<&T::m104Click>, &T::m104},
+        {P::File, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, On<&T::m105Click>, &T::m105},
+        {P::File, "m106", "&Sichern Als ...", K(), false, On<&T::m106Click>, &T::m106},
+        {P::File, "m108", "Differenzen sichern ...", K(), false, On<&T::m108Click>, &T::m108},
         {P::File},
-        {P::File, "m107", "Dateien schließen", K(), false, &T::m107Click, &T::m107},
+        {P::File, "m107", "Dateien schließen", K(), false, On<&T::m107Click>, &T::m107},
         {P::File},
-        {P::File, "m111", "Datei 1 drucken ...", K(), false, &T::m111Click, &T::m111},
-        {P::File, "m112", "Datei 2 drucken ...", K(), false, &T::m112Click, &T::m112},
-        {P::File, "m113", "Differenzen drucken ...", K(), false, &T::m113Click, &T::m113},
+        {P::File, "m111", "Datei 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m111Click>, &T::m111},
+        {P::File, "m112", "Datei 2 drucken ...", K(), false, OnPrinter<&PagePrinter::m112Click>, &T::m112},
+        {P::File, "m113", "Differenzen drucken ...", K(), false, OnPrinter<&PagePrinter::m113Click>,
+         &T::m113},
         {P::File},
-        {P::File, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, &T::m199Click, &T::m199},
+        {P::File, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, On<&T::m199Click>, &T::m199},
 
-        {P::Edit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, &T::m207Click,
+        {P::Edit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, On<&T::m207Click>,
          &T::m207},
-        {P::Edit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, &T::FindNext, &T::m208},
+        {P::Edit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, On<&T::FindNext>, &T::m208},
         {P::Edit},
-        {P::Edit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, &T::m211Click, &T::m211},
+        {P::Edit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, On<&T::m211Click>, &T::m211},
         {P::Edit},
-        {P::Edit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, &T::m221Click, &T::m221},
-        {P::Edit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, &T::m222Click, &T::m222},
-        {P::Edit, "m223", "Mit Textblocks arbeiten ...", K(), false, &T::m223Click, &T::m223},
+        {P::Edit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, On<&T::m221Click>, &T::m221},
+        {P::Edit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, On<&T::m222Click>, &T::m222},
+        {P::Edit, "m223", "Mit Textblocks arbeiten ...", K(), false, On<&T::m223Click>, &T::m223},
 
-        {P::View, "m402", "&Einstellungen ...", K(), true, &T::m401Click, &T::m402},
-        {P::View, "m403", "Markierungen entfernen", K(), true, &T::m403Click, &T::m403},
+        {P::View, "m402", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m402},
+        {P::View, "m403", "Markierungen entfernen", K(), true, On<&T::m403Click>, &T::m403},
 
-        {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, &T::m801Click, &T::m801},
-        {P::Dir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, &T::m802Click, &T::m802},
-        {P::Dir, "m807", "Verzeichnisse schließen", K(), false, &T::m807Click, &T::m807},
+        {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, On<&T::m801Click>,
+         &T::m801},
+        {P::Dir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, On<&T::m802Click>,
+         &T::m802},
+        {P::Dir, "m807", "Verzeichnisse schließen", K(), false, On<&T::m807Click>, &T::m807},
         {P::Dir},
-        {P::Dir, "m811", "Verzeichnis 1 drucken ...", K(), false, &T::m811Click, &T::m811},
-        {P::Dir, "m812", "Verzeichnis 2 drucken ...", K(), false, &T::m812Click, &T::m812},
-        {P::Dir, "m813", "&Differenzen drucken ...", K(), false, &T::m813Click, &T::m813},
+        {P::Dir, "m811", "Verzeichnis 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m811Click>,
+         &T::m811},
+        {P::Dir, "m812", "Verzeichnis 2 drucken ...", K(), false, OnPrinter<&PagePrinter::m812Click>,
+         &T::m812},
+        {P::Dir, "m813", "&Differenzen drucken ...", K(), false, OnPrinter<&PagePrinter::m813Click>,
+         &T::m813},
         {P::Dir},
-        {P::Dir, "m808", "Differenzen sichern ...", K(), false, &T::m808Click, &T::m808},
+        {P::Dir, "m808", "Differenzen sichern ...", K(), false, On<&T::m808Click>, &T::m808},
 
-        {P::Act, "m301", "Datei 1 editieren ...", K(), false, &T::m301Click, &T::m301},
-        {P::Act, "m302", "Datei 2 editieren ...", K(), false, &T::m302Click, &T::m302},
+        {P::Act, "m301", "Datei 1 editieren ...", K(), false, On<&T::m301Click>, &T::m301},
+        {P::Act, "m302", "Datei 2 editieren ...", K(), false, On<&T::m302Click>, &T::m302},
         {P::Act},
-        {P::Act, "m309", "&Dateien vergleichen ...", K(), false, &T::m309Click, &T::m309},
-        {P::Act, "m809", "&Verzeichnisse vergleichen ...", K(), false, &T::m809Click, &T::m809},
+        {P::Act, "m309", "&Dateien vergleichen ...", K(), false, On<&T::m309Click>, &T::m309},
+        {P::Act, "m809", "&Verzeichnisse vergleichen ...", K(), false, On<&T::m809Click>, &T::m809},
         {P::Act},
-        {P::Act, "m171", "Binärer Vergleich ...", K(), true, &T::m171Click, &T::m171},
+        {P::Act, "m171", "Binärer Vergleich ...", K(), true, On<&T::m171Click>, &T::m171},
         {P::Act},
-        {P::Act, "m401", "&Einstellungen ...", K(), true, &T::m401Click, &T::m401},
+        {P::Act, "m401", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m401},
 
-        {P::Help, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, &T::m601Click, &T::m601},
-        {P::Help, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, &T::m602Click, &T::m602},
+        {P::Help, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, On<&T::m601Click>, &T::m601},
+        {P::Help, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, On<&T::m602Click>, &T::m602},
         {P::Help},
-        {P::Help, "m612", "&Korvane WebSeite", K(), true, &T::m612Click, &T::m612},
+        {P::Help, "m612", "&Korvane WebSeite", K(), true, On<&T::m612Click>, &T::m612},
         {P::Help},
-        {P::Help, "m603", "Über Korvane", K(), true, &T::m603Click, &T::m603},
-        {P::Help, "m604", "Verfügbarer Speicher", K(), true, &T::m604Click, &T::m604},
+        {P::Help, "m603", "Über Korvane", K(), true, On<&T::m603Click>, &T::m603},
+        {P::Help, "m604", "Verfügbarer Speicher", K(), true, On<&T::m604Click>, &T::m604},
 
         // the popup of the directory grids; "Öffnen mit..." (mp0) is the submenu of the first three
-        {P::OpenWith, "smp1", "Korvane", K(), true, &T::smp1Click, &T::smp1},
-        {P::OpenWith, "smp2", "Notepad", K(), true, &T::smp2Click, &T::smp2},
-        {P::OpenWith, "smp3", "Mutter-Applikation", K(), true, &T::smp3Click, &T::smp3},
-        {P::Popup, "mp1", "Versetzen", K(), true, &T::mp1Click, &T::mp1},
-        {P::Popup, "mp2", "Kopieren", K(), true, &T::mp2Click, &T::mp2},
-        {P::Popup, "mp3", "Löschen", K(), true, &T::mp3Click, &T::mp3},
-        {P::Popup, "mp4", "Umbenennen", K(), true, &T::mp4Click, &T::mp4},
+        {P::OpenWith, "smp1", "Korvane", K(), true, On<&T::smp1Click>, &T::smp1},
+        {P::OpenWith, "smp2", "Notepad", K(), true, On<&T::smp2Click>, &T::smp2},
+        {P::OpenWith, "smp3", "Mutter-Applikation", K(), true, On<&T::smp3Click>, &T::smp3},
+        {P::Popup, "mp1", "Versetzen", K(), true, On<&T::mp1Click>, &T::mp1},
+        {P::Popup, "mp2", "Kopieren", K(), true, On<&T::mp2Click>, &T::mp2},
+        {P::Popup, "mp3", "Löschen", K(), true, On<&T::mp3Click>, &T::mp3},
+        {P::Popup, "mp4", "Umbenennen", K(), true, On<&T::mp4Click>, &T::mp4},
 
         // the toolbar, its left group and then its right group, each from the outside in
         {.place = P::Toolbar,
          .name = "Tool1",
          .caption = "Datei oder Verzeichnis 1 laden",
          .onAtStart = true,
-         .handler = &T::Tool1Click,
+         .handler = On<&T::Tool1Click>,
          .button = &T::Tool1,
          .icon = I::Open1},
         {.place = P::Toolbar,
          .name = "Tool2",
          .caption = "Datei oder Verzeichnis 2 laden",
          .onAtStart = true,
-         .handler = &T::Tool2Click,
+         .handler = On<&T::Tool2Click>,
          .button = &T::Tool2,
          .icon = I::Open2},
         {.place = P::Toolbar,
@@ -302,13 +317,13 @@ void TfmTrelitm::BuildCommands() {
         {.place = P::Toolbar,
          .name = "Tool5",
          .caption = "Datei/Verzeichnis 1 drucken",
-         .handler = &T::Tool5Click,
+         .handler = OnPrinter<&PagePrinter::Tool5Click>,
          .button = &T::Tool5,
          .icon = I::Print1},
         {.place = P::Toolbar,
          .name = "Tool6",
          .caption = "Datei/Verzeichnis 2 drucken",
-         .handler = &T::Tool6Click,
+         .handler = OnPrinter<&PagePrinter::Tool6Click>,
          .button = &T::Tool6,
          .icon = I::Print2},
         {.place = P::Toolbar,
@@ -344,7 +359,7 @@ void TfmTrelitm::BuildCommands() {
         {.place = P::Toolbar,
          .name = "Tool9",
          .caption = "Dateien/Verzeichnisse vergleichen",
-         .handler = &T::Tool9Click,
+         .handler = On<&T::Tool9Click>,
          .button = &T::Tool9,
          .icon = I::Compare},
         {.place = P::Toolbar,
@@ -356,13 +371,13 @@ void TfmTrelitm::BuildCommands() {
         {.place = P::Toolbar,
          .name = "Tool10",
          .caption = "Mit Textblocks arbeiten",
-         .handler = &T::Tool10Click,
+         .handler = On<&T::Tool10Click>,
          .button = &T::Tool10,
          .icon = I::Merge},
         {.place = P::Toolbar,
          .name = "Tool11",
          .caption = "Dateien/Verzeichnisse schließen",
-         .handler = &T::Tool11Click,
+         .handler = On<&T::Tool11Click>,
          .button = &T::Tool11,
          .icon = I::Close},
         {.place = P::Toolbar,
@@ -404,7 +419,7 @@ void TfmTrelitm::BuildCommands() {
         a->setShortcut(row.key);
         Setup(a, row.name, row.onAtStart);
         this->*row.slot = a;
-        connect(a, &QAction::triggered, this, Command([this, h = row.handler] { (this->*h)(); }));
+        connect(a, &QAction::triggered, this, Command([this, h = row.handler] { h(*this); }));
     }
     mp0->setDefaultAction(smp1);
     connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { mnuPopupPopup(); }));
@@ -434,7 +449,7 @@ void TfmTrelitm::AddToolButton(const CommandRow& row) {
         action = new QAction(this);
         action->setProperty(kOn, row.onAtStart);
         Apply(action);
-        connect(action, &QAction::triggered, this, Command([this, h = row.handler] { (this->*h)(); }));
+        connect(action, &QAction::triggered, this, Command([this, h = row.handler] { h(*this); }));
     }
     action->setIcon(IconOf(row.icon));
     action->setIconVisibleInMenu(false);

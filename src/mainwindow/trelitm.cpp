@@ -23,6 +23,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/MessageList.h"
+#include "mainwindow/PagePrinter.h"
 #include "mainwindow/StatusText.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/GridAccessible.h"
@@ -122,7 +123,7 @@ private:
     kvgrid::GridView* view_;
 };
 
-TfmTrelitm::TfmTrelitm(const StartupConfig& config) {
+TfmTrelitm::TfmTrelitm(const StartupConfig& config) : printer_(std::make_unique<PagePrinter>(*this)) {
     BuildForm();
     FormCreate(config);
     CreateDialogForms();

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/qt/GridView.h"
 
 class PaneLabel;
+class PagePrinter;
 class MessageListView;
 class TextFileReadAhead;
 namespace kvprint {
@@ -90,6 +92,7 @@ public:
     const PaneLabel& FileLabelOf(Pane pane) const override;
     const kvgrid::GridView& FileGridOf(Pane pane) const override;
     kvgrid::GridView* FileGridView(Pane pane) const;
+    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
 
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
@@ -282,33 +285,8 @@ private:
 public:
     // ---- end of navigation and find
 
-    // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
-    // Prints a document (What: 1, 2 a file, 3, 4 a listing, 5 the file differences, 6 the directory
-    // differences) on the printer the last print dialog chose. Every printer failure ends the job
-    // with one message; the window stays usable.
-    void PrintDocument(const std::string& title, int what);
-    void PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                        int64_t charsPerLine, Flag& pageOpen);
-    void PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                             int64_t charsPerLine, Flag& pageOpen);
-    void PrintFileDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                              int64_t charsPerLine, Flag& pageOpen);
-    void PrintDirectoryDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                                   int64_t charsPerLine, Flag& pageOpen);
-    void PrintFileTitle(const std::string& title);
-    void PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind);
-    void PrintCutLine(const std::string& text, Flag& pageOpen);
-    void PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool last);
-    void PrintDirLine(const std::string& name, const std::string& size, const std::string& date,
-                      const std::string& attributes);
-    void m111Click();
-    void m112Click();
-    void m113Click();
-    void m811Click();
-    void m812Click();
-    void m813Click();
-    void Tool5Click();
-    void Tool6Click();
+    // ---- printing (PagePrinter.cpp) and small windows (SmallWindows.cpp) ------------------------
+    PagePrinter& Printer() { return *printer_; }
     void m171Click();
     void m603Click();
     void m604Click();
@@ -316,21 +294,6 @@ public:
     TfmMemForm* fmMemForm = nullptr;
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
     memstatus::MemoryReader* memoryReader = nullptr;
-
-private:
-    // The job's printer while a job runs.
-    kvprint::PrintSink* printSink_ = nullptr;
-    // Set while a directory line is built and written: a failure there is a printer overflow.
-    bool inDirLine_ = false;
-    void PrintOut(std::string_view text);
-    void PrintBold(bool on);
-    void PrintFiller(int64_t lines);
-    // Ends a page of the file-line, listing or directory-difference worker whose next free slot is w:
-    // the footer of a full page, or the filler of the last one.
-    void PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo, Flag& pageOpen);
-    void PrintWhenConfirmed(const std::string& title, int what);
-    void PrintWithoutDialog(int pane);
-    std::string DirPrintTitle(int pane) const;
 
 public:
     // ---- end of printing and small windows
@@ -447,6 +410,7 @@ private:
     void PublishLater(MessageList list);
 
     std::array<GridRows*, 4> rows_{};
+    std::unique_ptr<PagePrinter> printer_;
     std::array<QPixmap, 3> stateIcons_;
     std::string dlgFileName_; // the open dialog's working name
     int dlgFileType_ = 1;
