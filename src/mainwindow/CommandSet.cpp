@@ -3,6 +3,7 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/DirPage.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Help.h"
 
@@ -27,5 +28,5 @@ void TfmTrelitm::FormKeyDown(QKeyEvent* key) {
     if (Engine().DirPageActive == 0)
         RepeatFileComparison();
     else
-        CompareDirsIfStale();
+        dirs_->CompareDirsIfStale();
 }

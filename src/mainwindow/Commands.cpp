@@ -9,6 +9,7 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/DirPage.h"
 #include "mainwindow/PagePrinter.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
@@ -182,12 +183,15 @@ QIcon IconOf(ToolIcon icon) {
     return {};
 }
 
-// A handler of the table: a routine of the window or of its printing.
+// A handler of the table: a routine of the window, of its directory page or of its printing.
 template <auto F> void On(TfmTrelitm& w) {
     (w.*F)();
 }
 template <auto F> void OnPrinter(TfmTrelitm& w) {
     (w.Printer().*F)();
+}
+template <auto F> void OnDirs(TfmTrelitm& w) {
+    (w.Dirs().*F)();
 }
 
 } // namespace
@@ -245,11 +249,11 @@ void TfmTrelitm::BuildCommands() {
         {P::View, "m402", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m402},
         {P::View, "m403", "Markierungen entfernen", K(), true, On<&T::m403Click>, &T::m403},
 
-        {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true, On<&T::m801Click>,
-         &T::m801},
-        {P::Dir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true, On<&T::m802Click>,
-         &T::m802},
-        {P::Dir, "m807", "Verzeichnisse schließen", K(), false, On<&T::m807Click>, &T::m807},
+        {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true,
+         OnDirs<&DirPage::m801Click>, &T::m801},
+        {P::Dir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true,
+         OnDirs<&DirPage::m802Click>, &T::m802},
+        {P::Dir, "m807", "Verzeichnisse schließen", K(), false, OnDirs<&DirPage::m807Click>, &T::m807},
         {P::Dir},
         {P::Dir, "m811", "Verzeichnis 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m811Click>,
          &T::m811},
@@ -258,10 +262,10 @@ void TfmTrelitm::BuildCommands() {
         {P::Dir, "m813", "&Differenzen drucken ...", K(), false, OnPrinter<&PagePrinter::m813Click>,
          &T::m813},
         {P::Dir},
-        {P::Dir, "m808", "Differenzen sichern ...", K(), false, On<&T::m808Click>, &T::m808},
+        {P::Dir, "m808", "Differenzen sichern ...", K(), false, OnDirs<&DirPage::m808Click>, &T::m808},
 
-        {P::Act, "m301", "Datei 1 editieren ...", K(), false, On<&T::m301Click>, &T::m301},
-        {P::Act, "m302", "Datei 2 editieren ...", K(), false, On<&T::m302Click>, &T::m302},
+        {P::Act, "m301", "Datei 1 editieren ...", K(), false, OnDirs<&DirPage::m301Click>, &T::m301},
+        {P::Act, "m302", "Datei 2 editieren ...", K(), false, OnDirs<&DirPage::m302Click>, &T::m302},
         {P::Act},
         {P::Act, "m309", "&Dateien vergleichen ...", K(), false, On<&T::m309Click>, &T::m309},
         {P::Act, "m809", "&Verzeichnisse vergleichen ...", K(), false, On<&T::m809Click>, &T::m809},
@@ -279,13 +283,13 @@ void TfmTrelitm::BuildCommands() {
         {P::Help, "m604", "Verfügbarer Speicher", K(), true, On<&T::m604Click>, &T::m604},
 
         // the popup of the directory grids; "Öffnen mit..." (mp0) is the submenu of the first three
-        {P::OpenWith, "smp1", "Korvane", K(), true, On<&T::smp1Click>, &T::smp1},
-        {P::OpenWith, "smp2", "Notepad", K(), true, On<&T::smp2Click>, &T::smp2},
-        {P::OpenWith, "smp3", "Mutter-Applikation", K(), true, On<&T::smp3Click>, &T::smp3},
-        {P::Popup, "mp1", "Versetzen", K(), true, On<&T::mp1Click>, &T::mp1},
-        {P::Popup, "mp2", "Kopieren", K(), true, On<&T::mp2Click>, &T::mp2},
-        {P::Popup, "mp3", "Löschen", K(), true, On<&T::mp3Click>, &T::mp3},
-        {P::Popup, "mp4", "Umbenennen", K(), true, On<&T::mp4Click>, &T::mp4},
+        {P::OpenWith, "smp1", "Korvane", K(), true, OnDirs<&DirPage::smp1Click>, &T::smp1},
+        {P::OpenWith, "smp2", "Notepad", K(), true, OnDirs<&DirPage::smp2Click>, &T::smp2},
+        {P::OpenWith, "smp3", "Mutter-Applikation", K(), true, OnDirs<&DirPage::smp3Click>, &T::smp3},
+        {P::Popup, "mp1", "Versetzen", K(), true, OnDirs<&DirPage::mp1Click>, &T::mp1},
+        {P::Popup, "mp2", "Kopieren", K(), true, OnDirs<&DirPage::mp2Click>, &T::mp2},
+        {P::Popup, "mp3", "Löschen", K(), true, OnDirs<&DirPage::mp3Click>, &T::mp3},
+        {P::Popup, "mp4", "Umbenennen", K(), true, OnDirs<&DirPage::mp4Click>, &T::mp4},
 
         // the toolbar, its left group and then its right group, each from the outside in
         {.place = P::Toolbar,
@@ -422,10 +426,10 @@ void TfmTrelitm::BuildCommands() {
         connect(a, &QAction::triggered, this, Command([this, h = row.handler] { h(*this); }));
     }
     mp0->setDefaultAction(smp1);
-    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { mnuPopupPopup(); }));
+    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { dirs_->mnuPopupPopup(); }));
     for (kvgrid::GridView* g : {grdDir1, grdDir2})
         connect(g, &QWidget::customContextMenuRequested, this,
-                kvguard::Guarded([this, g](const QPoint& pos) { DirPopupRequested(g, pos); }));
+                kvguard::Guarded([this, g](const QPoint& pos) { dirs_->DirPopupRequested(g, pos); }));
     RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
 
     auto* caption = new QLabel(QStringLiteral("Korvane - Findet die Nadel im Heustock"), pnlTools);
@@ -507,20 +511,20 @@ void TfmTrelitm::Tool1Click() {
     if (Engine().DirPageActive == 0)
         m101Click();
     else
-        m801Click();
+        dirs_->m801Click();
 }
 
 void TfmTrelitm::Tool2Click() {
     if (Engine().DirPageActive == 0)
         m102Click();
     else
-        m802Click();
+        dirs_->m802Click();
 }
 
 void TfmTrelitm::Tool9Click() {
     if (Engine().DirPageActive == 0) {
         if (IsOn(m309)) FileComparisonStep();
-    } else if (IsOn(m809) && !DirListingRuns()) {
+    } else if (IsOn(m809) && !DirPage::DirListingRuns()) {
         TFunctionBox::CompareDirectories(MessageList::Dirs);
     }
 }
@@ -529,6 +533,6 @@ void TfmTrelitm::Tool11Click() {
     if (Engine().DirPageActive == 0) {
         if (IsOn(m107)) CloseFiles(false);
     } else if (IsOn(m807)) {
-        CloseDirectories();
+        dirs_->CloseDirectories();
     }
 }

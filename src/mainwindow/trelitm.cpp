@@ -22,6 +22,7 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/DirPage.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PagePrinter.h"
 #include "mainwindow/StatusText.h"
@@ -123,7 +124,8 @@ private:
     kvgrid::GridView* view_;
 };
 
-TfmTrelitm::TfmTrelitm(const StartupConfig& config) : printer_(std::make_unique<PagePrinter>(*this)) {
+TfmTrelitm::TfmTrelitm(const StartupConfig& config)
+    : printer_(std::make_unique<PagePrinter>(*this)), dirs_(std::make_unique<DirPage>(*this)) {
     BuildForm();
     FormCreate(config);
     CreateDialogForms();
@@ -255,9 +257,9 @@ void TfmTrelitm::ConnectGrids() {
     for (const Pane pane : kPanes) {
         const int n = Number(pane);
         kvgrid::GridView* file = FileGridView(pane);
-        kvgrid::GridView* dir = DirGridOf(n);
+        kvgrid::GridView* dir = DirGridView(pane);
         kvgrid::GridView* filePartner = FileGridView(Other(pane));
-        kvgrid::GridView* dirPartner = DirGridOf(Number(Other(pane)));
+        kvgrid::GridView* dirPartner = DirGridView(Other(pane));
 
         file->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return FileCellLoaded(n, c, r, v); };
         file->onRowMark = [this, n](int64_t r) { return FileRowMark(n, r); };
@@ -287,15 +289,18 @@ void TfmTrelitm::ConnectGrids() {
 
         dir->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return DirCellLoaded(n, c, r, v); };
         dir->onRowMark = [this, n](int64_t r) { return DirRowMark(n, r); };
-        dir->onKeyDown = kvguard::Guarded([this, n](QKeyEvent* k) { DirKeyDown(n, k); });
-        dir->onStartCellEdit =
-            kvguard::Guarded([this, n](int, int64_t r, bool& cancel) { DirStartCellEdit(n, r, cancel); });
-        dir->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { DirCellEdit(n, r); });
+        dir->onKeyDown = kvguard::Guarded([this, n](QKeyEvent* k) { dirs_->DirKeyDown(n, k); });
+        dir->onStartCellEdit = kvguard::Guarded(
+            [this, n](int, int64_t r, bool& cancel) { dirs_->DirStartCellEdit(n, r, cancel); });
+        dir->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { dirs_->DirCellEdit(n, r); });
         dir->onUndoCellEdit =
-            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { DirUndoCellEdit(n, r); });
-        dir->onEndCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool&) { DirEndCellEdit(n, r); });
-        dir->onRowChanged = kvguard::Guarded([this, n](int64_t o, int64_t r) { DirRowChanged(n, o, r); });
-        dir->onDblClickCell = kvguard::Guarded([this, n](int c, int64_t r) { DirDblClickCell(n, c, r); });
+            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { dirs_->DirUndoCellEdit(n, r); });
+        dir->onEndCellEdit =
+            kvguard::Guarded([this, n](int, int64_t r, bool&) { dirs_->DirEndCellEdit(n, r); });
+        dir->onRowChanged =
+            kvguard::Guarded([this, n](int64_t o, int64_t r) { dirs_->DirRowChanged(n, o, r); });
+        dir->onDblClickCell =
+            kvguard::Guarded([this, n](int c, int64_t r) { dirs_->DirDblClickCell(n, c, r); });
         dir->onTopLeftChanged = kvguard::Guarded([dirPartner](int64_t o, int64_t r) {
             const EngineState& e = Engine();
             CoupleTopRows(dirPartner, e.Dir.DirLoaded[1], e.Dir.DirLoaded[2], o, r);
@@ -312,8 +317,8 @@ void TfmTrelitm::ConnectGrids() {
     // the user's own moves of the selection only; the program's changes of the list are no click
     connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
     lstMsgF->onSelectionKeyMove = kvguard::Guarded([this] { lstMsgFClick(); });
-    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { lstMsgDKeyDown(k); });
-    lstMsgD->Model().isBold = [](const std::string& item) { return IsDirHeading(item); };
+    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { dirs_->lstMsgDKeyDown(k); });
+    lstMsgD->Model().isBold = [](const std::string& item) { return DirPage::IsDirHeading(item); };
 }
 
 // ---- start-up and shutdown ---------------------------------------------------------------------------
@@ -378,7 +383,7 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
                          pane == 2 && second ? &*second : nullptr);
     }
     Main().StartupDone = 1;
-    OpenCommandLineDirectories(params);
+    dirs_->OpenCommandLineDirectories(params);
 }
 
 void TfmTrelitm::FatalErrorHandler(const std::string& message) {
@@ -641,6 +646,10 @@ const PaneLabel& TfmTrelitm::FileLabelOf(Pane pane) const {
 
 const kvgrid::GridView& TfmTrelitm::FileGridOf(Pane pane) const {
     return *FileGridView(pane);
+}
+
+kvgrid::GridView* TfmTrelitm::DirGridView(Pane pane) const {
+    return pane == Pane::One ? grdDir1 : grdDir2;
 }
 
 kvgrid::GridView* TfmTrelitm::FileGridView(Pane pane) const {

@@ -26,6 +26,7 @@
 
 class PaneLabel;
 class PagePrinter;
+class DirPage;
 class MessageListView;
 class TextFileReadAhead;
 namespace kvprint {
@@ -55,6 +56,10 @@ struct StartupConfig {
 
 class TfmTrelitm final : public QMainWindow, public WindowServices, public DialogHost {
     Q_OBJECT
+    // the page controllers are parts of the window
+    friend class DirPage;
+    friend class PagePrinter;
+
 public:
     // Builds the form and runs FormCreate.
     explicit TfmTrelitm(const StartupConfig& config);
@@ -92,6 +97,7 @@ public:
     const PaneLabel& FileLabelOf(Pane pane) const override;
     const kvgrid::GridView& FileGridOf(Pane pane) const override;
     kvgrid::GridView* FileGridView(Pane pane) const;
+    kvgrid::GridView* DirGridView(Pane pane) const;
     PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
 
     // ---- start-up and shutdown ------------------------------------------------------------------------
@@ -134,87 +140,11 @@ public:
     void tsFileShow();
     void tsDirShow();
 
-    // ---- directory page (DirPanes.cpp, FileOps.cpp, OpenFiles.cpp) ------------------------------
-    // Lists path into the pane, or the directory chosen in the selection dialog when path is "*NONE".
-    void ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& path,
-                       TKpFileMaster& walker);
-    void CloseDirectories();
-    // The directory half of the command line: with no file loaded, the directory parameters.
-    void OpenCommandLineDirectories(const std::vector<std::string>& params);
-    void m801Click();
-    void m802Click();
-    void m807Click();
-    void m808Click();
-    void fcHandler1FileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& fcrList);
-    void fcHandler2FileFound(TKpFileMaster& sender, const TKpFileInfoPack& fip, ListingList& fcrList);
-    void fcHandler1BeforeList(TKpFileMaster& sender, ListingList& fcrList);
-    void fcHandler2BeforeList(TKpFileMaster& sender, ListingList& fcrList);
-    // True while a listing runs: every command that lists, closes, changes or compares the panes
-    // then does nothing.
-    static bool DirListingRuns();
-    // The directory comparison again when the one shown is stale (F9).
-    void CompareDirsIfStale();
-
-    // The popup on a directory grid: the grid takes the focus and the row pointed at becomes current.
-    void DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos);
-    void mnuPopupPopup();
-    void mp1Click();
-    void mp2Click();
-    void mp3Click();
-    void mp4Click();
-    void DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane);
-    void DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex, const std::string& path);
-    void lstMsgDKeyDown(QKeyEvent* key);
-    // The items of lstMsgD drawn bold: the headings of the directory pairs.
-    static bool IsDirHeading(const std::string& item);
-
-    // Starts a program with a file; above 32 when it started.
-    int ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                    int showCmd);
-    void smp1Click();
-    void smp2Click();
-    void smp3Click();
-    void m301Click();
-    void m302Click();
-
-    TKpFileMaster fcHandler1, fcHandler2;
-    class TfmDirSel* fmDirSel = nullptr;
-    class TfmTgtDir* fmTgtDir = nullptr;
+    // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
+    DirPage& Dirs() { return *dirs_; }
     QMenu* mp0 = nullptr;
     QAction *mp1 = nullptr, *mp2 = nullptr, *mp3 = nullptr, *mp4 = nullptr, *smp1 = nullptr, *smp2 = nullptr,
             *smp3 = nullptr;
-
-private:
-    kvgrid::GridView* DirGridOf(int pane) const;
-    PaneLabel* DirLabelOf(int pane) const;
-    void ListPane(int pane, const std::string& path);
-    void DisableDirCommands(bool pane1Empty, bool pane2Empty);
-    void CreateDirDialogs();
-    // The pane whose directory grid has the focus, 0 when none has.
-    int FocusedDirPane() const;
-    // The table index of the pane's current row when it is a file row of a listed pane, else -1.
-    int64_t CurrentFileRowIndex(int pane) const;
-    std::string RowPath(int pane, int64_t rowIndex) const;
-    bool ListedPathsOverlap() const;
-    // Lists the changed pane again when own (its top row then topRow), then the other pane while it
-    // is listed and either otherByTarget or the two listed paths overlap. A pane listed again loses
-    // the marks of the last comparison; a pane not listed again keeps its top row and current row.
-    void RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow);
-    void TransferFile(bool move);
-    void DirKeyDown(int pane, QKeyEvent* key);
-    void DirStartCellEdit(int pane, int64_t row, bool& cancel);
-    void DirCellEdit(int pane, int64_t row);
-    void DirUndoCellEdit(int pane, int64_t row);
-    void DirEndCellEdit(int pane, int64_t row);
-    void DirRowChanged(int pane, int64_t oldRow, int64_t newRow);
-    void DirDblClickCell(int pane, int col, int64_t row);
-    // Opens a listed file: 0 into the file pane of its side, 1 in the editor, 2 with its application.
-    void OpenListedFile(int pane, int64_t rowIndex, int how);
-    void OpenFocusedFile(int how);
-    void OpenWithAssociated(const std::string& file, const std::string& dir);
-    void EditLoadedFile(int pane);
-    // The panes the command line listed, whose listings the comparison that follows may trust.
-    std::array<Flag, 3> listedAtStartup_{};
 
 public:
     // ---- end of directory page
@@ -411,6 +341,7 @@ private:
 
     std::array<GridRows*, 4> rows_{};
     std::unique_ptr<PagePrinter> printer_;
+    std::unique_ptr<DirPage> dirs_;
     std::array<QPixmap, 3> stateIcons_;
     std::string dlgFileName_; // the open dialog's working name
     int dlgFileType_ = 1;
