@@ -33,7 +33,8 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
     {
         TfmTrelitm window(StartupConfig{fileaccess::ProgramDirectory(), 3});
         window.SetQuitOnClose(true);
-        window.OpenCommandLine(params);
+        // a file too large for the memory left ends its load with the error box, as a command does
+        kvguard::Run([&] { window.OpenCommandLine(params); });
         splash.Close();
         window.show();
         kvguard::Run([&] { window.NameLeftOldVersions(); });

@@ -27,12 +27,10 @@ std::string Repeat(char c, int64_t n) {
     return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string();
 }
 
-// A line of a compared file (Windows-1252 bytes) cut to its first cpl characters, for the printer.
-std::string FileLineText(std::string_view bytes, int64_t cpl) {
-    int error = 0;
-    std::string cut;
-    TFunctionBox::SubStr(bytes, 'L', 1, cpl, error, cut);
-    return cp1252::ToUtf8(cut);
+// A line of a compared file cut to its first cpl characters of its encoding, for the printer.
+std::string FileLineText(std::string_view bytes, textenc::Encoding enc, int64_t cpl) {
+    const size_t end = cpl > 0 ? textenc::ByteOffset(bytes, enc, static_cast<size_t>(cpl)) : 0;
+    return textenc::ToUtf8(bytes.substr(0, end), enc);
 }
 
 // Lines and characters a page offers, from the printer font's measurements; false when the page
@@ -194,7 +192,7 @@ void PagePrinter::PrintFileLines(const std::string& title, int what, int64_t& pa
         PrintFileTitle(title);
         int64_t w = 4;
         for (; w <= linesPerPage - 3 && i <= last; ++w, ++i) {
-            PrintOut(FileLineText(lines.Text(i), charsPerLine));
+            PrintOut(FileLineText(lines.Text(i), lines.Encoding(), charsPerLine));
             pageOpen = 1;
         }
         PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
@@ -264,11 +262,12 @@ void PagePrinter::PrintFileDifferences(const std::string& title, int /*what*/, i
             PrintBold(true);
             PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
             PrintBold(false);
-            PrintCutLine(cp1252::ToUtf8(t1), pageOpen);
-            PrintCutLine(cp1252::ToUtf8(t2), pageOpen);
+            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
+            PrintCutLine(textenc::ToUtf8(t1, enc1), pageOpen);
+            PrintCutLine(textenc::ToUtf8(t2, enc2), pageOpen);
             if (!t1.empty() && !t2.empty()) {
                 std::string marks;
-                TFunctionBox::MarkDifferences(t1, t2, marks);
+                TFunctionBox::MarkDifferences(t1, enc1, t2, enc2, marks);
                 PrintBold(true);
                 PrintCutLine(marks, pageOpen);
             } else {
@@ -343,11 +342,18 @@ void PagePrinter::m813Click() {
 }
 
 void PagePrinter::PrintWithoutDialog(Pane pane) {
+    // printing again without the dialog is for a printer: into a file it would replace the last
+    // file unasked, so the dialog comes with that name offered and asks before replacing it
+    const auto print = [this](const std::string& title, int what) {
+        if (kvui::Ui().PrintsToFile())
+            PrintWhenConfirmed(title, what);
+        else
+            PrintDocument(title, what);
+    };
     const bool one = pane == Pane::One;
     if (Engine().DirPageActive == 0) {
-        if (TfmTrelitm::IsOn(one ? w_.m111 : w_.m112))
-            PrintDocument(w_.FileLabelOf(pane).Shown(), Number(pane));
+        if (TfmTrelitm::IsOn(one ? w_.m111 : w_.m112)) print(w_.FileLabelOf(pane).Shown(), Number(pane));
     } else if (TfmTrelitm::IsOn(one ? w_.m811 : w_.m812)) {
-        PrintDocument(DirPrintTitle(pane), Number(pane) + 2);
+        print(DirPrintTitle(pane), Number(pane) + 2);
     }
 }

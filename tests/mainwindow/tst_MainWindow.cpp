@@ -2,8 +2,12 @@
 // the grid colours, the fatal-error handler and closing.
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <fstream>
+#include <sys/resource.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -310,6 +314,50 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
+    }
+
+    void memoryRunningOutInACommandEndsItWithTheBox() {
+        // the limit is set in a run of this test alone, in a process of its own, so that it reaches
+        // no other test (a fork of this process could inherit a lock that one of its threads holds)
+        if (!qEnvironmentVariableIsSet("KV41_UNDER_LIMIT")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KV41_UNDER_LIMIT"), QStringLiteral("1"));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("memoryRunningOutInACommandEndsItWithTheBox")});
+            QVERIFY(child.waitForFinished(-1));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        // large enough that loading and comparing it cannot fit in what the limit leaves
+        std::string lines;
+        for (int i = 0; i < 3000000; ++i)
+            lines += "Zeile " + std::to_string(i) + " mit etwas Text\n";
+        const std::string big = f.Write("big.txt", lines);
+        lines = std::string();
+        f.Start({a});
+        Engine().FileEdited[1] = 1;
+        std::ifstream status("/proc/self/status");
+        long long vmKb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmSize:")) vmKb = std::stoll(line.substr(7));
+        QVERIFY(vmKb > 0);
+        const rlimit limit{static_cast<rlim_t>(vmKb + 200 * 1024) * 1024, RLIM_INFINITY};
+        QCOMPARE(::setrlimit(RLIMIT_AS, &limit), 0);
+        f.ui.NextFile(big);
+        f.w->m102->trigger();
+        const std::vector<std::string> texts = f.ui.MessageTexts();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("nicht genügend Arbeitsspeicher") != std::string::npos;
+        }));
+        // the edit is still there
+        QCOMPARE(Engine().FileEdited[1], Flag{1});
+        QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
     }
 
     void namesAreShownAsPlainText() {
