@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
+#include "engine/FuncBox.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/Guard.h"
@@ -37,7 +38,7 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
         kvguard::Run([&] { window.OpenCommandLine(params); });
         splash.Close();
         window.show();
-        kvguard::Run([&] { window.NameLeftOldVersions(); });
+        kvguard::Run([&] { window.Files().NameLeftOldVersions(); });
         rc = app.exec();
     }
     FunctionBox = nullptr;

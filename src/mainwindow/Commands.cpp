@@ -10,6 +10,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/PagePrinter.h"
 #include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
@@ -183,7 +184,7 @@ QIcon IconOf(ToolIcon icon) {
     return {};
 }
 
-// A handler of the table: a routine of the window, of its directory page or of its printing.
+// A handler of the table: a routine of the window, of one of its pages or of its printing.
 template <auto F> void On(TfmTrelitm& w) {
     (w.*F)();
 }
@@ -192,6 +193,9 @@ template <auto F> void OnPrinter(TfmTrelitm& w) {
 }
 template <auto F> void OnDirs(TfmTrelitm& w) {
     (w.Dirs().*F)();
+}
+template <auto F> void OnFiles(TfmTrelitm& w) {
+    (w.Files().*F)();
 }
 
 } // namespace
@@ -219,15 +223,19 @@ void TfmTrelitm::BuildCommands() {
     using P = Place;
     using I = ToolIcon;
     static const CommandRow rows[] = {
-        {P::File, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, On<&T::m101Click>, &T::m101},
-        {P::File, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, On<&T::m102Click>, &T::m102},
+        {P::File, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, OnFiles<&FilePage::m101Click>,
+         &T::m101},
+        {P::File, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, OnFiles<&FilePage::m102Click>,
+         &T::m102},
         {P::File},
-        {P::File, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, On<&T::m104Click>, &T::m104},
-        {P::File, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, On<&T::m105Click>, &T::m105},
-        {P::File, "m106", "&Sichern Als ...", K(), false, On<&T::m106Click>, &T::m106},
-        {P::File, "m108", "Differenzen sichern ...", K(), false, On<&T::m108Click>, &T::m108},
+        {P::File, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, OnFiles<&FilePage::m104Click>,
+         &T::m104},
+        {P::File, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, OnFiles<&FilePage::m105Click>,
+         &T::m105},
+        {P::File, "m106", "&Sichern Als ...", K(), false, OnFiles<&FilePage::m106Click>, &T::m106},
+        {P::File, "m108", "Differenzen sichern ...", K(), false, OnFiles<&FilePage::m108Click>, &T::m108},
         {P::File},
-        {P::File, "m107", "Dateien schließen", K(), false, On<&T::m107Click>, &T::m107},
+        {P::File, "m107", "Dateien schließen", K(), false, OnFiles<&FilePage::m107Click>, &T::m107},
         {P::File},
         {P::File, "m111", "Datei 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m111Click>, &T::m111},
         {P::File, "m112", "Datei 2 drucken ...", K(), false, OnPrinter<&PagePrinter::m112Click>, &T::m112},
@@ -242,12 +250,14 @@ void TfmTrelitm::BuildCommands() {
         {P::Edit},
         {P::Edit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, On<&T::m211Click>, &T::m211},
         {P::Edit},
-        {P::Edit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, On<&T::m221Click>, &T::m221},
-        {P::Edit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, On<&T::m222Click>, &T::m222},
-        {P::Edit, "m223", "Mit Textblocks arbeiten ...", K(), false, On<&T::m223Click>, &T::m223},
+        {P::Edit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, OnFiles<&FilePage::m221Click>,
+         &T::m221},
+        {P::Edit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, OnFiles<&FilePage::m222Click>,
+         &T::m222},
+        {P::Edit, "m223", "Mit Textblocks arbeiten ...", K(), false, OnFiles<&FilePage::m223Click>, &T::m223},
 
         {P::View, "m402", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m402},
-        {P::View, "m403", "Markierungen entfernen", K(), true, On<&T::m403Click>, &T::m403},
+        {P::View, "m403", "Markierungen entfernen", K(), true, OnFiles<&FilePage::m403Click>, &T::m403},
 
         {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true,
          OnDirs<&DirPage::m801Click>, &T::m801},
@@ -375,7 +385,7 @@ void TfmTrelitm::BuildCommands() {
         {.place = P::Toolbar,
          .name = "Tool10",
          .caption = "Mit Textblocks arbeiten",
-         .handler = On<&T::Tool10Click>,
+         .handler = OnFiles<&FilePage::Tool10Click>,
          .button = &T::Tool10,
          .icon = I::Merge},
         {.place = P::Toolbar,
@@ -471,36 +481,8 @@ void TfmTrelitm::AddToolButton(const CommandRow& row) {
 
 // ---- handlers ------------------------------------------------------------------------------------------
 
-void TfmTrelitm::m101Click() {
-    LoadFileIntoGrid(grdFile1, lblFile1, 1, mwtext::NoneChosen);
-}
-
-void TfmTrelitm::m102Click() {
-    LoadFileIntoGrid(grdFile2, lblFile2, 2, mwtext::NoneChosen);
-}
-
-void TfmTrelitm::m104Click() {
-    SaveFile(lblFile1->Caption(), 1, 0, 0);
-}
-
-void TfmTrelitm::m105Click() {
-    SaveFile(lblFile2->Caption(), 2, 0, 0);
-}
-
-void TfmTrelitm::m107Click() {
-    CloseFiles(false);
-}
-
-void TfmTrelitm::m108Click() {
-    SaveFileDiscrepancies("Vergleiche " + lblFile1->Caption() + " mit " + lblFile2->Caption());
-}
-
 void TfmTrelitm::m199Click() {
     close();
-}
-
-void TfmTrelitm::m403Click() {
-    FileComparisonStep(true);
 }
 
 void TfmTrelitm::m612Click() {
@@ -509,21 +491,21 @@ void TfmTrelitm::m612Click() {
 
 void TfmTrelitm::Tool1Click() {
     if (Engine().DirPageActive == 0)
-        m101Click();
+        files_->m101Click();
     else
         dirs_->m801Click();
 }
 
 void TfmTrelitm::Tool2Click() {
     if (Engine().DirPageActive == 0)
-        m102Click();
+        files_->m102Click();
     else
         dirs_->m802Click();
 }
 
 void TfmTrelitm::Tool9Click() {
     if (Engine().DirPageActive == 0) {
-        if (IsOn(m309)) FileComparisonStep();
+        if (IsOn(m309)) files_->FileComparisonStep();
     } else if (IsOn(m809) && !DirPage::DirListingRuns()) {
         TFunctionBox::CompareDirectories(MessageList::Dirs);
     }
@@ -531,7 +513,7 @@ void TfmTrelitm::Tool9Click() {
 
 void TfmTrelitm::Tool11Click() {
     if (Engine().DirPageActive == 0) {
-        if (IsOn(m107)) CloseFiles(false);
+        if (IsOn(m107)) files_->CloseFiles(false);
     } else if (IsOn(m807)) {
         dirs_->CloseDirectories();
     }

@@ -6,6 +6,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
@@ -45,8 +46,8 @@ void DirPage::OpenListedFile(int pane, int64_t rowIndex, int how) {
     const std::string name(Engine().Dir.DirData.Name(pane - 1, rowIndex));
     switch (how) {
     case 0:
-        w_.LoadFileIntoGrid(pane == 1 ? w_.grdFile1 : w_.grdFile2, pane == 1 ? w_.lblFile1 : w_.lblFile2,
-                            pane, dir + name);
+        w_.Files().LoadFileIntoGrid(pane == 1 ? w_.grdFile1 : w_.grdFile2,
+                                    pane == 1 ? w_.lblFile1 : w_.lblFile2, pane, dir + name);
         break;
     case 1:
         ExecuteFile(kEditor, dir + name, ".", 1);

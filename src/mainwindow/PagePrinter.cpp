@@ -262,7 +262,8 @@ void PagePrinter::PrintFileDifferences(const std::string& title, int /*what*/, i
             PrintBold(true);
             PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
             PrintBold(false);
-            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
+            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(),
+                                    enc2 = Engine().FileData[1].Encoding();
             PrintCutLine(textenc::ToUtf8(t1, enc1), pageOpen);
             PrintCutLine(textenc::ToUtf8(t2, enc2), pageOpen);
             if (!t1.empty() && !t2.empty()) {

@@ -4,6 +4,7 @@
 #include "dialogs/MainWindowState.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/trelitm.h"
 
 void TfmTrelitm::m401Click() {
@@ -35,7 +36,7 @@ void TfmTrelitm::ShowPreferences(uint16_t mode) {
 void TfmTrelitm::ComparePage(MessageList page) {
     if (page == MessageList::Files) {
         pcMain->setCurrentWidget(tsFile);
-        FileComparisonStep();
+        files_->FileComparisonStep();
     } else {
         pcMain->setCurrentWidget(tsDir);
         TFunctionBox::CompareDirectories(MessageList::Dirs);

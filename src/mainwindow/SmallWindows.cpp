@@ -24,3 +24,8 @@ void TfmTrelitm::m604Click() {
         labels[i]->setText(QString::fromStdString(texts[i]));
     fmMemForm->ShowModal();
 }
+
+void TfmTrelitm::ShowBinaryComparison() {
+    // raised and activated, so that an open window takes the new offer too
+    if (auto* form = qobject_cast<kvui::FormBase*>(fmBinForm.data())) form->ShowModeless();
+}

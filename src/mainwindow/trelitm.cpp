@@ -23,6 +23,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PagePrinter.h"
 #include "mainwindow/StatusText.h"
@@ -125,7 +126,8 @@ private:
 };
 
 TfmTrelitm::TfmTrelitm(const StartupConfig& config)
-    : printer_(std::make_unique<PagePrinter>(*this)), dirs_(std::make_unique<DirPage>(*this)) {
+    : printer_(std::make_unique<PagePrinter>(*this)), dirs_(std::make_unique<DirPage>(*this)),
+      files_(std::make_unique<FilePage>(*this)) {
     BuildForm();
     FormCreate(config);
     CreateDialogForms();
@@ -263,23 +265,23 @@ void TfmTrelitm::ConnectGrids() {
 
         file->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return FileCellLoaded(n, c, r, v); };
         file->onRowMark = [this, n](int64_t r) { return FileRowMark(n, r); };
-        file->onCellEditBytes = [this, n](int, int64_t r) { return FileCellEditBytes(n, r); };
+        file->onCellEditBytes = [this, n](int, int64_t r) { return files_->FileCellEditBytes(n, r); };
         file->onCellEditEncoding = [pane](int, int64_t) {
             return Engine().FileData[static_cast<size_t>(pane)].Encoding();
         };
         file->onStartCellEdit =
-            kvguard::Guarded([this, n](int, int64_t r, bool&) { FileStartCellEdit(n, r); });
-        file->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { FileCellEdit(n, r); });
+            kvguard::Guarded([this, n](int, int64_t r, bool&) { files_->FileStartCellEdit(n, r); });
+        file->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { files_->FileCellEdit(n, r); });
         file->onUndoCellEdit =
-            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { FileUndoCellEdit(n, r); });
+            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { files_->FileUndoCellEdit(n, r); });
         file->onRowChanged = kvguard::Guarded(
             [this, file, n](int64_t o, int64_t r) { MarkCurrentRow(file, o, r, Engine().FileLoaded[n]); });
         // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line opens the inline editor
-        file->onKeyDown =
-            kvguard::Guarded([this, n](QKeyEvent* key) { FileGridKeyDown(n, key->key(), key->modifiers()); });
+        file->onKeyDown = kvguard::Guarded(
+            [this, n](QKeyEvent* key) { files_->FileGridKeyDown(n, key->key(), key->modifiers()); });
         file->editorPassesKey = lineKeys;
         file->onDblClickCell = kvguard::Guarded([this, n](int, int64_t r) {
-            if (Main().StatusState != 0) FileGridDblClickCell(n, r);
+            if (Main().StatusState != 0) files_->FileGridDblClickCell(n, r);
         });
         // synchronised scrolling: each grid's top-row change moves its partner by as many rows
         file->onTopLeftChanged = kvguard::Guarded([filePartner](int64_t o, int64_t r) {
@@ -308,11 +310,11 @@ void TfmTrelitm::ConnectGrids() {
     }
 
     lstMsgF->onKeyDown = kvguard::Guarded([this](QKeyEvent* key) {
-        if (key->key() == Qt::Key_F9 && Main().StatusState != 0) RepeatFileComparison();
+        if (key->key() == Qt::Key_F9 && Main().StatusState != 0) files_->RepeatFileComparison();
     });
     // a double click on a difference message opens the inline editor
     lstMsgF->onDblClick = kvguard::Guarded([this] {
-        if (Main().StatusState != 0) lstMsgFDblClick();
+        if (Main().StatusState != 0) files_->lstMsgFDblClick();
     });
     // the user's own moves of the selection only; the program's changes of the list are no click
     connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
@@ -379,8 +381,8 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
             continue;
         }
         pcMain->setCurrentWidget(tsFile);
-        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
-                         pane == 2 && second ? &*second : nullptr);
+        files_->LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
+                                 pane == 2 && second ? &*second : nullptr);
     }
     Main().StartupDone = 1;
     dirs_->OpenCommandLineDirectories(params);
@@ -408,7 +410,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
 }
 
 bool TfmTrelitm::FormCloseQuery() {
-    const bool canClose = CloseFiles(true);
+    const bool canClose = files_->CloseFiles(true);
     if (canClose && TFunctionBox::NoSettingsFile()) TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
     return canClose;
 }

@@ -27,6 +27,7 @@
 class PaneLabel;
 class PagePrinter;
 class DirPage;
+class FilePage;
 class MessageListView;
 class TextFileReadAhead;
 namespace kvprint {
@@ -58,6 +59,7 @@ class TfmTrelitm final : public QMainWindow, public WindowServices, public Dialo
     Q_OBJECT
     // the page controllers are parts of the window
     friend class DirPage;
+    friend class FilePage;
     friend class PagePrinter;
 
 public:
@@ -70,8 +72,6 @@ public:
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
-    // Names the old contents that a save which did not finish left in the cache folder.
-    void NameLeftOldVersions();
     // The process ends when the window has closed.
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
 
@@ -114,24 +114,8 @@ public:
     void SetMessageListColours() override;
     void ArrangeControls();
 
-    // ---- file panes -----------------------------------------------------------------------------------
-    // readAhead: the file, already being read in another thread (two files from the command line).
-    void LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& fileName,
-                          TextFileReadAhead* readAhead = nullptr);
-    bool SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst);
-    bool CloseFiles(bool quiet);
-    void SaveFileDiscrepancies(const std::string& title);
-
     // ---- commands -------------------------------------------------------------------------------------
-    void m101Click();
-    void m102Click();
-    void m104Click();
-    void m105Click();
-    void m106Click();
-    void m107Click();
-    void m108Click();
     void m199Click();
-    void m403Click();
     void m612Click();
     void Tool1Click();
     void Tool2Click();
@@ -164,27 +148,12 @@ public:
     void ComparePage(MessageList page) override;
     // ---- end of preferences
 
-    // ---- line editing (LineCommands.cpp) --------------------------------------------------------
-    void m221Click();
-    void m222Click();
-    void m223Click();
-    void Tool10Click();
-    void TransferLineBlock();
-    void lstMsgFDblClick();
-    // Every interactive file comparison and every removal of the file marks passes here: both may
-    // insert or remove placeholder lines, so the inline editor, which holds its lines by number, is
-    // closed first. marksOnly: remove the marks and placeholder lines, compare nothing.
-    void FileComparisonStep(bool marksOnly = false);
+    // ---- file page (FilePage.cpp, FilePageLines.cpp) ---------------------------------------------
+    FilePage& Files() { return *files_; }
     TInlEditForm* InlEditForm = nullptr;
     TfmInsDelWindow* fmInsDelWindow = nullptr;
     TfmMerge* fmMerge = nullptr;
 
-private:
-    void InsertOrDeleteLines(char mode);
-    void FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift);
-    void FileGridDblClickCell(int pane, int64_t row);
-
-public:
     // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
@@ -236,8 +205,6 @@ public:
     // F9 outside the grids and message lists (the window's own key handler): repeats the stale
     // comparison of the page shown.
     void FormKeyDown(QKeyEvent* key);
-    // F9 repeats a comparison that an edit has made stale, and only while both files are loaded.
-    void RepeatFileComparison();
     // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it, whatever a busy window shows.
@@ -326,14 +293,7 @@ private:
     // The words a screen reader gives for a row's mark.
     QString FileRowMark(int pane, int64_t row) const;
     QString DirRowMark(int pane, int64_t row) const;
-    std::string_view FileCellEditBytes(int pane, int64_t row) const;
-    void FileStartCellEdit(int pane, int64_t row);
-    void FileCellEdit(int pane, int64_t row);
-    void FileUndoCellEdit(int pane, int64_t row);
-    void EnableFileCommands(int pane);
-    void DisableFileCommands(bool pane1Empty, bool pane2Empty);
     void ShowBinaryComparison();
-    void CloseInlineEditor();
     void CloseFindWindow();
     MessageListView* ListOf(MessageList list) const;
     // Has the message list's view learn of its new items once control returns to the event loop.
@@ -342,9 +302,8 @@ private:
     std::array<GridRows*, 4> rows_{};
     std::unique_ptr<PagePrinter> printer_;
     std::unique_ptr<DirPage> dirs_;
+    std::unique_ptr<FilePage> files_;
     std::array<QPixmap, 3> stateIcons_;
-    std::string dlgFileName_; // the open dialog's working name
-    int dlgFileType_ = 1;
     bool busyCursor_ = false;
     QPointer<QWidget> savedFocus_;
     bool fatalActive_ = false;

@@ -16,6 +16,7 @@
 #include "dialogs/TgtDirDlg.h"
 #include "engine/ScrollGuard.h"
 #include "mainwindow/WindowFixture.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/DirPage.h"
 #include "support/UserTexts.h"
 
@@ -159,7 +160,7 @@ private slots:
 
         // closing with a file on the file page keeps the toolbar's shared buttons and the find items
         const std::string file = f.Write("file.txt", kFileA);
-        f.w->LoadFileIntoGrid(f.w->grdFile1, f.w->lblFile1, 1, file);
+        f.w->Files().LoadFileIntoGrid(f.w->grdFile1, f.w->lblFile1, 1, file);
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
         f.w->Dirs().CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}));
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(f.w->grdDir1->State().StyledRowCount(), size_t(0));
 
         // and without one everything goes
-        f.w->CloseFiles(false);
+        f.w->Files().CloseFiles(false);
         f.ListVia(1, t1);
         f.w->Dirs().CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

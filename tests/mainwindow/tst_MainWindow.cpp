@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "WindowFixture.h"
+#include "mainwindow/FilePage.h"
 
 namespace {
 
@@ -235,8 +236,8 @@ private slots:
         for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m106, w.m107, w.Tool11, w.m207, w.m211})
             QVERIFY2(!f.On(off), qPrintable(off->objectName()));
         // and nothing is ever written under the label's text
-        w.m104Click();
-        w.m105Click();
+        w.Files().m104Click();
+        w.Files().m105Click();
         QVERIFY(!QFileInfo::exists(QStringLiteral("Keine offene Datei")));
         QDir::setCurrent(QDir::tempPath());
     }
