@@ -22,7 +22,7 @@
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/FilePage.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

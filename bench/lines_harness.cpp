@@ -21,7 +21,7 @@
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

@@ -21,7 +21,7 @@
 #include "HarnessMeasure.h"
 #include "dialogs/MainWindowState.h"
 #include "mainwindow/PagePrinter.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/QtPrintSink.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

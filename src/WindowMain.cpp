@@ -6,7 +6,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"

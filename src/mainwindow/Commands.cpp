@@ -12,7 +12,7 @@
 #include "mainwindow/DirPage.h"
 #include "mainwindow/FilePage.h"
 #include "mainwindow/PagePrinter.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/PaneLabel.h"
 

@@ -4,7 +4,7 @@
 // text-block transfer. Each lives until the window goes.
 #include "dialogs/Pref.h"
 #include "mainwindow/DirPage.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 // ---- printing and small windows: about box / binary comparison / memory overview ----------------
 #include "dialogs/MemForm.h"

@@ -11,7 +11,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ScrollGuard.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/FileNames.h"

@@ -7,7 +7,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/PaneLabel.h"

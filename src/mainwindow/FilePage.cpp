@@ -7,7 +7,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/FormBase.h"

@@ -3,7 +3,7 @@
 // differences, carries a cell edit into the file table and runs the line commands (insert, delete,
 // the block transfer and the inline editor) and the comparison step. The widgets are the main
 // window's; the state of the page's operations is its own.
-#include <QtGlobal>
+#include <QtCore/qnamespace.h>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -12,7 +12,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void FilePage::CloseInlineEditor() {
     // every close passes the form's close hook, which resets the editor

@@ -6,7 +6,7 @@
 #include "dialogs/FndRepl.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::CreateFindWindow() {
     FndRpl = new TFndRpl(this);

@@ -9,7 +9,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/Layout.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/PaneLabel.h"
 #include "platform/qt/TextCodec.h"

@@ -4,7 +4,7 @@
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow,
                                int64_t newRow) {

@@ -7,7 +7,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PagePrinter.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/PrintSink.h"
 #include "platform/qt/PaneLabel.h"

@@ -5,7 +5,7 @@
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::m401Click() {
     ShowPreferences(0);

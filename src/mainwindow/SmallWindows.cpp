@@ -4,7 +4,7 @@
 #include "dialogs/MemForm.h"
 #include "dialogs/about.h"
 #include "dialogs/binfo.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::m171Click() {
     ShowBinaryComparison();

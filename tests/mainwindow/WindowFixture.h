@@ -14,7 +14,7 @@
 #include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
 #include "platform/qt/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 struct WindowFixture {

@@ -1,6 +1,6 @@
 // The main form: its construction, start-up and shutdown, the status line, the page switch and the
 // window services the engine calls.
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

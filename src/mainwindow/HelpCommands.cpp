@@ -5,7 +5,7 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/Help.h"
 
 // The help document at its contents and index.

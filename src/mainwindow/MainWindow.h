@@ -4,10 +4,12 @@
 // comparisons colour its grids, fill its message lists and switch its commands through the
 // WindowServices it implements.
 //
-// The routines are split by concern: trelitm.cpp builds the form and runs start-up, shutdown, the
-// status line and the page switch; GridPresentation.cpp colours and sizes the grids; FilePanes.cpp
-// loads, edits, saves and closes the files; Commands.cpp holds the menus, the toolbar and their
-// handlers.
+// The window holds the widgets, the layout and the command set; each page has a controller that owns
+// the state of its operations: FilePage (FilePage.cpp, FilePageLines.cpp), DirPage (DirPage.cpp,
+// DirPageFileOps.cpp, DirPageOpen.cpp) and the printing, PagePrinter. The dialogs see the window
+// only as their DialogHost. MainWindow.cpp builds the form and runs start-up, shutdown, the status
+// line and the page switch; GridPresentation.cpp colours and sizes the grids; Commands.cpp holds the
+// table of the menus' and the toolbar's commands.
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
