@@ -11,8 +11,8 @@
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/PagePrinter.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PagePrinter.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/PaneLabel.h"
 

@@ -10,8 +10,8 @@
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
-#include "mainwindow/MessageList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 

@@ -6,8 +6,8 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/MessageList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/core/AtomicSave.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/FormBase.h"
@@ -77,7 +77,7 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
 
     // the load goes ahead from here: what the inline editor still holds of this pane is dropped now,
     // not when the load might still be refused
-    m.InlEditLinePresent[static_cast<size_t>(pane)] = 0;
+    m.InlEditLinePresent[PaneOf(pane)] = 0;
     if (m.StartupDone != 0) CloseInlineEditor();
     e.FileLoaded[pane] = 0;
     label->SetCaption(name);
@@ -90,8 +90,8 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     w_.ResetGrid(grid, 'F');
 
     const int64_t n = TFunctionBox::StoreFileText(std::move(text), pane);
-    m.DiskName[static_cast<size_t>(pane)] = name;
-    m.DiskFile[static_cast<size_t>(pane)] = loadedState;
+    DiskName[PaneOf(pane)] = name;
+    DiskFile[PaneOf(pane)] = loadedState;
     if (n <= 0) {
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
@@ -188,9 +188,8 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, int confirmOverwr
             return false;
         }
     }
-    MainWindowState& m = Main();
-    const size_t p = static_cast<size_t>(pane);
-    if (m.DiskName[p] == fileName && kvsave::DiskStateOf(fileName) != m.DiskFile[p]) {
+    const Pane p = PaneOf(pane);
+    if (DiskName[p] == fileName && kvsave::DiskStateOf(fileName) != DiskFile[p]) {
         w_.ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message(mwtext::ChangedOnDisk, Icon::Question, Buttons::YesNo) != Answer::Yes) {
             w_.ShowStatus(StatusState::Ready, 0);
@@ -213,8 +212,8 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, int confirmOverwr
         return false;
     }
     e.FileEdited[pane] = 0;
-    m.DiskName[p] = fileName;
-    m.DiskFile[p] = kvsave::DiskStateOf(fileName);
+    DiskName[p] = fileName;
+    DiskFile[p] = kvsave::DiskStateOf(fileName);
     w_.ShowStatus(StatusState::Ready, 0);
     return true;
 }

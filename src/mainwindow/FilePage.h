@@ -68,6 +68,10 @@ private:
     void InsertOrDeleteLines(char mode);
 
     TfmTrelitm& w_;
+    // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it
+    // replaces a file that another program changed meanwhile.
+    PerPane<std::string> DiskName{};
+    PerPane<kvsave::DiskState> DiskFile{};
     std::string dlgFileName_; // the open dialog's working name
     int dlgFileType_ = 1;
 };

@@ -11,8 +11,8 @@
 #include "dialogs/MergeWindow.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
-#include "mainwindow/MessageList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 
 void FilePage::CloseInlineEditor() {
     // every close passes the form's close hook, which resets the editor
@@ -47,9 +47,9 @@ void FilePage::InsertOrDeleteLines(char mode) {
     const bool insert = mode == 'I';
     w_.ShowStatus(StatusState::Busy, insert ? 32 : 33);
     const auto& rows = insert ? m.InsertRow : m.DeleteRow;
-    if (rows[1] >= 1 || rows[2] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
-    for (int p = 1; p <= 2; ++p) {
-        const size_t i = static_cast<size_t>(p);
+    if (rows[Pane::One] >= 1 || rows[Pane::Two] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
+    for (const Pane i : kPanes) {
+        const int p = Number(i);
         RowContainer& grid = w_.Grid(FileGrid(p));
         if (insert) {
             if (m.InsertRow[i] <= 0) continue;
@@ -171,7 +171,7 @@ void FilePage::FileGridDblClickCell(int pane, int64_t row) {
         return;
     if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
     m.InlEditSide = static_cast<Flag>(pane);
-    m.InlEditLine[p] = row;
+    m.InlEditLine[PaneOf(pane)] = row;
     w_.InlEditForm->ShowModeless();
 }
 
@@ -182,10 +182,13 @@ void FilePage::lstMsgFDblClick() {
     if (message.empty() || TFunctionBox::FindPos("Doppelklicken", message, 0, 1, 1) <= 0) return;
     if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
     m.InlEditSide = 0;
-    m.InlEditLine[1] = TFunctionBox::ExtractLineNumber(message, 1);
-    m.InlEditLine[2] = TFunctionBox::ExtractLineNumber(message, 2);
+    for (const Pane pane : kPanes)
+        m.InlEditLine[pane] = TFunctionBox::ExtractLineNumber(message, Number(pane));
     // both lines must exist in the panes as they are now (lines may have gone since the comparison)
-    for (size_t p = 1; p <= 2; ++p)
-        if (e.FileLoaded[p] != 1 || m.InlEditLine[p] < 1 || m.InlEditLine[p] - 1 > e.LastLineIndex[p]) return;
+    for (const Pane pane : kPanes) {
+        const size_t p = static_cast<size_t>(Number(pane));
+        const int64_t line = m.InlEditLine[pane];
+        if (e.FileLoaded[p] != 1 || line < 1 || line - 1 > e.LastLineIndex[p]) return;
+    }
     w_.InlEditForm->ShowModeless();
 }

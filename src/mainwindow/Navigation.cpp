@@ -3,8 +3,8 @@
 #include "dialogs/F5Form.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "mainwindow/MessageList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 
 void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow,
                                int64_t newRow) {

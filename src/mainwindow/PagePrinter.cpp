@@ -5,9 +5,9 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
 #include "mainwindow/PagePrinter.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/PrintSink.h"
 #include "platform/qt/PaneLabel.h"

@@ -80,7 +80,7 @@ private slots:
              [](WindowFixture& f) {
                  f.ui.NextModal([](kvui::FormBase& d) {
                      auto& w = static_cast<TfmInsDelWindow&>(d);
-                     w.chkLine1[1]->setChecked(true);
+                     w.chkLine1[Pane::One]->setChecked(true);
                      w.cmdCancel->click();
                  });
                  f.w->m221->trigger();

@@ -182,7 +182,7 @@ private slots:
         const std::string a = f.Write("a.txt", kFileA);
         const std::string bin = f.Write("bild.bin", std::string("GIF\0\0\x01\x02", 7));
         f.Start({a});
-        Main().InlEditLinePresent[1] = 1;
+        Main().InlEditLinePresent[Pane::One] = 1;
         std::string statusDuringQuestion;
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
             statusDuringQuestion = f.Status();
@@ -201,12 +201,12 @@ private slots:
         // the pane keeps its file and its name, and the inline editor its pending line
         QCOMPARE(f.w->lblFile1->Caption(), a);
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
-        QCOMPARE(Main().InlEditLinePresent[1], Flag{1});
+        QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
         // a load that goes ahead drops the pending line
         f.ui.NextFile(f.Write("c.txt", "neu\r\n"));
         f.w->m101->trigger();
-        QCOMPARE(Main().InlEditLinePresent[1], Flag{0});
+        QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{0});
         QCOMPARE(Engine().FileData[0].Text(0), std::string_view("neu"));
     }
 
