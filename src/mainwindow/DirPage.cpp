@@ -145,7 +145,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
             // listed just before it
             const int other = 3 - pane;
             e.Dir.PropertiesFromListing[pane] = 1;
-            e.Dir.PropertiesFromListing[other] = listedAtStartup_[other];
+            e.Dir.PropertiesFromListing[other] = listedAtStartup_[PaneOf(other)];
             TFunctionBox::CompareDirectories(MessageList::Dirs);
             e.Dir.PropertiesFromListing = {0, 0, 0};
         }
@@ -161,7 +161,7 @@ void DirPage::OpenCommandLineDirectories(const std::vector<std::string>& params)
     if (!params.empty() && TFunctionBox::IsDirectoryParam(params[0], 1)) {
         w_.pcMain->setCurrentWidget(w_.tsDir);
         ListPane(1, e.DirPath[1]);
-        listedAtStartup_[1] = e.Dir.DirLoaded[1];
+        listedAtStartup_[Pane::One] = e.Dir.DirLoaded[1];
     }
     if (params.size() >= 2 && TFunctionBox::IsDirectoryParam(params[1], 2)) {
         w_.pcMain->setCurrentWidget(w_.tsDir);

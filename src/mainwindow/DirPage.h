@@ -10,6 +10,7 @@
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
 #include "engine/Options.h"
+#include "engine/Pane.h"
 
 class TfmTrelitm;
 class TfmDirSel;
@@ -107,5 +108,5 @@ private:
     TfmDirSel* fmDirSel = nullptr;
     TfmTgtDir* fmTgtDir = nullptr;
     // The panes the command line listed, whose listings the comparison that follows may trust.
-    std::array<Flag, 3> listedAtStartup_{};
+    PerPane<Flag> listedAtStartup_{};
 };
