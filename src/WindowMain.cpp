@@ -8,6 +8,7 @@
 #include "mainwindow/FilePage.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/Translations.h"
@@ -18,11 +19,12 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     kvguard::GuardedApplication app(qtArgc, qtArgv);
+    // before the first window (the splash): its window class comes from these names
+    kvaccess::NameApplication(QString::fromUtf8(mwtext::WindowClass), QString::fromUtf8(mwtext::ApplicationTitle));
     // before the first dialog: Qt's dialogs speak German like the rest of the program
     kvlang::InstallQtTranslations();
     kvsplash::Splash splash;
     splash.Show();
-    QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));
     TFunctionBox engine;
     FunctionBox = &engine;
     // only the first two parameters count

@@ -13,6 +13,7 @@
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "platform/core/IntParse.h"
+#include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
@@ -68,6 +69,14 @@ TfmMerge::TfmMerge(DialogHost& owner) : kvui::FormBase(owner.HostWidget(), "fmMe
         auto* del = new QCheckBox(QString::fromUtf8("Versetzen"), this);
         del->setObjectName(QStringLiteral("chkDel%1").arg(n));
         del->setGeometry(372, top + 54, 100, 22);
+        // the two halves look alike: a screen reader hears which file each control is for
+        const QString file = QStringLiteral("Datei %1: ").arg(n);
+        rb->setAccessibleName(file + QStringLiteral("Block aus dieser Datei"));
+        from->setAccessibleName(file + QStringLiteral("Einfügen Zeile"));
+        to->setAccessibleName(file + QStringLiteral("bis"));
+        target->setAccessibleName(file + QStringLiteral("nach Zeile in der gegenüberliegenden Datei"));
+        ov->setAccessibleName(file + ov->text());
+        del->setAccessibleName(file + del->text());
         (n == 1 ? rb1 : rb2) = rb;
         (n == 1 ? txtFrom1 : txtFrom2) = from;
         (n == 1 ? txtTo1 : txtTo2) = to;
@@ -75,6 +84,7 @@ TfmMerge::TfmMerge(DialogHost& owner) : kvui::FormBase(owner.HostWidget(), "fmMe
         (n == 1 ? chkOv1 : chkOv2) = ov;
         (n == 1 ? chkDel1 : chkDel2) = del;
     }
+    kvui::TabEntersAtChecked({rb1, rb2});
     for (int y : {90, 182})
         dlgparts::SeparatorBar(this, y, 461);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, const char* hint, int x) {

@@ -107,6 +107,9 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
     grid->State().SetCols(4);
     grid->State().SetRows(n + 2);
     grid->StateChanged();
+    if (const std::vector<std::string>& unread = walker.UnreadDirectories(); !unread.empty())
+        kvui::Ui().Message(dirtext::UnreadBox(unread.size(), unread.front()), kvui::Icon::Exclamation,
+                           kvui::Buttons::Ok);
 
     if (n == 0) {
         e.Dir.DirLoaded[pane] = 0;

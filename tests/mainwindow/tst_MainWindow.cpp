@@ -1,8 +1,12 @@
 // The main window as a whole: start-up with and without files, the status line, the page switch,
 // the grid colours, the fatal-error handler and closing.
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -14,6 +18,7 @@
 
 #include "WindowFixture.h"
 #include "mainwindow/FilePage.h"
+#include "platform/qt/PaneLabel.h"
 
 namespace {
 
@@ -371,6 +376,47 @@ private slots:
         f.w->ShowStatus(StatusState::Busy, 1);
         QCOMPARE(f.Status(), "Datei " + odd + " wird geladen, bitte warten...");
         f.w->ShowStatus(StatusState::Ready, 0);
+    }
+
+    // The clock's panel holds its whole text in the font it is drawn with, also in a large one.
+    void theClockFitsItsPanel() {
+        const QFont old = QApplication::font();
+        const auto restore = qScopeGuard([&old] { QApplication::setFont(old); });
+        for (int size : {9, 20}) {
+            QFont big = old;
+            big.setPointSize(size);
+            QApplication::setFont(big);
+            WindowFixture f;
+            f.Start({});
+            QLabel* clock = f.w->stsPanels[2];
+            for (const char* time : {"23:31:18", "00:00:00", "88:88:88"})
+                QVERIFY2(clock->fontMetrics().horizontalAdvance(QString::fromLatin1(time)) <=
+                             clock->contentsRect().width(),
+                         time);
+        }
+    }
+
+    // A pane label too narrow for its path shortens it in the middle: the start of the path and the
+    // file name stay in sight, and the tooltip holds the whole path.
+    void longPathsAreShortenedInTheMiddle() {
+        WindowFixture f;
+        const std::string deep = f.dir.path().toStdString() + "/" + std::string(60, 'v') + "/" + std::string(60, 'w');
+        QVERIFY(QDir().mkpath(QString::fromStdString(deep)));
+        const std::string a = f.Write(deep.substr(f.dir.path().size() + 1) + "/ende_der_datei.txt", kFileA);
+        f.Start({a});
+        PaneLabel* label = f.w->lblFile1;
+        QCOMPARE(label->text(), QString::fromStdString(a));
+        QCOMPARE(label->toolTip(), QString::fromStdString(a));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width());
+        const QString painted = label->Painted();
+        QVERIFY(label->fontMetrics().horizontalAdvance(painted) <= label->contentsRect().width());
+        QVERIFY2(painted.endsWith(QStringLiteral("ende_der_datei.txt")), qPrintable(painted));
+        QVERIFY2(painted.startsWith(QString::fromStdString(a.substr(0, 3))), qPrintable(painted));
+        QVERIFY(painted.contains(QChar(0x2026)));
+        // a short name is drawn whole
+        label->SetCaption("kurz.txt");
+        QCOMPARE(label->Painted(), QStringLiteral("kurz.txt"));
+        QCOMPARE(label->toolTip(), QStringLiteral("kurz.txt"));
     }
 
     void layoutFollowsTheSettings_data() {

@@ -16,6 +16,10 @@ class QRadioButton;
 
 namespace kvui {
 
+// Tab enters a set of exclusive radio buttons at the checked one (the first when none is), and from
+// then on whenever another becomes checked; the arrow keys still move between all of them.
+void TabEntersAtChecked(const std::vector<QRadioButton*>& buttons);
+
 class RadioGroup final : public QGroupBox {
     Q_OBJECT
 public:
@@ -32,7 +36,6 @@ public:
     std::function<void()> onClick;
 
 private:
-    void TabToChecked();
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };
@@ -51,6 +54,8 @@ public:
     // the mouse, a shortcut), not when a message box or another window takes the focus, and not on
     // Return.
     std::function<void()> onExit;
+    // The form's cancel button: the focus moving there runs no onExit, the form is left as it is.
+    const QWidget* cancel = nullptr;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

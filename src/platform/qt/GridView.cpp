@@ -561,9 +561,12 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // a menu or one of our own message boxes taking the focus does not end the edit
+        // a menu, the menu bar opened from the keyboard or one of our own message boxes taking the
+        // focus does not end the edit
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) CommitEdit();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
+            CommitEdit();
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
