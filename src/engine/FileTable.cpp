@@ -9,9 +9,10 @@ std::string_view FilePane::Norm(int64_t i) const {
     case kNormSame:
         return Text(i);
     case kNormSlice:
-        return Text(i).substr(spans_[r.norm].off, spans_[r.norm].len);
+        return Text(i).substr(spans_[NormRef(static_cast<size_t>(i))].off, spans_[NormRef(static_cast<size_t>(i))].len);
     case kNormArena:
-        return std::string_view(normArena_.data() + spans_[r.norm].off, spans_[r.norm].len);
+        return std::string_view(normArena_.data() + spans_[NormRef(static_cast<size_t>(i))].off,
+                                spans_[NormRef(static_cast<size_t>(i))].len);
     default:
         return {};
     }
@@ -33,9 +34,8 @@ void FilePane::ReplaceText(int64_t i, std::string_view text) {
         if (!norm.empty()) {
             const uint32_t ref = AddSpan(normArena_.size(), static_cast<uint32_t>(norm.size()));
             normArena_.append(norm);
-            LineRec& again = lines_[static_cast<size_t>(i)];
-            again.norm = ref;
-            SetNormKind(again, kNormArena);
+            SetNormRef(static_cast<size_t>(i), ref);
+            SetNormKind(lines_[static_cast<size_t>(i)], kNormArena);
         }
     }
     StoreText(lines_[static_cast<size_t>(i)], text);
@@ -86,7 +86,7 @@ void FilePane::CompactArena() {
 
 size_t FilePane::StorageBytes() const {
     return buffer_.Capacity() + arena_.capacity() + normArena_.capacity() + spans_.capacity() * sizeof(Span) +
-           lines_.capacity() * sizeof(LineRec);
+           lines_.capacity() * sizeof(LineRec) + norms_.capacity() * sizeof(uint32_t);
 }
 
 uint32_t FilePane::AddSpan(uint64_t off, uint32_t len) {
@@ -95,16 +95,16 @@ uint32_t FilePane::AddSpan(uint64_t off, uint32_t len) {
     if (spans_.size() > 2 * lines_.size() + 1024) {
         std::vector<Span> live;
         std::string liveArena;
-        for (LineRec& l : lines_) {
-            const int kind = NormKind(l);
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const int kind = NormKind(lines_[i]);
             if (kind != kNormSlice && kind != kNormArena) continue;
-            Span s = spans_[l.norm];
+            Span s = spans_[norms_[i]];
             if (kind == kNormArena) {
                 const uint64_t at = liveArena.size();
                 liveArena.append(normArena_, s.off, s.len);
                 s.off = at;
             }
-            l.norm = static_cast<uint32_t>(live.size());
+            norms_[i] = static_cast<uint32_t>(live.size());
             live.push_back(s);
         }
         spans_ = std::move(live);
@@ -125,9 +125,8 @@ void FilePane::SetNormOther(int64_t i, std::string_view norm) {
     if (norm.data() >= text.data() && norm.data() + norm.size() <= text.data() + text.size()) {
         const uint32_t ref =
             AddSpan(static_cast<uint64_t>(norm.data() - text.data()), static_cast<uint32_t>(norm.size()));
-        LineRec& again = lines_[static_cast<size_t>(i)];
-        again.norm = ref;
-        SetNormKind(again, kNormSlice);
+        SetNormRef(static_cast<size_t>(i), ref);
+        SetNormKind(lines_[static_cast<size_t>(i)], kNormSlice);
         return;
     }
     if (norm == text) {
@@ -137,9 +136,8 @@ void FilePane::SetNormOther(int64_t i, std::string_view norm) {
     std::string copy(norm); // norm may point into normArena_, which AddSpan can move
     const uint32_t ref = AddSpan(normArena_.size(), static_cast<uint32_t>(copy.size()));
     normArena_.append(copy);
-    LineRec& again = lines_[static_cast<size_t>(i)];
-    again.norm = ref;
-    SetNormKind(again, kNormArena);
+    SetNormRef(static_cast<size_t>(i), ref);
+    SetNormKind(lines_[static_cast<size_t>(i)], kNormArena);
 }
 
 void FilePane::ClearAllNorms() {
@@ -147,6 +145,7 @@ void FilePane::ClearAllNorms() {
         SetNormKind(r, kNormNone);
     normArena_.clear();
     spans_.clear();
+    norms_.clear();
 }
 
 void FilePane::SetPlaceholder(int64_t i, bool on) {
@@ -168,13 +167,17 @@ void FilePane::BeginLines(size_t expectedLines) {
     spans_.clear();
     lines_.clear();
     lines_.shrink_to_fit();
+    norms_.clear();
+    norms_.shrink_to_fit();
     lines_.reserve(expectedLines);
 }
 
 void FilePane::PrefaultLines(size_t expected) {
-    const size_t upTo = std::min(expected, lines_.capacity());
-    if (upTo > lines_.size())
-        memory::Prefault(lines_.data() + lines_.size(), (upTo - lines_.size()) * sizeof(LineRec));
+    // the spare room stays untouched, and costs no memory, unless the lines need it
+    const size_t room = expected + expected / 16 + 16;
+    if (room > lines_.capacity()) lines_.reserve(room);
+    if (expected > lines_.size())
+        memory::Prefault(lines_.data() + lines_.size(), (expected - lines_.size()) * sizeof(LineRec));
 }
 
 void FilePane::Clear() {
@@ -188,6 +191,8 @@ void FilePane::Clear() {
     spans_.shrink_to_fit();
     lines_.clear();
     lines_.shrink_to_fit();
+    norms_.clear();
+    norms_.shrink_to_fit();
     encoding_ = textenc::Encoding::Utf8;
     crLf_ = false;
 }
@@ -196,6 +201,7 @@ void FilePane::Resize(int64_t count) {
     for (size_t i = static_cast<size_t>(std::max<int64_t>(count, 0)); i < lines_.size(); ++i)
         Release(lines_[i]);
     lines_.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    if (!norms_.empty()) norms_.resize(lines_.size());
 }
 
 void FilePane::InsertEmpty(int64_t at, int64_t count, bool placeholder) {
@@ -203,6 +209,7 @@ void FilePane::InsertEmpty(int64_t at, int64_t count, bool placeholder) {
     LineRec fresh;
     SetFlag(fresh, kPlaceholder, placeholder);
     lines_.insert(lines_.begin() + at, static_cast<size_t>(count), fresh);
+    if (!norms_.empty()) norms_.insert(norms_.begin() + at, static_cast<size_t>(count), 0);
 }
 
 void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
@@ -212,19 +219,23 @@ void FilePane::InsertRuns(const std::vector<Run>& runs, bool placeholder) {
     if (added == 0) return;
     LineRec fresh;
     SetFlag(fresh, kPlaceholder, placeholder);
-    const size_t oldSize = lines_.size();
-    lines_.resize(oldSize + static_cast<size_t>(added));
     // Fill from the back so that every old line moves exactly once.
-    size_t src = oldSize;
-    size_t dst = lines_.size();
-    for (size_t k = runs.size(); k-- > 0;) {
-        const size_t at =
-            static_cast<size_t>(std::clamp<int64_t>(runs[k].at, 0, static_cast<int64_t>(oldSize)));
-        while (src > at)
-            lines_[--dst] = lines_[--src];
-        for (int64_t c = 0; c < runs[k].count; ++c)
-            lines_[--dst] = fresh;
-    }
+    const auto spread = [&runs, added](auto& table, const auto& empty) {
+        const size_t oldSize = table.size();
+        table.resize(oldSize + static_cast<size_t>(added));
+        size_t src = oldSize;
+        size_t dst = table.size();
+        for (size_t k = runs.size(); k-- > 0;) {
+            const size_t at =
+                static_cast<size_t>(std::clamp<int64_t>(runs[k].at, 0, static_cast<int64_t>(oldSize)));
+            while (src > at)
+                table[--dst] = table[--src];
+            for (int64_t c = 0; c < runs[k].count; ++c)
+                table[--dst] = empty;
+        }
+    };
+    spread(lines_, fresh);
+    if (!norms_.empty()) spread(norms_, uint32_t{0});
 }
 
 void FilePane::Erase(int64_t at, int64_t count) {
@@ -232,6 +243,7 @@ void FilePane::Erase(int64_t at, int64_t count) {
     for (int64_t k = at; k < at + count; ++k)
         Release(lines_[static_cast<size_t>(k)]);
     lines_.erase(lines_.begin() + at, lines_.begin() + at + count);
+    if (!norms_.empty()) norms_.erase(norms_.begin() + at, norms_.begin() + at + count);
 }
 
 void FilePane::CopyLineFrom(const FilePane& src, int64_t from, int64_t to, int64_t count) {

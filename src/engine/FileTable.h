@@ -5,7 +5,7 @@
 // the placeholder mark of a line inserted by the re-alignment, and its length, which is always the
 // length of the text. The line number is the index + 1 and is produced when asked for.
 // Loaded text stays in the file buffer; texts written later go to an arena, so a load of a million
-// lines costs one allocation for the bytes and one for the 16-byte records. A text that replaces
+// lines costs one allocation for the bytes and one for the 12-byte records. A text that replaces
 // another reuses the old one's place in the arena where it can; the arena is compacted once its dead
 // texts outweigh its live ones, so editing a line again and again costs its length once.
 #include <cstdint>
@@ -54,10 +54,15 @@ public:
     // pane with room for the lines expected, AppendLine adds each line as a byte range, SetBuffer
     // hands over the bytes the ranges lie in.
     void BeginLines(size_t expectedLines);
-    // Makes the room for the records up to line count expected resident at once (within the room
-    // BeginLines made), for a loader that has an estimate of the count from the lines found so far.
+    // Makes room for the records up to line count expected, with a little to spare, and makes it
+    // resident at once, for a loader that has an estimate of the count from the lines found so far.
+    // The room is made while few lines are in the table, so that the table need not grow (and be
+    // copied) while the rest is loaded.
     void PrefaultLines(size_t expected);
-    void AppendLine(uint64_t off, uint32_t len) { lines_.push_back({off, len, 0}); }
+    void AppendLine(uint64_t off, uint32_t len) {
+        lines_.push_back({off, len});
+        if (!norms_.empty()) norms_.push_back(0);
+    }
     void SetBuffer(memory::ByteBuffer buffer) { buffer_ = std::move(buffer); }
     std::string_view Buffer() const { return buffer_.View(); }
     // The encoding of the pane's text and the line end its save writes, as the file read had them; a
@@ -103,11 +108,14 @@ private:
         kNormArena = 3, // in normArena_: spans_[norm] holds its offset there and length
         kNormBits = 3 << kNormShift,
     };
-    struct LineRec {
+    // 12 bytes: a file of very short lines costs little more than its bytes. The reference of a
+    // normalised text that is a span (kNormSlice, kNormArena) is kept beside, in norms_, which exists
+    // only once a line has such a text.
+    struct __attribute__((packed, aligned(4))) LineRec {
         uint64_t offFlags = 0;
         uint32_t len = 0;
-        uint32_t norm = 0;
     };
+    static_assert(sizeof(LineRec) == 12);
     struct Span {
         uint64_t off;
         uint32_t len;
@@ -130,6 +138,12 @@ private:
             r.offFlags &= ~(uint64_t{flag} << kFlagShift);
     }
     uint32_t AddSpan(uint64_t off, uint32_t len);
+    // The span reference of line i's normalised text (kinds kNormSlice and kNormArena only).
+    uint32_t NormRef(size_t i) const { return norms_[i]; }
+    void SetNormRef(size_t i, uint32_t ref) {
+        if (norms_.size() != lines_.size()) norms_.resize(lines_.size());
+        norms_[i] = ref;
+    }
     void StoreText(LineRec& r, std::string_view text);
     // A line leaves the table or gets another text: its arena bytes become dead.
     void Release(const LineRec& r) {
@@ -146,6 +160,7 @@ private:
     std::string normArena_;
     std::vector<Span> spans_;
     std::vector<LineRec> lines_;
+    std::vector<uint32_t> norms_; // empty, or one for each line
     size_t deadBytes_ = 0; // bytes of arena_ that no line uses any more
 };
 
@@ -168,14 +183,17 @@ inline void FilePane::SetNorm(int64_t i, std::string_view norm) {
 
 template <class Pred> int64_t FilePane::RemoveIf(Pred remove) {
     size_t out = 0;
+    const bool norms = !norms_.empty();
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (remove(static_cast<int64_t>(i))) {
             Release(lines_[i]);
             continue;
         }
+        if (norms) norms_[out] = norms_[i];
         lines_[out++] = lines_[i];
     }
     int64_t removed = static_cast<int64_t>(lines_.size() - out);
     lines_.resize(out);
+    if (norms) norms_.resize(out);
     return removed;
 }

@@ -56,8 +56,8 @@ void SetTextForm(FilePane& lines, bool utf8) {
     lines.SetCrLf(FirstLineEndsCrLf(lines, lines.Buffer()));
 }
 
-// Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory, and
-// a file of shorter lines lets the table grow as usual.
+// Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory. For
+// a file of shorter lines the first piece read makes more room.
 size_t ExpectedLines(size_t bytes) {
     return bytes / 32 + 16;
 }
@@ -105,13 +105,15 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
         if (split.NotText()) return 1; // nothing further can make it text
         if (!estimated) {
             // The first piece tells the lines' usual length: the room for the records of the whole
-            // file is made resident in the same way, with a little to spare.
+            // file is made now and resident in the same way. A first piece of lines far shorter than
+            // the rest must not make the table many times the file: past lines of 8 bytes on average
+            // the table grows as usual.
             estimated = true;
             const size_t found = static_cast<size_t>(load.lines.Count());
             if (found > 0 && used < sizeHint) {
                 const size_t expected = static_cast<size_t>(
                     static_cast<double>(found) * static_cast<double>(sizeHint) / static_cast<double>(used));
-                load.lines.PrefaultLines(expected + expected / 16 + 16);
+                load.lines.PrefaultLines(std::min(expected, sizeHint / 8 + 16));
             }
         }
     }

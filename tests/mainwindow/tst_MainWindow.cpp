@@ -348,9 +348,9 @@ private slots:
         }
         WindowFixture f;
         const std::string a = f.Write("a.txt", kFileA);
-        // large enough that loading and comparing it cannot fit in what the limit leaves
+        // large enough that loading it cannot fit in what the limit leaves
         std::string lines;
-        for (int i = 0; i < 3000000; ++i)
+        for (int i = 0; i < 6000000; ++i)
             lines += "Zeile " + std::to_string(i) + " mit etwas Text\n";
         const std::string big = f.Write("big.txt", lines);
         lines = std::string();
