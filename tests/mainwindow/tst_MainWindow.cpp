@@ -372,6 +372,9 @@ private slots:
         // the edit is still there
         QCOMPARE(Engine().FileEdited[1], Flag{1});
         QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
+        // the pane that failed to load does not carry the name of the file it could not take, so
+        // no save can write other content over it
+        QVERIFY(Probe(*f.w).lblFile2->Caption() != big);
     }
 
     void namesAreShownAsPlainText() {
