@@ -43,7 +43,6 @@ public:
     // The commands of the directory menu and of the popup of the directory grids.
     void m801Click();
     void m802Click();
-    void m807Click() { CloseDirectories(); }
     void m808Click();
     void m301Click();
     void m302Click();
