@@ -219,7 +219,6 @@ void TfmTrelitm::BuildMenus() {
     connect(smp1, &QAction::triggered, this, Command([this] { smp1Click(); }));
     connect(smp2, &QAction::triggered, this, Command([this] { smp2Click(); }));
     connect(smp3, &QAction::triggered, this, Command([this] { smp3Click(); }));
-    // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
     connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
@@ -227,20 +226,17 @@ void TfmTrelitm::BuildMenus() {
     connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
     connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
     // Tool7 is connected with the toolbar, which is built after the menus
-    // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
     connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
     connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
     connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
-    // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
     connect(m207, &QAction::triggered, this, Command([this] { m207Click(); }));
     connect(m208, &QAction::triggered, this, Command([this] { m208Click(); }));
     connect(m211, &QAction::triggered, this, Command([this] { m211Click(); }));
     RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
-    // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
     connect(m111, &QAction::triggered, this, Command([this] { m111Click(); }));
@@ -252,12 +248,10 @@ void TfmTrelitm::BuildMenus() {
     connect(m171, &QAction::triggered, this, Command([this] { m171Click(); }));
     connect(m603, &QAction::triggered, this, Command([this] { m603Click(); }));
     connect(m604, &QAction::triggered, this, Command([this] { m604Click(); }));
-    // ---- end of printing and small windows
 
     // ---- command set and help -------------------------------------------------------------------
     connect(m601, &QAction::triggered, this, Command([this] { m601Click(); }));
     connect(m602, &QAction::triggered, this, Command([this] { m602Click(); }));
-    // ---- end of command set and help
 }
 
 void TfmTrelitm::BuildToolbar() {
@@ -321,7 +315,6 @@ void TfmTrelitm::BuildToolbar() {
     connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
     connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
     connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
-    // ---- end of printing and small windows: toolbar
 }
 
 // ---- handlers ------------------------------------------------------------------------------------------

@@ -40,13 +40,11 @@ struct MainWindowState {
     int64_t RenameRow = 0;
     // 1 while a listing runs.
     Flag DirListing = 0;
-    // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
     // Why the preferences form is open: 0 edit the settings, 1 compare the files, 2 compare the
     // directories. Set by the command that opens the form; never reset.
     uint16_t PrefMode = 0;
-    // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
     // The inline editor's request: 0 both lines, 1 or 2 that file's line, 255 none; the requested
@@ -67,10 +65,8 @@ struct MainWindowState {
     int64_t MergeFromLine = 0, MergeToLine = 0, MergeTargetLine = 0;
     Flag MergeOverwrite = 0, MergeMove = 0;
     int MergeSourcePane = 0;
-    // ---- end of line editing
 
     // ---- navigation and find --------------------------------------------------------------------
-    // ---- end of navigation and find
 
     // ---- printing and small windows -------------------------------------------------------------
     // The print job, set anew by each job: the page being filled, lines and characters a page offers,
@@ -82,7 +78,6 @@ struct MainWindowState {
     int64_t PrintAvgCharWidth = 0;
     std::array<int64_t, 6> PrintColStops{};
     Flag PrintPageOpen = 0;
-    // ---- end of printing and small windows
 
     // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it
     // replaces a file that another program changed meanwhile.

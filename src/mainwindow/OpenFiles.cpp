@@ -24,10 +24,10 @@ int FileActionSetting() {
 
 } // namespace
 
-int TfmTrelitm::ExecuteFile(const std::string& fileName, const std::string& params, const std::string&, int) {
-    // a program is never started through a shell: the editor gets the file as its one argument
-    if (fileName != kEditor) return 2;
-    return kvui::Ui().StartEditor(params) ? 33 : 2;
+void TfmTrelitm::ExecuteFile(const std::string& fileName, const std::string& params) {
+    // a program is never started through a shell: the editor gets the file as its one argument; its
+    // callers tell no failure
+    if (fileName == kEditor) kvui::Ui().StartEditor(params);
 }
 
 void TfmTrelitm::OpenWithAssociated(const std::string& file, const std::string& dir) {
@@ -47,7 +47,7 @@ void TfmTrelitm::OpenListedFile(int pane, int64_t rowIndex, int how) {
         LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, dir + name);
         break;
     case 1:
-        ExecuteFile(kEditor, dir + name, ".", 1);
+        ExecuteFile(kEditor, dir + name);
         break;
     case 2:
         OpenWithAssociated(name, dir);
@@ -97,7 +97,7 @@ void TfmTrelitm::EditLoadedFile(int pane) {
         const size_t slash = f.rfind('/');
         OpenWithAssociated(f, slash == std::string::npos ? std::string(".") : f.substr(0, slash));
     } else {
-        ExecuteFile(kEditor, f, ".", 1);
+        ExecuteFile(kEditor, f);
     }
 }
 

@@ -298,7 +298,6 @@ void TfmTrelitm::ConnectGrids() {
     grdDir2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir2DblClickCell(c, r); });
     lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { lstMsgDKeyDown(k); });
     lstMsgD->Model().isBold = [](const std::string& item) { return IsDirHeading(item); };
-    // ---- end of directory grids
 
     // ---- line editing ---------------------------------------------------------------------------
     // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line or on a difference message
@@ -325,7 +324,6 @@ void TfmTrelitm::ConnectGrids() {
     lstMsgF->onDblClick = kvguard::Guarded([this] {
         if (Main().StatusState != 0) lstMsgFDblClick();
     });
-    // ---- end of line editing
 
     // ---- navigation -----------------------------------------------------------------------------
     grdFile1->onTopLeftChanged =
@@ -342,7 +340,6 @@ void TfmTrelitm::ConnectGrids() {
     // the toolbar exists only now, after the menus
     connect(Tool6A, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool6AClick(); }); });
     connect(Tool8, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool8Click(); }); });
-    // ---- end of navigation
 }
 
 // ---- start-up and shutdown ---------------------------------------------------------------------------

@@ -184,9 +184,8 @@ public:
     // The items of lstMsgD drawn bold: the headings of the directory pairs.
     static bool IsDirHeading(const std::string& item);
 
-    // Starts a program with a file; above 32 when it started.
-    int ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                    int showCmd);
+    // Starts the desktop's plain text editor (fileName "notepad.exe") with the file params.
+    void ExecuteFile(const std::string& fileName, const std::string& params);
     void grdDir1DblClickCell(int col, int64_t row) { DirDblClickCell(1, col, row); }
     void grdDir2DblClickCell(int col, int64_t row) { DirDblClickCell(2, col, row); }
     void smp1Click();
@@ -235,8 +234,6 @@ private:
     std::array<Flag, 3> listedAtStartup_{};
 
 public:
-    // ---- end of directory page
-
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
     class TfmPref* fmPref = nullptr;
     // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
@@ -250,7 +247,6 @@ public:
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page);
-    // ---- end of preferences
 
     // ---- line editing (LineCommands.cpp) --------------------------------------------------------
     void m221Click();
@@ -277,8 +273,6 @@ private:
     void FileGridDblClickCell(int pane, int64_t row);
 
 public:
-    // ---- end of line editing
-
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
     // Synchronised scrolling: each grid's top-row change moves its partner by as many rows.
     void grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow);
@@ -312,8 +306,6 @@ private:
     void CreateFindWindow();
 
 public:
-    // ---- end of navigation and find
-
     // ---- printing and small windows (Printing.cpp, SmallWindows.cpp) ----------------------------
     // Prints a document (What: 1, 2 a file, 3, 4 a listing, 5 the file differences, 6 the directory
     // differences) on the printer the last print dialog chose. Every printer failure ends the job
@@ -366,8 +358,6 @@ private:
     std::string DirPrintTitle(int pane) const;
 
 public:
-    // ---- end of printing and small windows
-
     // ---- command set and help (CommandSet.cpp) --------------------------------------------------
     // The anchor of the help's section on using the help itself.
     static constexpr int HelpOnHelpContext = 1;
@@ -378,7 +368,6 @@ public:
     void FormKeyDown(QKeyEvent* key);
     // F9 repeats a comparison that an edit has made stale, and only while both files are loaded.
     void RepeatFileComparison();
-    // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it, whatever a busy window shows.
     static bool IsOn(const QObject* item);
