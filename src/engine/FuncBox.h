@@ -47,6 +47,9 @@ private:
 
 // One file as the re-alignment sees it while it runs: the table plus the placeholder lines found so far.
 struct ShiftedPane;
+// Normalises two lines under the compare options and compares them; the comparison walk keeps one for
+// all its rows, so the room for lines without blanks is reused.
+class LineNormaliser;
 
 class TFunctionBox {
 public:
@@ -74,7 +77,11 @@ public:
     static void ClearDirMarks();
     static void CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
                              int64_t fromPos2, int64_t toPos1, int64_t toPos2);
-    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2);
+    // 1 when the two lines differ once normalised under the compare options, 0 when they are equal;
+    // the normalised texts go to entries index1 and index2 of the table. The comparison walk passes
+    // the normaliser it keeps for all its rows.
+    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
+                            LineNormaliser* normaliser = nullptr);
     // Whether line1 of file 1 and line2 of file 2 lie in a repeating header block: the reference
     // file's line, counted modulo the block length, falls within the header lines. The loops of the
     // comparison walk and the re-alignment pass the options they hold, sparing a look-up per row.

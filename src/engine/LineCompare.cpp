@@ -108,8 +108,8 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
     if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
 }
 
-// Normalises two lines under the compare options and compares them, as CompareLines does. The
-// comparison walk keeps one for all its rows, so the room for lines without blanks is reused.
+} // namespace
+
 class LineNormaliser {
 public:
     explicit LineNormaliser(const Options& o, bool keepNorms = true)
@@ -196,8 +196,6 @@ private:
     std::string squeezed_[2];
     std::string folded_;
 };
-
-} // namespace
 
 CompareBounds CurrentCompareBounds() {
     const EngineState& e = Engine();
@@ -348,7 +346,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                 if (state1 != 0 || state2 != 0)
                     code = o.SkipBoth == 1 ? (state2 != 0 ? state2 : state1) : 0;
                 else
-                    code = normaliser.Compare(e, text1, text2, row1 - 1, row2 - 1);
+                    code = CompareLines(text1, text2, row1 - 1, row2 - 1, &normaliser);
             }
             if (code > 0) {
                 using Kind = MessageStore::Kind;
@@ -419,8 +417,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     ShowFirstDifference(e, GridId::File1, GridId::File2);
 }
 
-int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1,
-                               int64_t index2) {
+int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
+                               LineNormaliser* normaliser) {
     EngineState& e = Engine();
+    if (normaliser != nullptr) return normaliser->Compare(e, line1, line2, index1, index2);
     return LineNormaliser(e.Opt).Compare(e, line1, line2, index1, index2);
 }
