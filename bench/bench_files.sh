@@ -3,7 +3,8 @@
 # run by run in turn, with `wc -l` on both files as the limit of merely reading them. Prints minimum,
 # median and maximum of each, the ratios against the targets, and the peak memory of both programs.
 #   targets: kv41 median <= 0.2 x diff median, kv41 maximum <= 0.3 x diff median (no slow mode),
-#            kv41 median <= 6 x wc -l median, kv41 peak memory <= 0.8 x diff's
+#            kv41 median <= 6 x wc -l median, and in every run kv41 <= 6 x that run's wc -l,
+#            kv41 peak memory <= 0.8 x diff's
 set -euo pipefail
 build=${1:-build-bench}
 kv41="$build/src/kv41"
@@ -13,9 +14,10 @@ runs=${RUNS:-9}
 [ "$runs" -ge 9 ] || runs=9
 mkdir -p "$data"
 
-gen() { # name lines changed% inserts
+gen() { # name lines changed% inserts [encoding]
   [ -s "$data/$1.a" ] && [ -s "$data/$1.b" ] && return
-  awk -v n="$2" -v changed="$3" -v inserts="$4" -v seed=7 -v a="$data/$1.a" -v b="$data/$1.b" -f "$here/gen_files.awk"
+  LC_ALL=C awk -v n="$2" -v changed="$3" -v inserts="$4" -v seed=7 -v enc="${5:-ascii}" \
+    -v a="$data/$1.a" -v b="$data/$1.b" -f "$here/gen_files.awk"
 }
 
 report="$data/report.txt"
@@ -28,15 +30,19 @@ diff_done="grep -q '^[0-9]' '$data/diff.out'"
 gen p1m 1000000 1 50
 gen ins 1000000 1 20000
 gen p2m 2000000 1 100
+gen u8 1000000 1 50 utf8
+gen cp 1000000 1 50 cp1252
 
 # verdict VALUE LIMIT: "ok" when VALUE <= LIMIT
 verdict() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo ok; else echo MISSED; fi; }
 ratio() { echo "$1 / $2" | bc -l; }
 
-for c in p1m ins; do
+for c in ${CASES:-p1m ins u8 cp}; do
   case $c in
     p1m) echo "== 1M lines, 1% changed, 50 inserted" ;;
     ins) echo "== 1M lines, 1% changed, 20000 inserted" ;;
+    u8) echo "== 1M lines of UTF-8 with umlauts, 1% changed, 50 inserted" ;;
+    cp) echo "== the same in Windows-1252" ;;
   esac
   a="$data/$c.a" b="$data/$c.b"
   cat "$a" "$b" > /dev/null # both in the page cache before the first run
@@ -52,6 +58,11 @@ for c in p1m ins; do
   printf '%-44s %7.3f  (target 0.3)  %s\n' "kv41 maximum / diff median" "$r2" "$(verdict "$r2" 0.3)"
   printf '%-44s %7.3f  (target 6)    %s\n' "kv41 median / wc -l median" "$r3" "$(verdict "$r3" 6)"
   printf '%-44s %7.3f\n' "kv41 minimum / diff median" "$(ratio "$kmin" "$dmed")"
+  # run by run: kv41 against the wc -l that ran right after it
+  read -r rmin rmed rmax < <(for ((r = 0; r < runs; r++)); do
+    echo "${alt_us[$r]} ${alt_us[$((2 * runs + r))]}"; done | awk '{print $1 / $2}' | stats3 %.3f)
+  printf '%-44s %7s %7s %7s  (target 6 in every run)  %s\n' "kv41 / wc -l run by run (min median max)" \
+    "$rmin" "$rmed" "$rmax" "$(verdict "$rmax" 6)"
   # peak memory: the largest of three runs of each
   mk=0 md=0
   for _ in 1 2 3; do

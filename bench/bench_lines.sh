@@ -35,5 +35,5 @@ compare "move 100k between 1M, insert" "12" "transfer 1000000 100000 move insert
   "transfer 100000 10000 move insert"
 compare "move 100k between 1M, overwrite" "12" "transfer 1000000 100000 move overwrite" \
   "transfer 100000 10000 move overwrite"
-compare "Ctrl+Ins on line 1, 1M vs 1k lines" "1.5" "key 1000000" "key 1000" 1
-compare "Ctrl+Del on line 1, 1M vs 1k lines" "1.5" "key 1000000" "key 1000" 2
+compare "Ctrl+Ins on line 1, 1M vs 1k, best of 20" "1.5" "key 1000000" "key 1000" 1
+compare "Ctrl+Del on line 1, 1M vs 1k, best of 20" "1.5" "key 1000000" "key 1000" 2

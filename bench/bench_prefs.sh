@@ -59,8 +59,8 @@ for _ in $(seq "$runs"); do
   o100k+=("$("$harness" open "$data/p100k.a" "$data/p100k.b" 2>/dev/null)")
   o100+=("$("$harness" open "$data/p100.a" "$data/p100.b" 2>/dev/null)")
 done
-row "open the form, 1M-line pair, seconds" "${o1m[@]}"; a=$last_median
-row "open the form, 100k-line pair, seconds" "${o100k[@]}"; k=$last_median
-row "open the form, 100-line pair, seconds" "${o100[@]}"; b=$last_median
+row "open the form, 1M pair, best-of seconds" "${o1m[@]}"; a=$last_median
+row "open the form, 100k pair, best-of seconds" "${o100k[@]}"; k=$last_median
+row "open the form, 100 pair, best-of seconds" "${o100[@]}"; b=$last_median
 printf '%-44s %12.3f   (target 1.2)\n' "  ratio 1M / 100" "$(echo "$a / $b" | bc -l)"
 printf '%-44s %12.3f\n' "  ratio 100k / 100" "$(echo "$k / $b" | bc -l)"

@@ -59,7 +59,8 @@ peak() {
 #   alternate RUNS LABEL1 STATUS1 CHECK1 "COMMAND 1" LABEL2 STATUS2 CHECK2 "COMMAND 2" ...
 # Each command is a shell string, run whole (start-up and output included), checked after every run
 # as checked_run does. The minimums, medians and maximums are left in the arrays alt_min, alt_median
-# and alt_max (same order), for the caller's ratios.
+# and alt_max (same order), for the caller's ratios, and every run's microseconds in alt_us (command
+# i, run r at i * RUNS + r), for ratios run by run.
 alternate() {
   local n=$1
   shift
@@ -72,6 +73,7 @@ alternate() {
   [ $# -eq 0 ] || fail "alternate: the arguments come in fours (label, status, check, command)"
   local k=${#cmds[@]} i r
   local -a times
+  alt_us=()
   for ((r = 0; r < n; r++)); do
     for ((i = 0; i < k; i++)); do
       checked_run "${labels[$i]}" "${statuses[$i]}" "${checks[$i]}" "${cmds[$i]}"
@@ -87,4 +89,5 @@ alternate() {
     alt_min+=("$mn") alt_median+=("$md") alt_max+=("$mx")
     printf '%-34s %9s %9s %9s\n' "${labels[$i]}" "$mn" "$md" "$mx"
   done
+  alt_us=("${times[@]}")
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/Translations.h"
@@ -17,11 +18,12 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     kvguard::GuardedApplication app(qtArgc, qtArgv);
+    // before the first window (the splash): its window class comes from these names
+    kvaccess::NameApplication(QString::fromUtf8(mwtext::WindowClass), QString::fromUtf8(mwtext::ApplicationTitle));
     // before the first dialog: Qt's dialogs speak German like the rest of the program
     kvlang::InstallQtTranslations();
     kvsplash::Splash splash;
     splash.Show();
-    QApplication::setApplicationName(QString::fromUtf8(mwtext::ApplicationTitle));
     TFunctionBox engine;
     FunctionBox = &engine;
     // only the first two parameters count
@@ -33,7 +35,8 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
     {
         TfmTrelitm window(StartupConfig{fileaccess::ProgramDirectory(), 3});
         window.SetQuitOnClose(true);
-        window.OpenCommandLine(params);
+        // a file too large for the memory left ends its load with the error box, as a command does
+        kvguard::Run([&] { window.OpenCommandLine(params); });
         splash.Close();
         window.show();
         kvguard::Run([&] { window.NameLeftOldVersions(); });

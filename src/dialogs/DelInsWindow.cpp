@@ -40,6 +40,8 @@ TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
             text->setObjectName(QStringLiteral("lblFile%1Text%2").arg(n).arg(row));
             text->setTextFormat(Qt::PlainText);
             text->setGeometry(194, y, 270, 22);
+            // the count is spoken by the text beside it (a combo box's own name is its entry)
+            text->setBuddy(cmb);
             (row == 1 ? chkLine1 : chkLine2)[static_cast<size_t>(n)] = chk;
             (row == 1 ? cmbLine1 : cmbLine2)[static_cast<size_t>(n)] = cmb;
             (row == 1 ? lblText1 : lblText2)[static_cast<size_t>(n)] = text;
@@ -90,13 +92,18 @@ void TfmInsDelWindow::ShowFileRows(int pane, bool loaded, bool insert) {
         cmb->setVisible(shown);
         text->setVisible(shown);
         if (!shown) continue;
-        chk->setText(QString::fromUtf8(insert ? "Einfügen" : "Löschen"));
+        const QString action = QString::fromUtf8(insert ? "Einfügen" : "Löschen");
+        chk->setText(action);
         if (!insert)
             text->setText(QStringLiteral("Zeilen nach angeklickter Zeile (inklusive) ") + r);
         else if (row == 1)
             text->setText(QStringLiteral("Zeilen bevor angeklickte Zeile ") + r);
         else
             text->setText(QStringLiteral("Zeilen nach angeklickter Zeile ") + r);
+        // a screen reader hears which file and which lines the box and the count are for
+        const QString file = QStringLiteral("Datei %1: ").arg(pane);
+        chk->setAccessibleName(action + QStringLiteral(" in ") + file + text->text());
+        text->setAccessibleName(file + text->text());
     }
 }
 

@@ -62,6 +62,11 @@ TfmDirSel::TfmDirSel(QWidget* owner) : FormBase(owner, "fmDirSel") {
     DirectoryListBox = new kvdirs::DirectoryList(this);
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     DirectoryListBox->setGeometry(226, 82, 208, 168);
+    // each field is spoken by the label above it
+    lblSrchMask->setBuddy(edtMask);
+    DrivesLabel->setBuddy(DriveComboBox);
+    DirectoriesLabel->setBuddy(DirectoryListBox);
+    DirectoryListBox->setAccessibleName(DirectoriesLabel->text()); // a list takes no name from its label
     DirLabel = MakeLabel(this, "DirLabel", "", {0, 0, 0, 0});
     DirLabel->setVisible(false);
     Label1 = MakeLabel(this, "Label1", "Anzeigen von:", {16, 260, 90, 20});

@@ -14,29 +14,13 @@
 
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "platform/core/Cp1252.h"
 #include "platform/qt/Guard.h"
-#include "platform/qt/TextCodec.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
 
 void Refuse(const char* text) {
     kvui::Ui().Message(text, kvui::Icon::Exclamation, kvui::Buttons::Ok);
-}
-
-// A text in the characters of the page searched; held is false when they cannot hold it, so that
-// no row can contain it (never a "?" that would match a question mark).
-std::string PageText(const QString& text, bool dirPage, bool& held) {
-    held = true;
-    if (dirPage) return text.toStdString();
-    std::string bytes;
-    for (char32_t u : text.toUcs4()) {
-        unsigned char b = 0;
-        if (!cp1252::FromUnicode(u, b)) held = false;
-        bytes += static_cast<char>(b);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -182,11 +166,10 @@ bool TFndRpl::ValidateSearch(char mode) {
         FindPrevScope = FindScope;
     }
 
-    bool held = true;
-    e.SearchText = PageText(find, dirPage, held);
-    e.SearchTextHeld = held ? 1 : 0;
-    // a replacement is typed text: what the file's characters cannot hold becomes "?", as in the editor
-    e.ReplaceText = dirPage ? replace.toStdString() : kvtextcodec::ToCp1252(replace);
+    // both go in UTF-8; each pane searches and writes them in its own encoding
+    e.SearchText = find.toStdString();
+    e.SearchTextHeld = 1;
+    e.ReplaceText = replace.toStdString();
     e.SearchIgnoreCase = static_cast<Flag>(FindIgnoreCase);
     e.SearchWholeWord = static_cast<Flag>(FindWholeWord);
     e.SearchScope = FindScope;

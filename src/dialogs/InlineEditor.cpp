@@ -254,6 +254,8 @@ TInlEditForm::TInlEditForm(TfmTrelitm& owner) : kvui::FormBase(&owner, "InlEditF
     lblAstBar = BarLabel(this, "lblAstBar", QColor(0xFF, 0x00, 0x00), font);
     txtLine1->setObjectName(QStringLiteral("txtLine1"));
     txtLine2->setObjectName(QStringLiteral("txtLine2"));
+    txtLine1->setAccessibleName(QStringLiteral("Zeile von Datei 1"));
+    txtLine2->setAccessibleName(QStringLiteral("Zeile von Datei 2"));
     int y = margin;
     lblCountBar->setGeometry(margin + textInset, y, editWidth - textInset, barHeight);
     y += barHeight;

@@ -68,6 +68,14 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
         auto* del = new QCheckBox(QString::fromUtf8("Versetzen"), this);
         del->setObjectName(QStringLiteral("chkDel%1").arg(n));
         del->setGeometry(372, top + 54, 100, 22);
+        // the two halves look alike: a screen reader hears which file each control is for
+        const QString file = QStringLiteral("Datei %1: ").arg(n);
+        rb->setAccessibleName(file + QStringLiteral("Block aus dieser Datei"));
+        from->setAccessibleName(file + QStringLiteral("Einfügen Zeile"));
+        to->setAccessibleName(file + QStringLiteral("bis"));
+        target->setAccessibleName(file + QStringLiteral("nach Zeile in der gegenüberliegenden Datei"));
+        ov->setAccessibleName(file + ov->text());
+        del->setAccessibleName(file + del->text());
         (n == 1 ? rb1 : rb2) = rb;
         (n == 1 ? txtFrom1 : txtFrom2) = from;
         (n == 1 ? txtTo1 : txtTo2) = to;

@@ -267,11 +267,13 @@ void TfmPref::BuildFileComparePage() {
     txRepHeadFrom->setAccessibleName(QStringLiteral("Von Zeile"));
     txRepHeadTo->setAccessibleName(QStringLiteral("bis Zeile"));
     txRepHeadTotLines->setAccessibleName(QStringLiteral("Zeilen eines Blocks"));
-    sl->addWidget(Label("Zeilen gelten für Datei", skip), 1, 0, 1, 3);
+    QLabel* appliesTo = Label("Zeilen gelten für Datei", skip);
+    sl->addWidget(appliesTo, 1, 0, 1, 3);
     ComboF = new QComboBox(skip);
     ComboF->setObjectName(QStringLiteral("ComboF"));
     ComboF->addItems({QStringLiteral("Datei 1"), QStringLiteral("Datei 2")});
-    ComboF->setAccessibleName(QStringLiteral("Zeilen gelten für Datei"));
+    // a combo box is spoken by its label (its own name is the chosen entry)
+    appliesTo->setBuddy(ComboF);
     sl->addWidget(ComboF, 1, 3, 1, 3);
     cbFSkip = Check("cbFSkip", "Überspringen in beiden Dateien", skip);
     sl->addWidget(cbFSkip, 2, 0, 1, 7);
@@ -348,8 +350,10 @@ void TfmPref::ConnectHandlers() {
         {txRepHeadFrom, &TfmPref::txRepHeadFromExit},         {txRepHeadTo, &TfmPref::txRepHeadToExit},
         {txRepHeadTotLines, &TfmPref::txRepHeadTotLinesExit},
     };
-    for (const auto& [field, handler] : exits)
+    for (const auto& [field, handler] : exits) {
         field->onExit = Guarded([this, h = handler] { (this->*h)(); });
+        field->cancel = cmdCancel;
+    }
 }
 
 // ---- activation and the buttons ---------------------------------------------------------------------

@@ -17,6 +17,7 @@ TfmTgtDir::TfmTgtDir(QWidget* owner) : FormBase(owner, "fmTgtDir") {
     dirLB = new kvdirs::DirectoryList(this);
     dirLB->setObjectName(QStringLiteral("dirLB"));
     dirLB->setGeometry(12, 44, 276, 200);
+    dirLB->setAccessibleName(QStringLiteral("Verzeichnisse"));
     TgtDirLabel = new QLabel(this);
     TgtDirLabel->setObjectName(QStringLiteral("TgtDirLabel"));
     TgtDirLabel->setTextFormat(Qt::PlainText);

@@ -186,6 +186,9 @@ TfmBinForm::TfmBinForm(QWidget* owner) : kvui::FormBase(owner, "fmBinForm") {
     connect(brw1, &QPushButton::clicked, this, [this] { brw1Click(); });
     connect(brw2, &QPushButton::clicked, this, [this] { brw2Click(); });
     connect(btnComp1, &QPushButton::clicked, this, [this] { btnComp1Click(); });
+    // a name changed: the result shown was found for other files
+    for (BinNameField* field : {txtF1, txtF2})
+        connect(field, &QLineEdit::textEdited, this, [this] { SetCompareStatus(1, 0); });
     connect(btnClose1, &QPushButton::clicked, this, [this] { btnClose1Click(); });
 }
 
@@ -266,6 +269,8 @@ void TfmBinForm::btnClose1Click() {
 }
 
 void TfmBinForm::btnComp1Click() {
+    // the last result belongs to the names it was found for, not to the ones about to be checked
+    SetCompareStatus(1, 0);
     std::array<std::string, 2> names;
     BinNameField* fields[2] = {txtF1, txtF2};
     for (int i = 0; i < 2; ++i) {

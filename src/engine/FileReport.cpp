@@ -52,6 +52,14 @@ std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
 
 namespace {
 
+// Lines whose bytes are their characters, to be marked byte by byte: both of Windows-1252, or ASCII.
+bool OneByteCharacters(std::string_view s1, textenc::Encoding e1, std::string_view s2, textenc::Encoding e2) {
+    using textenc::Encoding;
+    const bool one1 = e1 == Encoding::Cp1252 || textenc::IsAscii(s1);
+    const bool one2 = e2 == Encoding::Cp1252 || textenc::IsAscii(s2);
+    return one1 && one2 && (e1 == e2 || (textenc::IsAscii(s1) && textenc::IsAscii(s2)));
+}
+
 // The report goes out in pieces as it is made: a report of many differences is never held whole, and
 // a long line and its marks go straight through, never copied whole.
 class ReportStream {
@@ -68,7 +76,14 @@ public:
     }
 
     // The marks under two lines: a blank where they agree, a star where they differ or one has ended.
-    void MarksLine(std::string_view s1, std::string_view s2) {
+    // Lines of one-byte characters go straight through; others are marked by their characters.
+    void MarksLine(std::string_view s1, textenc::Encoding e1, std::string_view s2, textenc::Encoding e2) {
+        if (!OneByteCharacters(s1, e1, s2, e2)) {
+            std::string marks;
+            TFunctionBox::MarkDifferences(s1, e1, s2, e2, marks);
+            Line(marks);
+            return;
+        }
         const size_t n = std::max(s1.size(), s2.size());
         const size_t common = std::min(s1.size(), s2.size());
         for (size_t at = 0; at < n && ok_;) {
@@ -116,6 +131,7 @@ template <typename Message>
 bool WriteReport(const std::string& header, const std::string& fileName, size_t count, Message message) {
     const kvsave::Writer writer = [&](const kvsave::Sink& sink) {
         ReportStream out(sink);
+        const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
         out.Line("Korvane for Windows V4.1");
         out.Line(header);
         out.Line(" ");
@@ -129,7 +145,7 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
                 out.Line(TFunctionBox::DifferenceTitle(num1, num2));
                 out.Line(t1);
                 out.Line(t2);
-                out.MarksLine(t1, t2);
+                out.MarksLine(t1, enc1, t2, enc2);
                 out.Line(" ");
             } else {
                 out.Line(text);
@@ -174,6 +190,22 @@ void TFunctionBox::MarkDifferences(std::string_view s1, std::string_view s2, std
     const size_t common = std::min(s1.size(), s2.size());
     for (size_t i = 0; i < common; ++i)
         if (s1[i] == s2[i]) marker[i] = ' ';
+}
+
+void TFunctionBox::MarkDifferences(std::string_view s1, textenc::Encoding e1, std::string_view s2,
+                                   textenc::Encoding e2, std::string& marker) {
+    if (OneByteCharacters(s1, e1, s2, e2)) {
+        MarkDifferences(s1, s2, marker);
+        return;
+    }
+    // one mark a character: a blank where both lines hold the same character
+    marker.clear();
+    for (size_t i = 0, j = 0; i < s1.size() || j < s2.size();) {
+        const bool both = i < s1.size() && j < s2.size();
+        marker += both && textenc::Decode(s1, i, e1) == textenc::Decode(s2, j, e2) ? ' ' : '*';
+        if (i < s1.size()) i += textenc::CharBytes(s1, i, e1);
+        if (j < s2.size()) j += textenc::CharBytes(s2, j, e2);
+    }
 }
 
 void TFunctionBox::AddDefaultExtension(const std::string& fileName, int filterIndex, std::string& result) {

@@ -1,6 +1,7 @@
-// Find and replace over the page shown: the file lines (Windows-1252) on the file page, the names of
-// the directory table (UTF-8) on the directory page. One step finds, or replaces, the next hit and
-// shows it in its grid; "Alle ersetzen" replaces every hit and rewrites each line once.
+// Find and replace over the page shown: the file lines on the file page, the names of the directory
+// table (UTF-8) on the directory page. The search and replace texts come as UTF-8 and are searched
+// and written in each pane's encoding. One step finds, or replaces, the next hit and shows it in its
+// grid, selected by characters; "Alle ersetzen" replaces every hit and rewrites each line once.
 #include <algorithm>
 #include <vector>
 
@@ -36,14 +37,41 @@ struct Page {
         return e.FileData[pane - 1].Text(row - 1);
     }
     GridId Grid(int pane) const { return dir ? DirGrid(pane) : FileGrid(pane); }
+    textenc::Encoding Encoding(int pane) const {
+        return dir ? textenc::Encoding::Utf8 : Engine().FileData[pane - 1].Encoding();
+    }
 };
+
+// The search and replace texts in the encoding of one pane. held is false when the pane's characters
+// cannot hold the search text, so that no row can contain it (never a "?" that would match a question
+// mark); in the replacement such a character becomes "?", as typed text does.
+struct PaneTexts {
+    std::string search, replace;
+    bool held;
+};
+PaneTexts ForPane(const Page& page, int pane, const std::string& search, const std::string& replace,
+                  bool held) {
+    const textenc::Encoding enc = page.Encoding(pane);
+    if (enc == textenc::Encoding::Utf8) return {search, replace, held};
+    PaneTexts t{textenc::FromUtf8(search, enc), textenc::FromUtf8(replace, enc), held};
+    t.held = held && textenc::ToUtf8(t.search, enc) == search;
+    return t;
+}
 
 // The search of one step or one "Alle ersetzen": where in a line the next hit lies.
 class Matcher {
 public:
-    Matcher(bool dirPage, const std::string& searchText, int ignoreCase, int wholeWord, bool held)
+    Matcher(bool dirPage, textenc::Encoding enc, const std::string& searchText, int ignoreCase, int wholeWord,
+            bool held)
         : dir_(dirPage), text_(searchText), pattern_(Trimmed(searchText)), ignoreCase_(ignoreCase),
           wholeWord_(wholeWord), held_(held && !pattern_.empty()) {
+        // in a UTF-8 line a letter of several bytes folds as a character: line and text are searched
+        // in their folded forms, which keep every character's byte length and so the hit's columns
+        foldUtf8_ = !dir_ && ignoreCase_ == 1 && enc == textenc::Encoding::Utf8;
+        if (foldUtf8_) {
+            folded_ = text_;
+            textenc::UpperCaseInPlace(folded_, enc);
+        }
         if (!dir_) return;
         for (size_t i = 0; i < pattern_.size();)
             chars_.push_back(FoldIf(nameorder::NextChar(pattern_, i)));
@@ -65,9 +93,19 @@ private:
     char32_t FoldIf(char32_t c) const { return ignoreCase_ == 1 ? nameorder::Fold(c) : c; }
 
     int64_t FindInLine(std::string_view line, int64_t scanCol, bool boundary) const {
+        if (foldUtf8_ && !(textenc::IsAscii(line) && textenc::IsAscii(text_))) {
+            std::string folded(line);
+            textenc::UpperCaseInPlace(folded, textenc::Encoding::Utf8);
+            return FindInLine(folded, folded_, 0, scanCol, boundary);
+        }
+        return FindInLine(line, text_, ignoreCase_, scanCol, boundary);
+    }
+
+    int64_t FindInLine(std::string_view line, std::string_view text, int ignoreCase, int64_t scanCol,
+                       bool boundary) const {
         for (int64_t c = scanCol; c <= static_cast<int64_t>(line.size()); ++c) {
-            const int p = TFunctionBox::FindPos(text_, line.substr(static_cast<size_t>(c - 1)), 0,
-                                                ignoreCase_, wholeWord_);
+            const int p = TFunctionBox::FindPos(text, line.substr(static_cast<size_t>(c - 1)), 0, ignoreCase,
+                                                wholeWord_);
             if (p == 0) return 0;
             // FindPos sees only the rest of the line, whose first character always begins a word
             if (wholeWord_ != 1 || p > 1 || boundary) return c + p - 1;
@@ -98,6 +136,8 @@ private:
     int ignoreCase_;
     int wholeWord_;
     bool held_;
+    bool foldUtf8_ = false;
+    std::string folded_;
     std::vector<char32_t> chars_;
 };
 
@@ -115,11 +155,18 @@ void StoreLine(int pane, int64_t row, const std::string& text) {
     e.FilesCompareCurrent = 0;
 }
 
-// The hit made current and selected in its grid, at the top, with the focus.
-void ShowHit(GridId grid, int64_t row, int64_t pos, int64_t length) {
+// The hit of `length` bytes at byte column pos made current and selected in its grid by characters,
+// at the top, with the focus.
+void ShowHit(const Page& page, int pane, int64_t row, int64_t pos, int64_t length) {
     WindowServices& w = Engine().Win();
+    const GridId grid = page.Grid(pane);
+    const std::string_view line = page.Line(pane, row);
+    const textenc::Encoding enc = page.Encoding(pane);
+    const size_t from = std::min(static_cast<size_t>(pos - 1), line.size());
+    const std::string_view hit = line.substr(from, static_cast<size_t>(length));
     w.SetCurrentCell(grid, 3, row);
-    w.SelectCellText(grid, pos - 1, length);
+    w.SelectCellText(grid, static_cast<int64_t>(textenc::CharIndex(line, enc, from)),
+                     static_cast<int64_t>(textenc::CharCount(hit, enc)));
     w.SetTopRow(grid, row);
     w.FocusGrid(grid);
 }
@@ -140,12 +187,13 @@ void TFunctionBox::FindText(const std::string& searchText, const std::string& re
     WindowServices& w = e.Win();
     w.ShowStatus(StatusState::Busy, 8);
     const Page page{e.DirPageActive != 0};
-    const Matcher m(page.dir, searchText, ignoreCase, wholeWord, e.SearchTextHeld == 1);
     // the directory table is never rewritten: there a replace step is a find step
     const bool replacing = !page.dir && (mode == 'R' || mode == 'A');
-    const int64_t lenS = m.Length();
-    const int64_t lenR = static_cast<int64_t>(replaceText.size());
     for (;;) {
+        const PaneTexts t = ForPane(page, pane, searchText, replaceText, e.SearchTextHeld == 1);
+        const Matcher m(page.dir, page.Encoding(pane), t.search, ignoreCase, wholeWord, t.held);
+        const int64_t lenS = m.Length();
+        const int64_t lenR = static_cast<int64_t>(t.replace.size());
         const int64_t last = page.LastRow(pane);
         for (int64_t r = std::max<int64_t>(row, 1); r <= last; ++r, col = 1) {
             // the hit's column counts from where the scan of its row began
@@ -159,13 +207,13 @@ void TFunctionBox::FindText(const std::string& searchText, const std::string& re
             }
             if (replacing) {
                 std::string text(line.substr(0, static_cast<size_t>(pos - 1)));
-                text += replaceText;
+                text += t.replace;
                 if (pos - 1 + lenS < static_cast<int64_t>(line.size()))
                     text += line.substr(static_cast<size_t>(pos - 1 + lenS));
                 StoreLine(pane, r, text);
                 w.RepaintGrid(page.Grid(pane));
             }
-            ShowHit(page.Grid(pane), r, pos, replacing ? lenR : lenS);
+            ShowHit(page, pane, r, pos, replacing ? lenR : lenS);
             e.LastMatchPane = pane;
             e.LastMatchRow = r;
             e.HitStartCol = scanCol;
@@ -192,17 +240,17 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
     WindowServices& w = e.Win();
     w.ShowStatus(StatusState::Busy, 8);
     const Page page{e.DirPageActive != 0};
-    const Matcher m(page.dir, searchText, ignoreCase, wholeWord, e.SearchTextHeld == 1);
     const bool replacing = !page.dir;
-    const int64_t lenS = m.Length();
     int64_t count = 0;
     int lastPane = 0;
-    int64_t lastRow = 0, lastPos = 0;
+    int64_t lastRow = 0, lastPos = 0, lastLength = 0;
     bool rewritten[3] = {false, false, false};
     std::string out;
     for (;;) {
-        const int64_t last = page.LastRow(pane);
-        for (int64_t r = std::max<int64_t>(row, 1); r <= last; ++r, col = 1) {
+        const PaneTexts t = ForPane(page, pane, searchText, replaceText, e.SearchTextHeld == 1);
+        const Matcher m(page.dir, page.Encoding(pane), t.search, ignoreCase, wholeWord, t.held);
+        const int64_t lenS = m.Length();
+        for (int64_t last = page.LastRow(pane), r = std::max<int64_t>(row, 1); r <= last; ++r, col = 1) {
             const std::string_view line = page.Line(pane, r);
             int64_t c = std::max<int64_t>(col, 1);
             bool boundary = BoundaryBefore(line, c);
@@ -217,7 +265,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
                 if (replacing) {
                     out.append(line.substr(copied, static_cast<size_t>(pos - 1) - copied));
                     hitPos = static_cast<int64_t>(out.size()) + 1;
-                    out += replaceText;
+                    out += t.replace;
                     copied = static_cast<size_t>(pos - 1 + lenS);
                     boundary = out.empty() || out.back() == ' ';
                 } else {
@@ -234,6 +282,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
             lastPane = pane;
             lastRow = r;
             lastPos = hitPos;
+            lastLength = replacing ? static_cast<int64_t>(t.replace.size()) : lenS;
         }
         if (scope != 'B' || pane != 1) break;
         pane = 2;
@@ -244,9 +293,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
     std::string().swap(out);
     for (int p = 1; p <= 2; ++p)
         if (rewritten[p]) w.RepaintGrid(page.Grid(p));
-    if (count > 0)
-        ShowHit(page.Grid(lastPane), lastRow, lastPos,
-                replacing ? static_cast<int64_t>(replaceText.size()) : lenS);
+    if (count > 0) ShowHit(page, lastPane, lastRow, lastPos, lastLength);
     EndSearch(e);
     w.ShowStatus(StatusState::Ready, 0);
     return count;

@@ -140,6 +140,9 @@ public:
                                 const std::vector<std::string>& messages);
     static int64_t ExtractLineNumber(std::string_view message, int which);
     static void MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker);
+    // The same by characters of each line's encoding.
+    static void MarkDifferences(std::string_view s1, textenc::Encoding e1, std::string_view s2,
+                                textenc::Encoding e2, std::string& marker);
     // The heading of a difference block: "Vergleiche Zeile " and the line of file 1, and when the
     // line of file 2 differs, " von Datei 1 mit Zeile ", that line and " von Datei 2".
     static std::string DifferenceTitle(int64_t line1, int64_t line2);

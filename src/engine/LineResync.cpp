@@ -5,6 +5,7 @@
 // end: until then a row of the re-aligned file is the original line shifted by the number of
 // placeholders inserted so far. That keeps the whole re-alignment linear in the number of lines.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/FuncBox.h"
@@ -14,10 +15,17 @@ namespace {
 constexpr int kLookAheadRows = 20;
 constexpr int kSimilarMinLength = 20;
 
-// Two pieces of equal length are equal; their first bytes, compared first, rule out most rows of a
-// search without a call.
+// Two pieces of equal length are equal. Their first and last eight bytes, compared first, rule out
+// most rows of a search without a call, also where the lines begin alike (numbered lines).
 bool SamePiece(const char* a, const char* b, size_t n) {
-    return n == 0 || (a[0] == b[0] && std::memcmp(a, b, n) == 0);
+    if (n < 8) return n == 0 || (a[0] == b[0] && std::memcmp(a, b, n) == 0);
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y && std::memcmp(a, b, n) == 0;
 }
 
 bool Similar(std::string_view text, std::string_view s) {

@@ -76,7 +76,11 @@ void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int
     case 2:
         // no highlight of the cell may hide the row's style
         st.DropCellStyle(col, row);
-        apply(st.RowStyleRef(row));
+        {
+            kvgrid::Style style;
+            apply(style);
+            st.SetRowStyle(row, style);
+        }
         break;
     case 3:
         if (col >= 1 && col <= st.Cols()) apply(st.ColStyleRef(col));

@@ -103,5 +103,8 @@ inline constexpr const char* FileFilter =
     "Text Dateien|*.txt|Konfigurations Dateien|*.ini|Delimitierte "
     "Dateien|*.csv|Webseiten|*.htm*|Batch Dateien|*.bat|Alle Dateien|*.*";
 inline constexpr const char* WindowTitle = "Korvane DateienVergleich Version 4.1";
+// the application as screen readers name it
 inline constexpr const char* ApplicationTitle = "Korvane DateienVergleich";
+// the window class: the one the desktop entry names (StartupWMClass)
+inline constexpr const char* WindowClass = "kv41";
 } // namespace mwtext

@@ -26,12 +26,10 @@ std::string Repeat(char c, int64_t n) {
     return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string();
 }
 
-// A line of a compared file (Windows-1252 bytes) cut to its first cpl characters, for the printer.
-std::string FileLineText(std::string_view bytes, int64_t cpl) {
-    int error = 0;
-    std::string cut;
-    TFunctionBox::SubStr(bytes, 'L', 1, cpl, error, cut);
-    return cp1252::ToUtf8(cut);
+// A line of a compared file cut to its first cpl characters of its encoding, for the printer.
+std::string FileLineText(std::string_view bytes, textenc::Encoding enc, int64_t cpl) {
+    const size_t end = cpl > 0 ? textenc::ByteOffset(bytes, enc, static_cast<size_t>(cpl)) : 0;
+    return textenc::ToUtf8(bytes.substr(0, end), enc);
 }
 
 // Lines and characters a page offers, from the printer font's measurements; false when the page
@@ -193,7 +191,7 @@ void TfmTrelitm::PrintFileLines(const std::string& title, int what, int64_t& pag
         PrintFileTitle(title);
         int64_t w = 4;
         for (; w <= linesPerPage - 3 && i <= last; ++w, ++i) {
-            PrintOut(FileLineText(lines.Text(i), charsPerLine));
+            PrintOut(FileLineText(lines.Text(i), lines.Encoding(), charsPerLine));
             pageOpen = 1;
         }
         PrintPageEnd(w, linesPerPage, charsPerLine, pageNo, pageOpen);
@@ -263,11 +261,12 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
             PrintBold(true);
             PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
             PrintBold(false);
-            PrintCutLine(cp1252::ToUtf8(t1), pageOpen);
-            PrintCutLine(cp1252::ToUtf8(t2), pageOpen);
+            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
+            PrintCutLine(textenc::ToUtf8(t1, enc1), pageOpen);
+            PrintCutLine(textenc::ToUtf8(t2, enc2), pageOpen);
             if (!t1.empty() && !t2.empty()) {
                 std::string marks;
-                TFunctionBox::MarkDifferences(t1, t2, marks);
+                TFunctionBox::MarkDifferences(t1, enc1, t2, enc2, marks);
                 PrintBold(true);
                 PrintCutLine(marks, pageOpen);
             } else {
@@ -342,10 +341,18 @@ void TfmTrelitm::m813Click() {
 }
 
 void TfmTrelitm::PrintWithoutDialog(int pane) {
+    // printing again without the dialog is for a printer: into a file it would replace the last
+    // file unasked, so the dialog comes with that name offered and asks before replacing it
+    const auto print = [this](const std::string& title, int what) {
+        if (kvui::Ui().PrintsToFile())
+            PrintWhenConfirmed(title, what);
+        else
+            PrintDocument(title, what);
+    };
     if (Engine().DirPageActive == 0) {
-        if (IsOn(pane == 1 ? m111 : m112)) PrintDocument((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
+        if (IsOn(pane == 1 ? m111 : m112)) print((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
     } else if (IsOn(pane == 1 ? m811 : m812)) {
-        PrintDocument(DirPrintTitle(pane), pane + 2);
+        print(DirPrintTitle(pane), pane + 2);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -218,6 +219,21 @@ void TfmTrelitm::BuildPage(QWidget* page, kvgrid::GridView*& grid1, kvgrid::Grid
     }
 }
 
+namespace {
+
+// The width the clock's "HH:mm:ss" takes in the panel's font, whichever digits it shows.
+int ClockWidth(const QLabel& panel) {
+    const QFontMetrics fm = panel.fontMetrics();
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
+    const QMargins m = panel.contentsMargins();
+    return 6 * digit + 2 * fm.horizontalAdvance(QLatin1Char(':')) + m.left() + m.right() +
+           2 * (panel.frameWidth() + panel.margin()) + fm.averageCharWidth();
+}
+
+} // namespace
+
 void TfmTrelitm::BuildStatusBar() {
     stsSts = new QStatusBar(this);
     stsSts->setObjectName(QStringLiteral("stsSts"));
@@ -235,6 +251,7 @@ void TfmTrelitm::BuildStatusBar() {
     stsPanels[0]->setContentsMargins(0, 1, 0, 0);
     stsPanels[1]->setText(QStringLiteral("Bereit"));
     stsPanels[2]->setAlignment(Qt::AlignCenter);
+    stsPanels[2]->setFixedWidth(std::max(widths[2], ClockWidth(*stsPanels[2])));
     stsSts->addWidget(stsPanels[0]);
     stsSts->addWidget(stsPanels[1], 1);
     stsSts->addPermanentWidget(stsPanels[2]);

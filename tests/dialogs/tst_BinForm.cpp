@@ -202,8 +202,23 @@ private slots:
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{kInvalid});
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(f.form->focusWidget(), field == 1 ? static_cast<QWidget*>(f.form->txtF1) : f.form->txtF2);
-        // the status stays as it was
+        // the result shown was found for other names
+        QCOMPARE(f.BinStatus(), std::string("Bereit"));
+    }
+
+    // A result stands beside the names it was found for only: typing in a name takes it away.
+    void aResultGoesWhenANameIsTypedIn() {
+        BinFixture f;
+        const std::string a = f.Write("a", "gleich"), b = f.Write("b", "gleich");
+        f.Open();
+        f.Compare(a, b);
         QCOMPARE(f.BinStatus(), kIdentical);
+        for (BinNameField* field : {f.form->txtF1, f.form->txtF2}) {
+            f.Compare(a, b);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QCOMPARE(f.BinStatus(), std::string("Bereit"));
+        }
     }
 
     void anUnreadableFileIsNotAvailable() {

@@ -200,40 +200,68 @@ private slots:
         QCOMPARE(Lines(1), (std::vector<std::string>{"Hund Maus", "Hund"}));
     }
 
+    // The lines after "Alle ersetzen" and its count, worked out by hand: the scan goes on after each
+    // hit in the old text, so a replacement is never searched again, and a whole word is one that
+    // blanks or the line's ends bound.
     void replaceAllCountsItsHits_data() {
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("count");
-        QTest::newRow("three hits") << "abc"
-                                    << "X" << 3;
-        QTest::newRow("none") << "zzz"
-                              << "X" << 0;
-        QTest::newRow("a letter twice for once") << "a"
-                                                 << "aa" << 3;
+        QTest::addColumn<int>("lastRow");
+        const QStringList abc = {"abc abc", "xabc", "none"};
+        QTest::newRow("three hits") << abc << "abc"
+                                    << "X" << false << QStringList{"X X", "xX", "none"} << 3 << 2;
+        QTest::newRow("none") << abc << "zzz"
+                              << "X" << false << abc << 0 << 0;
+        QTest::newRow("a letter twice for once")
+            << abc << "a"
+            << "aa" << false << QStringList{"aabc aabc", "xaabc", "none"} << 3 << 2;
+        QTest::newRow("whole words only") << abc << "abc"
+                                          << "X" << true << QStringList{"X X", "xabc", "none"} << 2 << 1;
+        // the replacement holds the word and ends in it; what follows is judged by the old text
+        QTest::newRow("whole words, the word in its replacement")
+            << QStringList{"ab ab abab ab", "ab,ab ab", "ab"} << "ab"
+            << "ab ab" << true << QStringList{"ab ab ab ab abab ab ab", "ab,ab ab ab", "ab ab"} << 5 << 3;
+        // a replacement that ends in a blank does not make the joined word after it whole
+        QTest::newRow("whole words, a blank at the replacement's end")
+            << QStringList{"ab xab ab"} << "ab"
+            << "y " << true << QStringList{"y  xab y "} << 2 << 1;
     }
     void replaceAllCountsItsHits() {
+        QFETCH(QStringList, lines);
         QFETCH(QString, find);
         QFETCH(QString, replace);
+        QFETCH(bool, whole);
+        QFETCH(QStringList, expected);
         QFETCH(int, count);
-        const std::vector<std::string> lines = {"abc abc", "xabc", "none"};
-        // pressing "&Ersetzen" to the end gives the table to expect
-        std::vector<std::string> expected;
+        QFETCH(int, lastRow);
+        std::vector<std::string> start, want;
+        for (const QString& l : lines)
+            start.push_back(l.toStdString());
+        for (const QString& l : expected)
+            want.push_back(l.toStdString());
         {
-            FindFixture f;
-            f.Open(lines, {});
-            f.Texts(find, replace);
+            // "&Ersetzen" pressed to the end leaves the same lines
+            FindFixture steps;
+            steps.Open(start, {});
+            steps.Texts(find, replace);
+            steps.fw->WWBox->setChecked(whole);
             for (int i = 0; i <= count; ++i)
-                f.fw->btnRpl->click();
-            expected = Lines(1);
-            QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{kNotFound});
+                steps.fw->btnRpl->click();
+            QCOMPARE(Lines(1), want);
+            QCOMPARE(steps.ui.MessageTexts(), std::vector<std::string>{kNotFound});
         }
         FindFixture f;
-        f.Open(lines, {});
+        f.Open(start, {});
         TFndRpl& fw = *f.fw;
         f.Texts(find, replace);
+        fw.WWBox->setChecked(whole);
         const char mode = Engine().LastMode;
         fw.btnRplA->click();
-        QCOMPARE(Lines(1), expected);
+        QCOMPARE(Lines(1), want);
         QCOMPARE(f.ui.MessageTexts(),
                  std::vector<std::string>{std::to_string(count) + " Treffer wurden ersetzt"});
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::None);
@@ -242,7 +270,8 @@ private slots:
         QCOMPARE(Engine().LastMode, mode);
         QCOMPARE(fw.btnFind->text(), QStringLiteral("&Finden"));
         QCOMPARE(Engine().FileEdited[1], static_cast<Flag>(count > 0 ? 1 : 0));
-        if (count > 0) QCOMPARE(f.w->grdFile1->State().CurrentDataRow(), int64_t{2});
+        // the last hit's row is current
+        if (count > 0) QCOMPARE(f.w->grdFile1->State().CurrentDataRow(), int64_t{lastRow});
     }
 
     void aChangedTextGoesOnAChangedChoiceStartsAgain() {

@@ -1,4 +1,5 @@
 // The inline two-line editor: its pure rules by tables, then the form on the window's panes.
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -170,6 +171,25 @@ private slots:
         QCOMPARE(Main().InlEditActive, Flag{1});
         QCOMPARE(ed->windowTitle(), QStringLiteral("Korvane DateienVergleich Version 4.1"));
         QVERIFY(ed->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void everyControlIsNamedOnce() {
+        WindowFixture f;
+        f.Start({f.Write("one.txt", "abc\r\n"), f.Write("two.txt", "abd\r\n")});
+        OpenLine(f, 1, 1);
+        TInlEditForm* ed = f.w->InlEditForm;
+        QVERIFY(ed->isVisible());
+        // what a screen reader hears of each control the keyboard reaches
+        QStringList names;
+        for (QWidget* w : ed->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(ed))
+                names << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        QVERIFY(names.contains(QStringLiteral("Zeile von Datei 1")));
+        QVERIFY(names.contains(QStringLiteral("Zeile von Datei 2")));
+        for (const QString& n : names) {
+            QVERIFY2(!n.trimmed().isEmpty(), qPrintable(names.join(QStringLiteral(" | "))));
+            QVERIFY2(names.count(n) == 1, qPrintable(n));
+        }
     }
 
     void marksFromTheMomentBothLinesAreThere() {

@@ -1140,6 +1140,37 @@ private slots:
         QCOMPARE(p.txFile1LineFrom->Text(), std::string("2147483648"));
     }
 
+    // Cancelling from an emptied range field, by a click on "Abbruch" or by Escape: the form closes at
+    // once, with no numeric message and nothing taken over.
+    void cancellingFromAnEmptiedFieldTakesOneStep_data() {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("a click on Abbruch") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void cancellingFromAnEmptiedFieldTakesOneStep() {
+        QFETCH(bool, click);
+        PrefFixture f;
+        f.StartWithPair();
+        f.RecordBoxes();
+        f.ui.NextModal([&f, click](kvui::FormBase& form) {
+            auto& p = static_cast<TfmPref&>(form);
+            QApplication::setActiveWindow(&p);
+            p.rgLines->Button(1)->click();
+            p.txFile1LineFrom->setFocus(Qt::TabFocusReason);
+            p.txFile1LineFrom->clear();
+            if (click)
+                QTest::mouseClick(p.cmdCancel, Qt::LeftButton);
+            else
+                QTest::keyClick(p.txFile1LineFrom, Qt::Key_Escape);
+            QVERIFY(!p.isVisible());
+            QVERIFY(f.boxes.empty());
+        });
+        f.w->m309Click();
+        QVERIFY(!f.ui.AnyUnexpected());
+        QVERIFY(f.boxes.empty());
+        QCOMPARE(Engine().Opt.AllLines, Flag{1});
+    }
+
     // Focus moves between the form's controls run the leave handler once; a box taking the focus,
     // the colour dialog or another program coming and going keep the entries.
     void focusAndEntriesInARealRun() {

@@ -70,6 +70,7 @@ class Buses:
 
     def __init__(self):
         self.pids = []
+        self.launcher = None
 
     def start(self):
         out = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True, check=True).stdout
@@ -91,11 +92,12 @@ class Buses:
 
     def stop(self):
         strays = descendants(self.pids)
-        self.launcher.terminate()
-        try:
-            self.launcher.wait(5)
-        except subprocess.TimeoutExpired:
-            self.launcher.kill()
+        if self.launcher:
+            self.launcher.terminate()
+            try:
+                self.launcher.wait(5)
+            except subprocess.TimeoutExpired:
+                self.launcher.kill()
         for pid in strays + self.pids:
             try:
                 os.kill(pid, 15)
@@ -126,8 +128,14 @@ class Walk:
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.proc = None
         self.focused = []
+        self.selected = []
 
     # ---- the program and its tree ----------------------------------------------------------------
+    def wait_for_registry(self):
+        """The bus's registry answers: the desktop that lists the programs."""
+        self.wait(lambda: self.at.Registry.getDesktop(0) is not None and
+                  self.at.Registry.getDesktop(0).getRoleName() == "desktop frame", "the accessibility registry", 20)
+
     def start(self, args):
         self.log = open(os.path.join(self.work, "kv41.log"), "w")
         self.proc = subprocess.Popen([self.program] + args, cwd=self.work, env=self.env,
@@ -141,13 +149,16 @@ class Walk:
                     return a
             return None
         self.app = self.wait(app, "the program on the accessibility bus (named Korvane DateienVergleich)")
-        # what a screen reader hears: the objects that take the focus, in order
-        self.at.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+        # what a screen reader hears: the objects that take the focus and that become selected, in order
+        self.at.Registry.registerEventListener(lambda e: self.heard(e, self.focused), "object:state-changed:focused")
+        self.at.Registry.registerEventListener(lambda e: self.heard(e, self.selected),
+                                               "object:state-changed:selected")
 
-    def on_focus(self, event):
+    @staticmethod
+    def heard(event, into):
         if event.detail1 == 1 and event.source is not None:
             try:
-                self.focused.append((event.source.getRoleName(), event.source.name))
+                into.append((event.source.getRoleName(), event.source.name))
             except Exception:
                 pass
 
@@ -255,6 +266,12 @@ class Walk:
         win = self.wait(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                                 "^Korvane DateienVergleich Version 4.1$"],
                                                capture_output=True, text=True).stdout.split(), "the main window")
+        # the window class is the one the desktop entry names, whatever name the bus hears
+        for how in ("--class", "--classname"):
+            ids = subprocess.run(["xdotool", "search", "--onlyvisible", how, "^kv41$"],
+                                 capture_output=True, text=True).stdout.split()
+            if win[0] not in ids:
+                raise WalkFailed("the main window is not of the window class kv41 (%s)" % how)
         subprocess.run(["xdotool", "windowfocus", "--sync", win[0]], check=False)
         self.wait(lambda: tabs.queryComponent().grabFocus() and tabs.getState().contains(self.at.STATE_FOCUSED),
                   "the focus on the tab bar")
@@ -262,11 +279,21 @@ class Walk:
         self.wait(lambda: grid.getState().contains(self.at.STATE_FOCUSED), "grid 1 to have the focus after Tab")
         start = table.getSelectedRows()
         self.focused.clear()
+        self.selected.clear()
         self.keys("Down")
         want = [r + 1 for r in start] if start else [0]
         self.wait(lambda: list(table.getSelectedRows()) == want, "the row after %r to be selected" % start)
         self.wait(lambda: ("table cell", "zwei") in self.focused,
                   "the focus event of line 2 ('zwei'), heard %r" % self.focused)
+        self.wait(lambda: ("table cell", "zwei") in self.selected,
+                  "the selection event of line 2 ('zwei'), heard %r" % self.selected)
+
+    def labels(self, a):
+        out = []
+        for r in a.getRelationSet():
+            if r.getRelationType() == self.at.RELATION_LABELLED_BY:
+                out += [r.getTarget(i) for i in range(r.getNTargets())]
+        return [t for t in out if t is not None]
 
     def check_names(self, where, root):
         seen, bad = {}, []
@@ -279,6 +306,9 @@ class Walk:
                 if role == "label" and not a.getState().contains(self.at.STATE_FOCUSABLE):
                     continue
                 name = a.name
+                # a combo box's own name is its entry: it is spoken by its labels
+                if role == "combo box":
+                    name = " / ".join(t.name for t in self.labels(a) if t.name.strip())
                 # a combo box's list is its popup, spoken as the combo box
                 if role == "list" and a.parent.getRoleName() == "combo box":
                     continue
@@ -340,8 +370,15 @@ def main():
     with open(os.path.join(work, "b.txt"), "wb") as f:
         f.write("eins\nzwei\ndrei ö\nvier\n".encode())
     buses = Buses()
-    buses.start()
-    w = Walk(program, work)
+    try:
+        buses.start()
+        w = Walk(program, work)
+        w.wait_for_registry()
+    except (WalkFailed, OSError, subprocess.CalledProcessError) as e:
+        # no accessibility bus to read the window through: nothing was tested
+        print("a11y walk skipped: the accessibility bus is not available (%s)" % e)
+        buses.stop()
+        return 77
     try:
         w.start(["a.txt", "b.txt"])
         grid, table = w.read_grid()
@@ -352,7 +389,13 @@ def main():
                                  ("Hilfe", "Über Korvane", "Über Korvane"),
                                  ("Hilfe", "Verfügbarer Speicher", "Verfügbarer Speicher"),
                                  ("Vergleiche", "Binärer Vergleich ...", "Binärer Vergleich"),
-                                 ("Vergleiche", "Dateien vergleichen ...", "Dateien vergleichen")):
+                                 ("Vergleiche", "Dateien vergleichen ...", "Dateien vergleichen"),
+                                 ("Bearbeiten", "Gehe zu Zeile ...", "Gehe zu Zeile"),
+                                 ("Bearbeiten", "Einfügen ...", "Zeilen einfügen"),
+                                 ("Bearbeiten", "Löschen ...", "Zeilen löschen"),
+                                 ("Bearbeiten", "Mit Textblocks arbeiten ...", "Mit Textblocks arbeiten"),
+                                 ("Bearbeiten", "Suchen/überschreiben ...", "Suchen/überschreiben"),
+                                 ("Verzeichnisse", "Verzeichnis 1 laden ...", "Verzeichnis wählen")):
             w.dialog_names(top, item, title)
     except WalkFailed as e:
         print("a11y walk FAILED: %s (work folder %s)" % (e, work))

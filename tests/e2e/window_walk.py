@@ -32,6 +32,9 @@ TEXT_BLACK = (0, 0, 0)
 # the content column of a grid's first visible data row
 GRID1_ROW1 = (300, 118)
 GRID2_ROW1 = (300, 313)
+# the text of the current row, and the row marker in a grid's first column
+CURRENT_TEXT = (255, 128, 0)
+MARKER_X = 14
 MENU_VIEW = (158, 8)
 MENU_ITEM_HEIGHT = 22
 TOOL11 = (846, 31)
@@ -143,6 +146,24 @@ class Walk:
         ready = (STATUS_ICON, READY_GREEN, True)
         self.wait(lambda: self.shows(ready, *conditions), what)
 
+    def signature(self, rect):
+        """A checksum of what the rectangle of the screen shows now."""
+        x, y, w, h = rect
+        return subprocess.run(["convert", self.screen(), "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
+                               "-format", "%#", "info:"], capture_output=True, text=True).stdout
+
+    def window_rect(self, window):
+        geo = dict(line.split("=", 1) for line in self.xdo("getwindowgeometry", "--shell", window).splitlines()
+                   if "=" in line)
+        return int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"]), int(geo["HEIGHT"])
+
+    def until_changed(self, window, what, act):
+        """Does act and waits until the window shows something else than before it."""
+        rect = self.window_rect(window)
+        before = self.signature(rect)
+        act()
+        self.wait(lambda: self.signature(rect) != before, what)
+
     def colour_pixels(self, png, rect, rgb, fuzz=12):
         """How many pixels of the rectangle (x, y, w, h) are close to the colour."""
         x, y, w, h = rect
@@ -175,10 +196,18 @@ class Walk:
         self.click(self.main, title_at[0] + 60, title_at[1] + 21 + (item - 1) * MENU_ITEM_HEIGHT)
 
     def edit_cell(self, at, key_text, select_all=False):
-        """Clicks a content cell twice (current row, then its editor), types at the end of the line or
-        over all of it, and ends the edit with Return."""
+        """Clicks a content cell (a click on the current cell opens its editor, any other makes its row
+        current and F2 then opens the editor), types at the end of the line or over all of it, and
+        ends the edit with Return. Each step waits for what it opens: the row marker of the current
+        row, then the editor, whose text is black where the current row's is not. (A second click
+        would open the editor too, but one that follows the first too soon is a double click.)"""
+        marker = (MARKER_X, at[1] - 6, 12, 12)
+        cell = row(at)
         self.click(self.main, *at)
-        self.click(self.main, *at)
+        self.wait(lambda: self.shows((marker, TEXT_BLACK, True)), "the row to be current")
+        if self.shows((cell, CURRENT_TEXT, True)):
+            self.keys(self.main, "F2")
+        self.wait(lambda: self.shows((cell, TEXT_BLACK, True), (cell, CURRENT_TEXT, False)), "the cell editor")
         self.keys(self.main, "ctrl+a" if select_all else "End")
         self.type(self.main, key_text)
         self.keys(self.main, "Return")
@@ -217,13 +246,24 @@ class Walk:
     def choose_directory(self, dlg, *lines):
         """Double-clicks lines of the directory selection dialog's list in turn (0 = the first line)."""
         for line in lines:
-            self.click(dlg, 280, DIRSEL_LIST_TOP + line * LIST_LINE, repeat=2)
+            self.until_changed(dlg, "the directory list to change",
+                               lambda: self.click(dlg, 280, DIRSEL_LIST_TOP + line * LIST_LINE, repeat=2))
 
     def answer_box(self, before, key):
         """Waits for a message box that was not there before and answers it with a key."""
         box = self.new_window(BOX_TITLE, before)
         self.keys(box, key)
         self.wait(lambda: box not in self.visible(BOX_TITLE), "the message box to close")
+
+
+def row(at):
+    """The content cells of the grid row at that point."""
+    return (at[0] - 172, at[1] - 6, 690, 12)
+
+
+def below(at):
+    """The content cells of the grid's rows below the row at that point, down to the grid's end."""
+    return (at[0] - 172, at[1] + 8, 690, 90)
 
 
 def read(path):
@@ -271,15 +311,20 @@ def main():
 
         # F11 and F12 through the real open dialog: both files load and are compared at once
         w.file_dialog("F11", a)
+        # a key that comes while the program is busy is not taken: F12 waits for file 1 to be shown
+        w.wait_shows("file 1 loaded", (GRID1, TEXT_BLACK, True))
         w.file_dialog("F12", b)
-        w.wait_shows("both files compared", (GRID1, UNEQUAL_TEXT, True), (GRID2, UNEQUAL_TEXT, True))
+        # line 3, the first difference, stands at the top of both grids: marked there and nowhere else
+        w.wait_shows("both files compared", (row(GRID1_ROW1), UNEQUAL_TEXT, True),
+                     (below(GRID1_ROW1), UNEQUAL_TEXT, False), (row(GRID2_ROW1), UNEQUAL_TEXT, True),
+                     (below(GRID2_ROW1), UNEQUAL_TEXT, False))
         w.shot("compared")
 
         # an edit in file 2, then F9 in its grid: line 4 is unequal too
         row4 = (GRID2_ROW1[0], GRID2_ROW1[1] + ROW_HEIGHT)
         w.edit_cell(row4, "X")
         w.keys(w.main, "F9")
-        w.wait_shows("line 4 compared as unequal", ((20, row4[1] - 6, 800, 12), UNEQUAL_TEXT, True))
+        w.wait_shows("line 4 compared as unequal", (row(row4), UNEQUAL_TEXT, True), (below(row4), UNEQUAL_TEXT, False))
         w.shot("edited-and-compared")
 
         # "Markierungen entfernen" from the menu "Ansicht": no unequal line is marked any more
@@ -299,6 +344,7 @@ def main():
         w.edit_cell(GRID1_ROW1, "Y")
         w.keys(w.main, "shift+F11")
         w.wait(lambda: b"line 3Y\r\n" in read(a), "file 1 saved with the edit")
+        w.wait_shows("the window ready after the save")
         w.shot("saved")
 
         # the toolbar's close button empties both panes (nothing is edited, so nothing is asked)
@@ -325,7 +371,9 @@ def main():
         w.choose_directory(dlg, depth, depth + 2)
         w.keys(dlg, "alt+o")
         w.closes(dlg)
-        w.wait_shows("both trees compared", (GRID1, UNEQUAL_TEXT, True))
+        # only1.txt, the first row shown in grid 1, is the only difference
+        w.wait_shows("both trees compared", (row(GRID1_ROW1), UNEQUAL_TEXT, True),
+                     (below(GRID1_ROW1), UNEQUAL_TEXT, False), (GRID2, UNEQUAL_TEXT, False))
         w.shot("trees-compared")
 
         # the popup on the first row shown, only1.txt: copied into T2 through the target dialog
@@ -336,7 +384,8 @@ def main():
         w.xdo("key", "--delay", 60, "Down", "Down", "Down", "Return")
         tgt = w.wait(lambda: w.new_top(before), "the target dialog")
         # from the drive list to the folder list, down to T2, into it, and OK
-        w.keys(tgt, "Tab", "End", "Return")
+        w.until_changed(tgt, "T2 chosen in the folder list", lambda: w.keys(tgt, "Tab", "End"))
+        w.until_changed(tgt, "the folder list to open T2", lambda: w.keys(tgt, "Return"))
         w.keys(tgt, "Return")
         w.closes(tgt)
         copied = os.path.join(trees, "T2", "only1.txt")

@@ -119,6 +119,32 @@ TEST_F(FileReport, BlocksForEveryMessageForm) {
               "Vergleiche Zeile 9 von Datei 1 mit Zeile 1 von Datei 2\r\n\r\na\r\n*\r\n \r\n");
 }
 
+TEST_F(FileReport, TheMarksStandUnderTheDifferingCharactersAndTheLinesKeepTheirBytes) {
+    struct Case {
+        const char* what;
+        std::string a, b, marks;
+    };
+    const Case cases[] = {
+        {"UTF-8 against Windows-1252", "\xC3\x84pfel \xC3\xBC\x62\x65r x", "\xC4pfel \xFC\x62\x65r y",
+         "           *"},
+        {"both UTF-8, a 4-byte character", "a\xF0\x9F\x98\x80z\xC3\xA4", "a\xF0\x9F\x98\x81z", " * *"},
+        {"both Windows-1252", "\xE4\x62", "\xE4\x63", " *"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        TempDir t;
+        Load(1, {c.a});
+        Load(2, {c.b});
+        const std::string report = t.File("r.txt");
+        ASSERT_TRUE(TFunctionBox::WriteFileReport("Vergleiche /t/a mit /t/b", report,
+                                                  {std::string("Zeile 1") + kEnd}));
+        EXPECT_EQ(TempDir::Read(report), "Korvane for Windows V4.1\r\nVergleiche /t/a mit /t/b\r\n \r\n"
+                                         "Vergleiche Zeile 1\r\n" +
+                                             c.a + "\r\n" + c.b + "\r\n" + c.marks + "\r\n \r\n");
+    }
+}
+
 TEST_F(FileReport, ALongReportIsWrittenWholeAcrossItsPieces) {
     std::vector<std::string> lines1, lines2, messages;
     std::string expected = "Korvane for Windows V4.1\r\nVergleiche /t/a mit /t/b\r\n \r\n";

@@ -97,26 +97,34 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
          0,
          {{2, 1, 2, 3}}},
         {"file 2 alone", {"abc"}, {"x", "abc"}, "abc", '2', 0, 0, {{2, 2, 0, 3}}},
-        {"umlauts fold when case is ignored",
-         {"x\xE4"
+        // the text comes as UTF-8 and is searched in each file's encoding; the hit counts characters
+        {"umlauts fold when case is ignored", {"x\xE4"
+                                               "bc"},
+         {}, "\xC3\x84"
+             "BC",
+         '1', 1, 0, {{1, 1, 1, 3}}},
+        {"case counts otherwise", {"x\xE4"
+                                   "bc"},
+         {}, "\xC3\x84"
+             "BC",
+         '1', 0, 0, {}},
+        {"a UTF-8 file: umlauts fold as characters, the hit counts characters",
+         {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
           "bc"},
-         {},
-         "\xC4"
-         "BC",
-         '1',
-         1,
-         0,
-         {{1, 1, 1, 3}}},
-        {"case counts otherwise",
-         {"x\xE4"
-          "bc"},
-         {},
-         "\xC4"
-         "BC",
-         '1',
-         0,
-         0,
-         {}},
+         {}, "\xC3\x84"
+             "BC",
+         '1', 1, 0, {{1, 1, 4, 3}}},
+        {"a UTF-8 file and case counting", {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
+                                            "bc"},
+         {}, "\xC3\xA4"
+             "bc",
+         '1', 0, 0, {{1, 1, 4, 3}}},
+        {"both files: the same text in either encoding",
+         {"\xC3\x9C\x62\x65r Stra\xC3\x9F\x65"}, {"\xDC\x62\x65r Stra\xDF\x65"}, "stra\xC3\x9F\x65",
+         'B', 1, 0, {{1, 1, 5, 6}, {2, 1, 5, 6}}},
+        {"a character beyond the first plane is one character", {"\xF0\x9F\x98\x80 ab"}, {}, "ab", '1', 0, 0,
+         {{1, 1, 2, 2}}},
+        {"a Windows-1252 file cannot hold the text", {"a?b"}, {}, "\xC5\x82", '1', 0, 0, {}},
         {"whole words: inside a word, after a comma, at the ends",
          {"food", "bar foo", "a,foo", "foo"},
          {},
@@ -202,6 +210,28 @@ TEST_F(FindTextTest, ReplacingRewritesTheLineAndSelectsTheInsertedText) {
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 9, 6}));
     Step("ab", 'R', '1', 0, 0, "LONGER");
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
+}
+
+TEST_F(FindTextTest, AReplacementIsWrittenInTheEncodingOfItsFile) {
+    struct Case {
+        const char* what;
+        std::string line, replace, after;
+        int64_t start, length;
+    };
+    const Case cases[] = {
+        {"UTF-8", "\xC3\xA4 ab", "gr\xC3\xBCn", "\xC3\xA4 gr\xC3\xBCn", 2, 4},
+        {"Windows-1252", "\xE4 ab", "gr\xC3\xBCn", "\xE4 gr\xFCn", 2, 4},
+        {"Windows-1252 cannot hold it", "\xE4 ab", "\xC5\x82", "\xE4 ?", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Load(1, {c.line});
+        Attach();
+        Step("AB", 'R', '1', 1, 0, c.replace);
+        EXPECT_EQ(Lines(1), std::vector<std::string>{c.after});
+        EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, c.start, c.length}));
+    }
 }
 
 TEST_F(FindTextTest, ReplaceAllStepsNeverSearchTheInsertedTextAndEndWithoutAMessage) {

@@ -327,7 +327,7 @@ TEST_F(LineCompare, LinesCompareAsTextWhateverTheirEncoding) {
             }
             TFunctionBox::CompareFiles();
             const bool equal = matchCase ? c.equalWithCase : c.equalWithoutCase;
-            EXPECT_EQ(Messages(), equal ? std::vector<std::string>{kvtext::NoDifferences}
+            EXPECT_EQ(Messages(), equal ? std::vector<std::string>{usertext::NoDifferences}
                                         : std::vector<std::string>{Unequal(1)});
         }
     }

@@ -1,6 +1,7 @@
 // The file panes: editing a line in its cell and undoing it, saving, save as, saving the differences
 // and loading into an edited pane.
 #include <QLineEdit>
+#include <QMenu>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -198,6 +199,31 @@ private slots:
         QCOMPARE(f.ui.Records().back().typeIndex, 6);
         QCOMPARE(f.w->lblFile2->Caption(), b);
         QCOMPARE(Engine().FileEdited[2], Flag{0});
+    }
+
+    // Chosen from the menu, opened from the keyboard, while a cell of grid 2 is edited: the edit ends
+    // and grid 2 is saved.
+    void saveAsFromTheMenuSavesTheGridWhoseEditorWasOpen() {
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", "eins\r\n"), b = f.Write("b.txt", "zwei\r\n");
+        f.Start({a, b});
+        kvgrid::GridView* g = f.w->grdFile2;
+        g->setFocus();
+        g->State().SetCurrentDataRow(1);
+        QVERIFY(g->StartEdit(3, 1));
+        g->Editor()->setFocus();
+        g->Editor()->end(false);
+        QTest::keyClick(g->Editor(), 'X', Qt::ShiftModifier);
+        f.ui.NextFile(f.Path("neu.txt"), 1);
+        // the menu opened from the keyboard: the menu bar takes the focus while it is up
+        QTest::keyClick(g->Editor(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(f.w->mnuFile->isVisible());
+        f.w->mnuFile->setActiveAction(f.w->m106);
+        QTest::keyClick(f.w->mnuFile, Qt::Key_Return);
+        QTRY_VERIFY(!f.ui.Records().empty());
+        QVERIFY(f.ui.MessageTexts().empty());
+        QCOMPARE(WindowFixture::Read(f.Path("neu.txt")), std::string("zweiX\r\n"));
+        QVERIFY(!g->IsEditing());
     }
 
     void saveAsAsksBeforeOverwriting() {

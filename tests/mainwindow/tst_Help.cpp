@@ -109,16 +109,20 @@ private slots:
         QTest::addColumn<bool>("busy");
         QTest::addColumn<int>("context"); // -1: no help opened
         QTest::addColumn<bool>("missingMessage");
+        QTest::addColumn<bool>("browser"); // the desktop starts a browser
         const int onHelp = TfmTrelitm::HelpOnHelpContext;
-        QTest::newRow("m601 by menu") << "m601" << false << true << false << 0 << false;
-        QTest::newRow("F1") << "m601" << true << true << false << 0 << false;
-        QTest::newRow("m601, no document") << "m601" << false << false << false << -1 << true;
-        QTest::newRow("F1, no document") << "m601" << true << false << false << -1 << true;
-        QTest::newRow("m601 while busy") << "m601" << false << true << true << -1 << false;
-        QTest::newRow("m602 by menu") << "m602" << false << true << false << onHelp << false;
-        QTest::newRow("Shift+F1") << "m602" << true << true << false << onHelp << false;
-        QTest::newRow("m602, no document: nothing said") << "m602" << false << false << false << -1 << false;
-        QTest::newRow("Shift+F1, no document") << "m602" << true << false << false << -1 << false;
+        QTest::newRow("m601 by menu") << "m601" << false << true << false << 0 << false << true;
+        QTest::newRow("F1") << "m601" << true << true << false << 0 << false << true;
+        QTest::newRow("m601, no document") << "m601" << false << false << false << -1 << true << true;
+        QTest::newRow("F1, no document") << "m601" << true << false << false << -1 << true << true;
+        QTest::newRow("m601 while busy") << "m601" << false << true << true << -1 << false << true;
+        QTest::newRow("m602 by menu") << "m602" << false << true << false << onHelp << false << true;
+        QTest::newRow("Shift+F1") << "m602" << true << true << false << onHelp << false << true;
+        QTest::newRow("m602, no document: nothing said") << "m602" << false << false << false << -1 << false << true;
+        QTest::newRow("Shift+F1, no document") << "m602" << true << false << false << -1 << false << true;
+        QTest::newRow("F1, no browser") << "m601" << true << true << false << 0 << false << false;
+        QTest::newRow("m602, no browser: nothing said") << "m602" << false << true << false << onHelp << false
+                                                        << false;
     }
     void helpCommands() {
         QFETCH(QString, command);
@@ -127,7 +131,9 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(int, context);
         QFETCH(bool, missingMessage);
+        QFETCH(bool, browser);
         WindowFixture f;
+        f.ui.helpResult = browser;
         const std::string document = f.ProgramDir() + "kv.html";
         if (documentThere) f.Write("prog/kv.html", "<!DOCTYPE html><html lang=\"de\"></html>");
         f.Start();
@@ -151,6 +157,9 @@ private slots:
             expected.push_back({Record::Help, document, kvui::Icon::None, kvui::Buttons::Ok, context});
         if (missingMessage)
             expected.push_back({Record::Message, document + " ist zur Zeit nicht verfügbar",
+                                kvui::Icon::Exclamation, kvui::Buttons::Ok, 0});
+        if (!browser && command == QStringLiteral("m601"))
+            expected.push_back({Record::Message, "Verbindung zu " + document + " konnte nicht erstellt werden",
                                 kvui::Icon::Exclamation, kvui::Buttons::Ok, 0});
         const std::vector<Record>& got = f.ui.Records();
         QCOMPARE(got.size(), expected.size());

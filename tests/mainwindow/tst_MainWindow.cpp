@@ -1,14 +1,23 @@
 // The main window as a whole: start-up with and without files, the status line, the page switch,
 // the grid colours, the fatal-error handler and closing.
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <fstream>
+#include <sys/resource.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "WindowFixture.h"
+#include "mainwindow/PaneLabel.h"
 
 namespace {
 
@@ -312,6 +321,50 @@ private slots:
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
+    void memoryRunningOutInACommandEndsItWithTheBox() {
+        // the limit is set in a run of this test alone, in a process of its own, so that it reaches
+        // no other test (a fork of this process could inherit a lock that one of its threads holds)
+        if (!qEnvironmentVariableIsSet("KV41_UNDER_LIMIT")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KV41_UNDER_LIMIT"), QStringLiteral("1"));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("memoryRunningOutInACommandEndsItWithTheBox")});
+            QVERIFY(child.waitForFinished(-1));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        WindowFixture f;
+        const std::string a = f.Write("a.txt", kFileA);
+        // large enough that loading and comparing it cannot fit in what the limit leaves
+        std::string lines;
+        for (int i = 0; i < 3000000; ++i)
+            lines += "Zeile " + std::to_string(i) + " mit etwas Text\n";
+        const std::string big = f.Write("big.txt", lines);
+        lines = std::string();
+        f.Start({a});
+        Engine().FileEdited[1] = 1;
+        std::ifstream status("/proc/self/status");
+        long long vmKb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmSize:")) vmKb = std::stoll(line.substr(7));
+        QVERIFY(vmKb > 0);
+        const rlimit limit{static_cast<rlim_t>(vmKb + 200 * 1024) * 1024, RLIM_INFINITY};
+        QCOMPARE(::setrlimit(RLIMIT_AS, &limit), 0);
+        f.ui.NextFile(big);
+        f.w->m102->trigger();
+        const std::vector<std::string> texts = f.ui.MessageTexts();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("nicht genügend Arbeitsspeicher") != std::string::npos;
+        }));
+        // the edit is still there
+        QCOMPARE(Engine().FileEdited[1], Flag{1});
+        QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
+    }
+
     void namesAreShownAsPlainText() {
         WindowFixture f;
         const std::string odd = f.Write("<img src=x><b>fett.txt", kFileA);
@@ -322,6 +375,47 @@ private slots:
         f.w->ShowStatus(StatusState::Busy, 1);
         QCOMPARE(f.Status(), "Datei " + odd + " wird geladen, bitte warten...");
         f.w->ShowStatus(StatusState::Ready, 0);
+    }
+
+    // The clock's panel holds its whole text in the font it is drawn with, also in a large one.
+    void theClockFitsItsPanel() {
+        const QFont old = QApplication::font();
+        const auto restore = qScopeGuard([&old] { QApplication::setFont(old); });
+        for (int size : {9, 20}) {
+            QFont big = old;
+            big.setPointSize(size);
+            QApplication::setFont(big);
+            WindowFixture f;
+            f.Start({});
+            QLabel* clock = f.w->stsPanels[2];
+            for (const char* time : {"23:31:18", "00:00:00", "88:88:88"})
+                QVERIFY2(clock->fontMetrics().horizontalAdvance(QString::fromLatin1(time)) <=
+                             clock->contentsRect().width(),
+                         time);
+        }
+    }
+
+    // A pane label too narrow for its path shortens it in the middle: the start of the path and the
+    // file name stay in sight, and the tooltip holds the whole path.
+    void longPathsAreShortenedInTheMiddle() {
+        WindowFixture f;
+        const std::string deep = f.dir.path().toStdString() + "/" + std::string(60, 'v') + "/" + std::string(60, 'w');
+        QVERIFY(QDir().mkpath(QString::fromStdString(deep)));
+        const std::string a = f.Write(deep.substr(f.dir.path().size() + 1) + "/ende_der_datei.txt", kFileA);
+        f.Start({a});
+        PaneLabel* label = f.w->lblFile1;
+        QCOMPARE(label->text(), QString::fromStdString(a));
+        QCOMPARE(label->toolTip(), QString::fromStdString(a));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width());
+        const QString painted = label->Painted();
+        QVERIFY(label->fontMetrics().horizontalAdvance(painted) <= label->contentsRect().width());
+        QVERIFY2(painted.endsWith(QStringLiteral("ende_der_datei.txt")), qPrintable(painted));
+        QVERIFY2(painted.startsWith(QString::fromStdString(a.substr(0, 3))), qPrintable(painted));
+        QVERIFY(painted.contains(QChar(0x2026)));
+        // a short name is drawn whole
+        label->SetCaption("kurz.txt");
+        QCOMPARE(label->Painted(), QStringLiteral("kurz.txt"));
+        QCOMPARE(label->toolTip(), QStringLiteral("kurz.txt"));
     }
 
     void layoutFollowsTheSettings_data() {

@@ -447,6 +447,29 @@ private slots:
             QVERIFY(r.kind != kvui::ScriptedUserInteraction::Record::Print);
     }
 
+    void afterAPrintIntoAFileTheToolbarAsksThroughTheDialog() {
+        PrintFixture f;
+        const std::string a = f.Write("a.txt", "eins\r\n");
+        const std::string b = f.Write("b.txt", "zwei\r\n");
+        f.Start({a, b});
+        f.Printer().metrics = Page(22 * 30, 100);
+        f.ui.printsToFile = true;
+        // the dialog cancelled: nothing printed
+        f.ui.NextPrint(false);
+        f.w->Tool6Click();
+        QCOMPARE(f.Printer().begun, 0);
+        // confirmed: printed as the dialog left it
+        f.ui.NextPrint(true);
+        f.w->Tool6Click();
+        QCOMPARE(f.Printer().ended, 1);
+        QCOMPARE(f.Transcript().substr(0, b.size() + 2), "\t" + b + "\n");
+        size_t dialogs = 0;
+        for (const auto& r : f.ui.Records())
+            dialogs += r.kind == kvui::ScriptedUserInteraction::Record::Print;
+        QCOMPARE(dialogs, size_t{2});
+        QVERIFY(!f.ui.AnyUnexpected());
+    }
+
     void everyPrinterFailureEndsTheJobWithOneMessage_data() {
         QTest::addColumn<int>("what");
         QTest::addColumn<int>("op");

@@ -2,6 +2,10 @@
 
 #include "platform/core/Cp1252.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textenc {
 
 namespace {
@@ -42,24 +46,39 @@ int Utf8At(const unsigned char* b, size_t i, size_t n) {
     return len;
 }
 
+// The first byte above 0x7F in [i, n), n when there is none: sixteen bytes at a time where the
+// processor offers it, so that a text of mostly ASCII costs a step per character of several bytes.
+size_t NextNonAscii(const unsigned char* b, size_t i, size_t n) {
+#if defined(__SSE2__)
+    while (n - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
+    while (i < n && b[i] < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 size_t ValidUtf8Prefix(const unsigned char* b, size_t n) {
     size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t w;
-            __builtin_memcpy(&w, b + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
+    for (;;) {
+        i = NextNonAscii(b, i, n);
+        if (i >= n) return n;
+        // the two-byte characters (all the letters of Windows-1252) take the short way
+        const unsigned char c = b[i];
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && Cont(b[i + 1])) {
+            i += 2;
+            continue;
         }
         const int len = Utf8At(b, i, n);
         if (len <= 0) return i;
         i += static_cast<size_t>(len);
     }
-    return i;
 }
 
 bool IsUtf8(std::string_view bytes) {

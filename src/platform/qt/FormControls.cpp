@@ -117,7 +117,7 @@ void NumericEdit::focusOutEvent(QFocusEvent* event) {
         return; // a window or a popup took the focus
     }
     const QWidget* next = QApplication::focusWidget();
-    if (!next || next == this || next->window() != window()) return;
+    if (!next || next == this || next == cancel || next->window() != window()) return;
     if (onExit) onExit();
 }
 

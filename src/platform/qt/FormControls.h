@@ -51,6 +51,8 @@ public:
     // the mouse, a shortcut), not when a message box or another window takes the focus, and not on
     // Return.
     std::function<void()> onExit;
+    // The form's cancel button: the focus moving there runs no onExit, the form is left as it is.
+    const QWidget* cancel = nullptr;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -31,8 +31,34 @@ void GridState::SetCurrentDataRow(int64_t row) {
 }
 
 const Style* GridState::RowStyle(int64_t row) const {
-    auto it = rowStyles_.find(row);
-    return it == rowStyles_.end() ? nullptr : &it->second;
+    if (row < 0) return nullptr;
+    const auto page = static_cast<size_t>(row >> kRowPageBits);
+    if (page >= rowPages_.size() || !rowPages_[page]) return nullptr;
+    const uint32_t number = rowPages_[page][static_cast<size_t>(row & (kRowPage - 1))];
+    return number == 0 ? nullptr : &rowStyleTable_[number - 1];
+}
+
+void GridState::SetRowStyle(int64_t row, const Style& style) {
+    if (row < 0) return;
+    if (lastRowStyle_ >= rowStyleTable_.size() || !(rowStyleTable_[lastRowStyle_] == style)) {
+        const auto found = std::find(rowStyleTable_.begin(), rowStyleTable_.end(), style);
+        if (found == rowStyleTable_.end()) rowStyleTable_.push_back(style);
+        lastRowStyle_ = found == rowStyleTable_.end() ? rowStyleTable_.size() - 1
+                                                      : static_cast<size_t>(found - rowStyleTable_.begin());
+    }
+    const auto page = static_cast<size_t>(row >> kRowPageBits);
+    if (page >= rowPages_.size()) rowPages_.resize(page + 1);
+    if (!rowPages_[page]) rowPages_[page] = std::make_unique<uint32_t[]>(static_cast<size_t>(kRowPage));
+    uint32_t& number = rowPages_[page][static_cast<size_t>(row & (kRowPage - 1))];
+    if (number == 0) ++styledRows_;
+    number = static_cast<uint32_t>(lastRowStyle_ + 1);
+}
+
+void GridState::ResetRowStyles() {
+    rowPages_.clear();
+    rowStyleTable_.clear();
+    lastRowStyle_ = 0;
+    styledRows_ = 0;
 }
 
 const Style* GridState::CellStyle(int col, int64_t row) const {

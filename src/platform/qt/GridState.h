@@ -6,6 +6,8 @@
 // stored sparsely, so styling and resetting cost what was styled, not how many rows the grid has.
 // Rows and columns are numbered from 1, as the user sees them.
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,16 +91,17 @@ public:
 
     // ---- styles -----------------------------------------------------------------------------------------
     const Style* RowStyle(int64_t row) const;
-    Style& RowStyleRef(int64_t row) { return rowStyles_[row]; }
+    // Gives the row the style; rows below 0 have none.
+    void SetRowStyle(int64_t row, const Style& style);
     const Style* CellStyle(int col, int64_t row) const;
     Style& CellStyleRef(int col, int64_t row) { return cellStyles_[CellKey(col, row)]; }
     // The cell has no style of its own any more: no colour, the parent's font.
     void DropCellStyle(int col, int64_t row) { cellStyles_.erase(CellKey(col, row)); }
     Style& ColStyleRef(int col) { return Col(col).style; }
 
-    void ResetRowStyles() { rowStyles_.clear(); }
+    void ResetRowStyles();
     void ResetCellStyles() { cellStyles_.clear(); }
-    size_t StyledRowCount() const { return rowStyles_.size(); }
+    size_t StyledRowCount() const { return styledRows_; }
     size_t StyledCellCount() const { return cellStyles_.size(); }
 
     // Drops the element's own font and gives it a fresh copy of the grid's font.
@@ -136,7 +139,15 @@ private:
     int64_t current_ = 0;
     GridMode mode_ = GridMode::Browse;
     std::vector<Column> cols_;
-    std::unordered_map<int64_t, Style> rowStyles_;
+    // Row styles. A comparison marks millions of rows with a few distinct styles, so a row holds only
+    // the number of its style in rowStyleTable_ (0: none), in pages of kRowPage rows that exist only
+    // where a row has a style: a few marked rows of a large grid cost a page each.
+    static constexpr int kRowPageBits = 12;
+    static constexpr int64_t kRowPage = int64_t{1} << kRowPageBits;
+    std::vector<std::unique_ptr<uint32_t[]>> rowPages_;
+    std::deque<Style> rowStyleTable_; // a deque: a style once given keeps its address
+    size_t lastRowStyle_ = 0;         // the table's entry found last, tried first
+    size_t styledRows_ = 0;
     std::unordered_map<uint64_t, Style> cellStyles_;
 };
 

@@ -402,10 +402,18 @@ void GridView::SelectEditorText(int64_t start, int64_t length) {
     const int col = currentCol_ != 0 ? currentCol_ : EditableCol();
     if (!IsEditing() && !StartEdit(col, row)) return;
     if (editRow_ != row || editCol_ != col) return;
-    const int64_t size = editor_->textLength();
-    const int64_t from = std::clamp<int64_t>(start, 0, size);
-    editor_->setSelection(static_cast<int>(from),
-                          static_cast<int>(std::clamp<int64_t>(length, 0, size - from)));
+    // start and length count characters; the editor counts UTF-16 units, two for a character
+    // beyond the first plane
+    const QString text = editor_->text();
+    auto unitAfter = [&](int64_t from, int64_t chars) {
+        int64_t at = from;
+        for (; chars > 0 && at < text.size(); --chars)
+            at += text.at(static_cast<qsizetype>(at)).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        return at;
+    };
+    const int64_t from = unitAfter(0, std::max<int64_t>(start, 0));
+    const int64_t to = unitAfter(from, std::max<int64_t>(length, 0));
+    editor_->setSelection(static_cast<int>(from), static_cast<int>(to - from));
 }
 
 void GridView::TakeFocus() {
@@ -553,9 +561,12 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // a menu or one of our own message boxes taking the focus does not end the edit
+        // a menu, the menu bar opened from the keyboard or one of our own message boxes taking the
+        // focus does not end the edit
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) CommitEdit();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
+            CommitEdit();
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

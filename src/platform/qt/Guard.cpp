@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace kvguard {
 
@@ -18,8 +19,12 @@ void SetFatalErrorHandler(FatalErrorHandler handler) {
 
 void ReportFatal(const std::string& message) {
     if (Handler()) {
-        Handler()(message);
-        return;
+        // a handler that fails itself (no memory left even for its box) must not end the program
+        try {
+            Handler()(message);
+            return;
+        } catch (...) {
+        }
     }
     std::fprintf(stderr, "kv41: Programmabbruch wegen unerwartetem Fehler: %s\n", message.c_str());
 }
@@ -27,6 +32,8 @@ void ReportFatal(const std::string& message) {
 void Run(const std::function<void()>& body) {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        ReportFatal("nicht gen\xC3\xBCgend Arbeitsspeicher");
     } catch (const std::exception& e) {
         ReportFatal(e.what());
     } catch (...) {

@@ -16,7 +16,11 @@ bool ShowHelp(const std::string& document, int context, bool reportFailure) {
         if (reportFailure) Ui().Message(document + " ist zur Zeit nicht verfügbar", Icon::Exclamation, Buttons::Ok);
         return false;
     }
-    return Ui().OpenHelp(document, context);
+    if (Ui().OpenHelp(document, context)) return true;
+    // no browser could be started: told as the web page command tells it
+    if (reportFailure)
+        Ui().Message("Verbindung zu " + document + " konnte nicht erstellt werden", Icon::Exclamation, Buttons::Ok);
+    return false;
 }
 
 } // namespace kvui

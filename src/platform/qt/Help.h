@@ -7,7 +7,9 @@ namespace kvui {
 
 // Opens the document at the context (0: at its contents). A document that is missing or cannot be
 // read gives the box with its path, a blank and "ist zur Zeit nicht verfügbar" (exclamation icon),
-// unless reportFailure is false. True when the document went to the desktop.
+// unless reportFailure is false; so does a desktop that starts no browser for it, with
+// "Verbindung zu", the path and "konnte nicht erstellt werden". True when the document went to the
+// desktop.
 bool ShowHelp(const std::string& document, int context, bool reportFailure = true);
 
 } // namespace kvui

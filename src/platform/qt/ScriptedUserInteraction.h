@@ -17,7 +17,18 @@ namespace kvui {
 class ScriptedUserInteraction final : public UserInteraction {
 public:
     struct Record {
-        enum Kind { Message, OpenDialog, SaveDialog, OpenTarget, Trash, Modal, Help, Colour, Editor, Print } kind = Message;
+        enum Kind {
+            Message,
+            OpenDialog,
+            SaveDialog,
+            OpenTarget,
+            Trash,
+            Modal,
+            Help,
+            Colour,
+            Editor,
+            Print
+        } kind = Message;
         // message text, the dialog's preset name, the target, the form's name, the help document or the
         // file given to the editor
         std::string text;
@@ -46,6 +57,8 @@ public:
     bool trashResult = true;
     bool helpResult = true;
     bool editorResult = true;
+    // whether the last print went into a file
+    bool printsToFile = false;
 
     // The next modal form runs this step on the real, shown form (fill its controls, press a button);
     // a form still open after its step is rejected, and a form without a step counts as cancelled.
@@ -69,13 +82,16 @@ public:
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
     bool PrintDialog1() override;
+    bool PrintsToFile() const override { return printsToFile; }
     kvprint::PrintSink* Printer() override { return printSink; }
 
     const std::vector<Record>& Records() const { return records_; }
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
     bool AnyUnexpected() const;
-    size_t PendingAnswers() const { return answers_.size() + files_.size() + modals_.size() + colours_.size() + prints_.size(); }
+    size_t PendingAnswers() const {
+        return answers_.size() + files_.size() + modals_.size() + colours_.size() + prints_.size();
+    }
     void Clear();
 
 private:

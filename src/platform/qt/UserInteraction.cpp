@@ -267,6 +267,10 @@ bool QtUserInteraction::PrintDialog1() {
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool QtUserInteraction::PrintsToFile() const {
+    return printer_ && !printer_->outputFileName().isEmpty();
+}
+
 kvprint::PrintSink* QtUserInteraction::Printer() {
     if (!sink_) sink_ = new kvprint::QtPrintSink(PrinterDevice());
     return sink_;

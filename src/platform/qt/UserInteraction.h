@@ -70,6 +70,8 @@ public:
     // The print dialog on the program's one printer (a system printer or a PDF file, no page
     // selection); false when cancelled. The printer keeps the choice for the next job.
     virtual bool PrintDialog1() { return false; }
+    // True when the last print went into a file rather than to a printer.
+    virtual bool PrintsToFile() const { return false; }
     // The printer as the last print dialog left it, for one job at a time; null when there is none.
     virtual kvprint::PrintSink* Printer() { return nullptr; }
 };
@@ -108,6 +110,7 @@ public:
     bool ChooseColour(int32_t& colour) override;
     bool StartEditor(const std::string& path) override;
     bool PrintDialog1() override;
+    bool PrintsToFile() const override;
     kvprint::PrintSink* Printer() override;
 
     // The editor StartEditor runs: $KV_EDITOR when set, else the first known plain text editor on

@@ -45,7 +45,7 @@ private slots:
         g.SetRows(10);
         if (cell) g.CellStyleRef(3, 5) = Coloured(1, 11);
         if (col) g.ColStyleRef(3) = Coloured(2, 12);
-        if (row) g.RowStyleRef(5) = Coloured(3, 13);
+        if (row) g.SetRowStyle(5, Coloured(3, 13));
         const ResolvedStyle r = g.Resolve(3, 5);
         QCOMPARE(r.back, back);
         QCOMPARE(r.font.color, text);
@@ -61,7 +61,7 @@ private slots:
         colFont.parentFont = false;
         colFont.font.bold = true;
         g.ColStyleRef(1) = colFont;
-        g.RowStyleRef(2) = Coloured(0xC0C0C0, 0xFF);
+        g.SetRowStyle(2, Coloured(0xC0C0C0, 0xFF));
         const ResolvedStyle r = g.Resolve(1, 2);
         QCOMPARE(r.back, 0xC0C0C0);
         QVERIFY(r.ownBack);
@@ -73,8 +73,8 @@ private slots:
     void stylesAreSparse() {
         GridState g;
         g.SetRows(10'000'000);
-        g.RowStyleRef(9'999'999) = Coloured(1, 2);
-        g.RowStyleRef(3) = Coloured(1, 2);
+        g.SetRowStyle(9'999'999, Coloured(1, 2));
+        g.SetRowStyle(3, Coloured(1, 2));
         g.CellStyleRef(3, 9'999'999) = Coloured(4, 5);
         QCOMPARE(g.StyledRowCount(), size_t{2});
         QCOMPARE(g.StyledCellCount(), size_t{1});
@@ -84,6 +84,26 @@ private slots:
         g.ResetRowStyles();
         QCOMPARE(g.StyledRowCount(), size_t{0});
         QCOMPARE(g.Resolve(3, 3).back, ColorWhite);
+    }
+
+    // Rows that share a style each keep their own: a row given another style, again or anew, leaves
+    // the others as they were.
+    void rowsSharingAStyleAreApart() {
+        GridState g;
+        g.SetRows(10'000);
+        for (int64_t row = 1; row <= 5'000; ++row)
+            g.SetRowStyle(row, Coloured(1, 2));
+        g.SetRowStyle(4'097, Coloured(7, 8, true));
+        g.SetRowStyle(3, Coloured(1, 2));
+        QCOMPARE(g.StyledRowCount(), size_t{5'000});
+        QCOMPARE(g.Resolve(1, 4'097).back, Color{7});
+        QVERIFY(g.Resolve(1, 4'097).font.bold);
+        for (int64_t row : {1, 3, 4'096, 4'098, 5'000}) {
+            QCOMPARE(g.Resolve(1, row).back, Color{1});
+            QVERIFY(!g.Resolve(1, row).font.bold);
+        }
+        QVERIFY(g.RowStyle(5'001) == nullptr);
+        QVERIFY(g.RowStyle(-1) == nullptr);
     }
 
     void cellStylesOfDifferentColumnsAreApart() {

@@ -171,8 +171,16 @@ private slots:
         kvguard::Run([] { throw std::runtime_error("kaputt"); });
         auto slot = kvguard::Guarded([](int) { throw std::out_of_range("Index"); });
         slot(3);
+        kvguard::Run([] { throw std::bad_alloc(); });
+        // a handler that cannot show its box leaves a line on standard error, never an abort
+        kvguard::SetFatalErrorHandler([&](const std::string& m) {
+            seen.push_back(m);
+            throw std::bad_alloc();
+        });
+        kvguard::Run([] { throw std::runtime_error("noch einer"); });
         kvguard::SetFatalErrorHandler(nullptr);
-        QCOMPARE(seen, (std::vector<std::string>{"kaputt", "Index"}));
+        QCOMPARE(seen, (std::vector<std::string>{"kaputt", "Index", "nicht genügend Arbeitsspeicher",
+                                                 "noch einer"}));
     }
 
     void trashTakesExactlyTheNamedFile() {
