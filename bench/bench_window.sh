@@ -67,3 +67,31 @@ row "jump to the last row and paint, 10M rows" "${j10m[@]}"; c=$last
 row "jump to the last row and paint, 100 rows" "${j100[@]}"; d=$last
 printf 'paint one page, 10M / 100 (medians):           %.3f   (target 1.2)\n' "$(echo "$a / $b" | bc -l)"
 printf 'jump and paint, 10M / 100 (medians):           %.3f   (target 1.2)\n' "$(echo "$c / $d" | bc -l)"
+
+# memory of the window on a large file against a three-line one, at two sizes (the larger ten times
+# the smaller, made of ten copies of it): peak resident memory of the whole process against the
+# loaded files' size. LARGE=0 leaves it out (the larger file takes 2 GB of disk and 4 GB of memory).
+if [ "${LARGE:-1}" != 0 ]; then
+  small="$data/three-lines.txt" big1="$data/large-1.txt" big10="$data/large-10.txt"
+  printf 'one\ntwo\nthree\n' >"$small"
+  [ -s "$big1" ] || awk -v n=4250000 -v changed=0 -v inserts=0 -v seed=7 -v a="$big1" -v b=/dev/null \
+    -f "$here/gen_files.awk"
+  [ -s "$big10" ] || for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$big1"; done >"$big10"
+  printf '\n%-44s %9s %9s %9s %9s\n' "window, large file against 3 lines (3 runs)" "min KB" "median" "max" \
+    "/ files"
+  prevm=""
+  for big in "$big1" "$big10"; do
+    lines=$(wc -l <"$big")
+    ms=()
+    for _ in 1 2 3; do
+      ms+=("$(peak window 0 "awk '{ exit !(\$3 == $lines) }' \"\$run_out\"" "'$harness' load '$big' '$small'")")
+    done
+    read -r mn md mx < <(printf '%s\n' "${ms[@]}" | stats3 %d)
+    size=$((($(stat -c %s "$big") + $(stat -c %s "$small")) / 1024))
+    printf '%-44s %9s %9s %9s %9.3f   (target 3)\n' "$(basename "$big") ($((size / 1024)) MB)" "$mn" "$md" "$mx" \
+      "$(echo "$md / $size" | bc -l)"
+    [ -n "$prevm" ] && printf '%-44s %9.3f\n' "growth 10x larger (memory)" "$(echo "$md / $prevm" | bc -l)"
+    prevm=$md
+  done
+  rm -f "$big10"
+fi

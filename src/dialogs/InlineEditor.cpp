@@ -31,10 +31,11 @@ std::string BuildRuler(int64_t n) {
     return ruler;
 }
 
-std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText) {
-    const size_t left =
-        static_cast<size_t>(std::clamp<int64_t>(offset - 1, 0, static_cast<int64_t>(stored.size())));
-    const size_t rightFrom = static_cast<size_t>(std::max<int64_t>(offset - 1, 0) + kWindow);
+std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText,
+                          textenc::Encoding enc) {
+    const size_t first = static_cast<size_t>(std::max<int64_t>(offset - 1, 0));
+    const size_t left = textenc::ByteOffset(stored, enc, first);
+    const size_t rightFrom = textenc::ByteOffset(stored, enc, first + static_cast<size_t>(kWindow));
     std::string line(stored.substr(0, left));
     line.append(windowText);
     if (rightFrom < stored.size()) line.append(stored.substr(rightFrom));
@@ -71,9 +72,10 @@ int64_t ScrollOffset(int64_t position, int64_t maximum, int64_t longer) {
     return std::max<int64_t>(1, RoundHalfEven(pct * (longer - (kWindow - 1)), 100));
 }
 
-std::string Marks(std::string_view shown1, std::string_view shown2) {
+std::string Marks(std::string_view shown1, textenc::Encoding enc1, std::string_view shown2,
+                  textenc::Encoding enc2) {
     std::string marks;
-    TFunctionBox::MarkDifferences(shown1, shown2, marks);
+    TFunctionBox::MarkDifferences(shown1, enc1, shown2, enc2, marks);
     return marks;
 }
 
@@ -86,7 +88,19 @@ constexpr char16_t kDeletePicture = 0x2421;
 constexpr char16_t kPrivate = 0xE000;
 } // namespace
 
-QString CellsFromBytes(std::string_view bytes) {
+QString CellsFromBytes(std::string_view bytes, textenc::Encoding enc) {
+    if (enc == textenc::Encoding::Utf8 && !textenc::IsAscii(bytes)) {
+        // the characters as they are; only the control bytes show as their pictures
+        QString cells = kvtextcodec::FromText(bytes, enc);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const char16_t c = cells.at(i).unicode();
+            if (c < 0x20)
+                cells[i] = QChar(static_cast<char16_t>(kControlPictures + c));
+            else if (c == 0x7F)
+                cells[i] = QChar(kDeletePicture);
+        }
+        return cells;
+    }
     QString cells = kvtextcodec::FromCp1252(bytes);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
@@ -100,7 +114,18 @@ QString CellsFromBytes(std::string_view bytes) {
     return cells;
 }
 
-std::string BytesFromCells(const QString& cells) {
+std::string BytesFromCells(const QString& cells, textenc::Encoding enc) {
+    if (enc == textenc::Encoding::Utf8) {
+        QString text = cells;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c >= kControlPictures && c < kControlPictures + 0x20)
+                text[i] = QChar(static_cast<char16_t>(c - kControlPictures));
+            else if (c == kDeletePicture)
+                text[i] = QChar(char16_t{0x7F});
+        }
+        return kvtextcodec::ToText(text, enc);
+    }
     std::string bytes = kvtextcodec::ToCp1252(cells);
     // ToCp1252 gives one byte per sign except for a surrogate pair, which stays one '?'
     size_t out = 0;
@@ -336,17 +361,27 @@ void TInlEditForm::LiftLimit(QLineEdit* edit) {
     SetLengthLimit(edit, kUnlimited);
 }
 
+textenc::Encoding TInlEditForm::EncodingOf(int line) {
+    return Engine().FileData[static_cast<size_t>(line - 1)].Encoding();
+}
+
+int64_t TInlEditForm::CharsOf(int line) {
+    return static_cast<int64_t>(textenc::CharCount(InlEdit().EditLineText[static_cast<size_t>(line)], EncodingOf(line)));
+}
+
 std::string_view TInlEditForm::Shown(int line) {
     const InlineEditorState& st = InlEdit();
-    const std::string& text = st.EditLineText[static_cast<size_t>(line)];
+    const std::string_view text = st.EditLineText[static_cast<size_t>(line)];
     const int64_t from = st.WindowOffset[static_cast<size_t>(line)] - 1;
-    if (from < 0 || from >= static_cast<int64_t>(text.size())) return {};
-    return std::string_view(text).substr(static_cast<size_t>(from), static_cast<size_t>(inledit::kWindow));
+    if (from < 0) return {};
+    const textenc::Encoding enc = EncodingOf(line);
+    const size_t begin = textenc::ByteOffset(text, enc, static_cast<size_t>(from));
+    const size_t end = textenc::ByteOffset(text, enc, static_cast<size_t>(from + inledit::kWindow));
+    return text.substr(begin, end - begin);
 }
 
 int64_t TInlEditForm::LongerLength() const {
-    const InlineEditorState& st = InlEdit();
-    return static_cast<int64_t>(std::max(st.EditLineText[1].size(), st.EditLineText[2].size()));
+    return std::max(CharsOf(1), CharsOf(2));
 }
 
 void TInlEditForm::ResetEditor() {
@@ -376,7 +411,7 @@ void TInlEditForm::ResetEditor() {
 std::string TInlEditForm::ComposeLine(const std::string& editText, int line, bool fromSource) const {
     const InlineEditorState& st = InlEdit();
     const size_t p = static_cast<size_t>(line);
-    if (!fromSource) return inledit::ComposeWindow(st.EditLineText[p], st.WindowOffset[p], editText);
+    if (!fromSource) return inledit::ComposeWindow(st.EditLineText[p], st.WindowOffset[p], editText, EncodingOf(line));
     const EngineState& e = Engine();
     const int64_t i = Main().InlEditLine[p] - 1;
     const FilePane& fp = e.FileData[p - 1];
@@ -395,7 +430,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
     edit->setEnabled(true);
     std::array<int64_t, 3> rest{};
     for (size_t p = 1; p <= 2; ++p)
-        rest[p] = static_cast<int64_t>(st.EditLineText[p].size()) - offset + 1;
+        rest[p] = CharsOf(static_cast<int>(p)) - offset + 1;
     // the whole window text goes in before the limit is set again, which would cut it
     LiftLimit(edit);
     int64_t rulerLength = 0;
@@ -403,7 +438,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
         edit->setText(QStringLiteral(" "));
         edit->setEnabled(false);
     } else {
-        edit->setText(inledit::CellsFromBytes(Shown(line)));
+        edit->setText(inledit::CellsFromBytes(Shown(line), EncodingOf(line)));
         edit->setCursorPosition(0);
         rulerLength = std::min(inledit::kWindow, rest[l]);
     }
@@ -411,7 +446,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
     if (m.InlEditLinePresent[1] == 1 && m.InlEditLinePresent[2] == 1) {
         btnCopy12->setEnabled(true);
         btnCopy21->setEnabled(true);
-        lblAstBar->setText(QString::fromLatin1(inledit::Marks(Shown(1), Shown(2))));
+        lblAstBar->setText(QString::fromLatin1(inledit::Marks(Shown(1), EncodingOf(1), Shown(2), EncodingOf(2))));
         rulerLength = std::clamp<int64_t>(std::max(rest[1], rest[2]), 0, inledit::kWindow);
     } else {
         btnCopy12->setEnabled(false);
@@ -428,8 +463,9 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
 void TInlEditForm::AdjustWindowOffset(QLineEdit* edit, int line, int key) {
     InlineEditorState& st = InlEdit();
     const size_t l = static_cast<size_t>(line);
-    st.WindowOffset[l] = inledit::AdjustedOffset(
-        key, edit->cursorPosition(), static_cast<int64_t>(st.EditLineText[l].size()), st.WindowOffset[l]);
+    // the caret counts characters, the edit UTF-16 units
+    const int64_t caret = edit->text().left(edit->cursorPosition()).toUcs4().size();
+    st.WindowOffset[l] = inledit::AdjustedOffset(key, caret, CharsOf(line), st.WindowOffset[l]);
 }
 
 void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line, int otherLine, int key) {
@@ -439,7 +475,7 @@ void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line,
     // a key released after the editor was closed belongs to no line
     if (m.InlEditLinePresent[l] != 1) return;
     const std::string old = st.EditLineText[l];
-    st.EditLineText[l] = ComposeLine(inledit::BytesFromCells(edit->text()), line, false);
+    st.EditLineText[l] = ComposeLine(inledit::BytesFromCells(edit->text(), EncodingOf(line)), line, false);
     const CaretPlace caret = CaretOf(edit);
     const bool selection = caret.selStart >= 0 && caret.selLength > 0;
     st.EditSelStart[l] = selection ? caret.selStart : caret.cursor;
@@ -564,10 +600,14 @@ void TInlEditForm::btnRefreshClick() {
 
 void TInlEditForm::CopyLine(int from, int to) {
     InlineEditorState& st = InlEdit();
-    st.EditLineText[static_cast<size_t>(to)] = st.EditLineText[static_cast<size_t>(from)];
+    // the text goes over in the encoding of the file it goes into
+    const std::string& text = st.EditLineText[static_cast<size_t>(from)];
+    st.EditLineText[static_cast<size_t>(to)] =
+        EncodingOf(from) == EncodingOf(to) ? text
+                                            : textenc::FromUtf8(textenc::ToUtf8(text, EncodingOf(from)), EncodingOf(to));
     ShowLineWindow(txtLine1, 1, 1);
     ShowLineWindow(txtLine2, 2, 1);
-    SetScrollBarRange(static_cast<int64_t>(st.EditLineText[static_cast<size_t>(from)].size()), 0);
+    SetScrollBarRange(CharsOf(from), 0);
     btnRefresh->setEnabled(true);
     btnAccept->setEnabled(true);
 }

@@ -3,7 +3,8 @@
 // characters that scrolls over both together, a ruler above them and a "*" under every column in
 // which the shown parts differ. Edits stay in the editor until "Speichern" writes them back.
 //
-// One character cell per byte of the line: a tab or another control byte shows as one visible sign
+// Offsets, lengths, the window and the marks count characters of each line's file encoding. One
+// character cell per character of the line: a tab or another control byte shows as one visible sign
 // and goes back as that byte, so the ruler and the marks stay in their columns.
 #include <QLineEdit>
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/qt/FormBase.h"
 
 class QLabel;
@@ -32,7 +34,8 @@ inline constexpr int kKeyHome = 36;
 std::string BuildRuler(int64_t n);
 // The whole line once the window of `stored` that starts at `offset` (1-based) is replaced by
 // `windowText`, whatever its length.
-std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText);
+std::string ComposeWindow(std::string_view stored, int64_t offset, std::string_view windowText,
+                          textenc::Encoding enc = textenc::Encoding::Cp1252);
 // The window's offset after a key (its virtual-key code, 0 for a click) with the caret at `caret`
 // inside the window, for a line of `length` characters.
 int64_t AdjustedOffset(int key, int64_t caret, int64_t length, int64_t offset);
@@ -43,11 +46,12 @@ int64_t RoundHalfEven(int64_t num, int64_t den);
 int64_t ScrollPercent(int64_t position, int64_t maximum);
 int64_t ScrollOffset(int64_t position, int64_t maximum, int64_t longer);
 // The marks under the two shown windows; a line with nothing in the window counts as empty.
-std::string Marks(std::string_view shown1, std::string_view shown2);
+std::string Marks(std::string_view shown1, textenc::Encoding enc1, std::string_view shown2,
+                  textenc::Encoding enc2);
 
-// Bytes to the signs of the edit and back, one sign per byte.
-QString CellsFromBytes(std::string_view bytes);
-std::string BytesFromCells(const QString& cells);
+// Bytes to the signs of the edit and back, one sign per character.
+QString CellsFromBytes(std::string_view bytes, textenc::Encoding enc = textenc::Encoding::Cp1252);
+std::string BytesFromCells(const QString& cells, textenc::Encoding enc = textenc::Encoding::Cp1252);
 
 } // namespace inledit
 
@@ -120,6 +124,9 @@ private:
     EditorLine* EditOf(int line) const { return line == 1 ? txtLine1 : txtLine2; }
     // The part of a line that its window shows; empty when the window lies past its end.
     static std::string_view Shown(int line);
+    // The encoding of the file a line of the editor belongs to, and a line's length in it.
+    static textenc::Encoding EncodingOf(int line);
+    static int64_t CharsOf(int line);
     int64_t LongerLength() const;
     void LoadLine(int line);
     void ShowFileLine(int line);

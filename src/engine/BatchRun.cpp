@@ -57,8 +57,12 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
     if (IsDirectoryParam(path1, 1) && IsDirectoryParam(path2, 2)) {
         InitBatchSession();
         try {
-            ListDirectoryBatch(path1, 1);
-            ListDirectoryBatch(path2, 2);
+            for (int pane = 1; pane <= 2; ++pane) {
+                ListDirectoryBatch(pane == 1 ? path1 : path2, pane);
+                // what could not be read is named; the report says what was compared
+                for (const std::string& dir : Engine().Dir.fcBatchHandler.UnreadDirectories())
+                    Note(dirtext::UnreadLine(dir));
+            }
         } catch (const std::exception& ex) {
             // A walk that failed leaves the report empty rather than half a comparison.
             Note(ex.what());

@@ -15,6 +15,14 @@ inline constexpr const char* NoPartner = "Kein vergleichbares Verzeichnis gefund
 inline constexpr const char* OutOfStep = "Fehler gefunden bei "; // + R1 + With + R2
 inline constexpr const char* Row = "Zeile "; // + R + " " + Name1 + With + Name2 + ":" + text
 
+// Directories a listing could not read: one line each in a batch run, one box in the window.
+inline std::string UnreadLine(const std::string& dir) {
+    return "Verzeichnis " + dir + " kann nicht gelesen werden";
+}
+inline std::string UnreadBox(size_t count, const std::string& first) {
+    return std::to_string(count) + " Verzeichnisse konnten nicht gelesen werden: " + first;
+}
+
 // The text of a result code of CompareFileAttributes (1..7, 9); empty for any other code.
 inline std::string DifferenceText(int code) {
     switch (code) {

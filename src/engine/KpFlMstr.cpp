@@ -35,6 +35,7 @@ struct TKpFileMaster::WalkContext {
     bool recurse = true;
     bool processMessages = true;
     TKpFileInfoPack entry;
+    std::vector<std::string> unread;
 };
 
 TKpFileMaster::TKpFileMaster() = default;
@@ -59,7 +60,7 @@ bool TKpFileMaster::List() {
         ctx.recurse = RecurseSubDirs;
         ctx.processMessages = ProcessMessages;
         running_ = &ctx.entry;
-        Walk(ctx, ctx.root, true);
+        Walk(ctx, ctx.root);
         EndWalk(ctx, outer);
         if (AfterList) AfterList(*this);
     } catch (const std::exception& e) {
@@ -76,6 +77,7 @@ void TKpFileMaster::EndWalk(WalkContext& ctx, const TKpFileInfoPack* outer) {
     busy_ = false;
     stop_ = true;
     current_ = std::move(ctx.entry);
+    unread_ = std::move(ctx.unread);
     running_ = outer;
 }
 
@@ -124,45 +126,96 @@ void TKpFileMaster::LetPendingMessagesRun() {
     if (WindowServices* w = Engine().Window) w->ProcessPendingMessages();
 }
 
-void TKpFileMaster::Walk(WalkContext& ctx, const std::string& dir, bool top) {
-    if (stop_) return;
-    if (ctx.processMessages) {
-        LetPendingMessagesRun();
-        if (stop_) return;
-    }
+namespace {
+
+// One directory on the way down: its entries, how far its sub-directories have been walked, and
+// (for the last few levels) the directory held open to go down from.
+struct Level {
+    dirreader::OpenDirectory dir;
     std::vector<dirreader::Entry> entries;
-    // The tree's own root may be given through a link; below it no link is followed.
-    dirreader::ReadDirectory(dir, !top, entries);
-    ++readCount_;
-    const int64_t handle = readCount_;
-    std::sort(entries.begin(), entries.end(), [](const dirreader::Entry& a, const dirreader::Entry& b) {
-        return nameorder::NameLess(a.name, b.name);
-    });
+    size_t next = 0;         // the next entry to look at for a sub-directory
+    size_t pathLength = 0;   // its path is the walk's path up to here
+    int64_t handle = 0;
+};
 
-    if (ctx.recurse) {
-        std::string sub;
-        bool first = true;
-        for (const dirreader::Entry& e : entries) {
-            if (e.info.type != dirreader::EntryType::Directory || e.info.isLink) continue;
-            // Hidden (and system) directories are not searched for sub-directories.
-            if (fileattr::FromMode(e.info.mode, e.name) & (fileattr::kHidden | fileattr::kSysFile)) continue;
-            if (!first && stop_) return;
-            first = false;
-            sub.assign(dir).append(e.name).push_back('/');
-            Walk(ctx, sub, false);
-        }
-        if (stop_) return;
-    }
+// At most this many levels hold their directory open; one further up is opened again when the walk
+// comes back to it.
+constexpr size_t kHeldOpen = 32;
 
+} // namespace
+
+void TKpFileMaster::Walk(WalkContext& ctx, const std::string& root) {
     constexpr uint8_t kExcluding =
         fileattr::kHidden | fileattr::kSysFile | fileattr::kVolumeId | fileattr::kDirectory;
-    for (const dirreader::Entry& e : entries) {
-        if (stop_) return;
-        const uint8_t bits = fileattr::FromMode(e.info.mode, e.name);
-        if ((bits & kExcluding & ~ctx.attrMask) != 0) continue;
-        if (!wildcard::MatchesMask(ctx.mask, e.name)) continue;
-        Fill(ctx, dir, e, bits, handle);
-        ProcessFoundFile(ctx.entry);
+    std::string path = root;
+    std::vector<Level> levels;
+    // Reads the directory at path, below the deepest level (or the tree's root, which may be given
+    // through a link); false when the walk is to end.
+    const auto enter = [&](const std::string* name) {
+        if (stop_) return false;
+        if (ctx.processMessages) {
+            LetPendingMessagesRun();
+            if (stop_) return false;
+        }
+        Level level;
+        level.pathLength = path.size();
+        const bool read = (name == nullptr ? level.dir.Open(path, false)
+                                           : level.dir.OpenBelow(levels.back().dir, *name)) &&
+                          level.dir.Read(level.entries);
+        if (!read) {
+            level.dir.Close();
+            ctx.unread.push_back(path);
+        }
+        ++readCount_;
+        level.handle = readCount_;
+        std::sort(level.entries.begin(), level.entries.end(),
+                  [](const dirreader::Entry& a, const dirreader::Entry& b) {
+                      return nameorder::NameLess(a.name, b.name);
+                  });
+        levels.push_back(std::move(level));
+        if (levels.size() > kHeldOpen) levels[levels.size() - 1 - kHeldOpen].dir.Close();
+        return true;
+    };
+    if (!enter(nullptr)) return;
+
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (ctx.recurse) {
+            // the next sub-directory to walk: hidden (and system) ones and links are not searched
+            const dirreader::Entry* sub = nullptr;
+            while (sub == nullptr && level.next < level.entries.size()) {
+                const dirreader::Entry& e = level.entries[level.next++];
+                if (e.info.type != dirreader::EntryType::Directory || e.info.isLink) continue;
+                if (fileattr::FromMode(e.info.mode, e.name) & (fileattr::kHidden | fileattr::kSysFile)) continue;
+                sub = &e;
+            }
+            if (sub != nullptr) {
+                if (stop_) return;
+                path.append(sub->name).push_back('/');
+                const std::string name = sub->name;
+                if (!enter(&name)) return;
+                continue;
+            }
+            if (stop_) return;
+        }
+
+        // The sub-directories are done: this directory's own entries follow.
+        path.resize(level.pathLength);
+        for (const dirreader::Entry& e : level.entries) {
+            if (stop_) return;
+            const uint8_t bits = fileattr::FromMode(e.info.mode, e.name);
+            if ((bits & kExcluding & ~ctx.attrMask) != 0) continue;
+            if (!wildcard::MatchesMask(ctx.mask, e.name)) continue;
+            Fill(ctx, path, e, bits, level.handle);
+            ProcessFoundFile(ctx.entry);
+        }
+        Level done = std::move(level);
+        levels.pop_back();
+        if (levels.empty()) break;
+        path.resize(levels.back().pathLength);
+        // a level whose directory was given back is opened again from the one just left, so that
+        // the levels above it can be reached the same way
+        if (ctx.recurse && !levels.back().dir.IsOpen()) levels.back().dir.Reopen(&done.dir, path);
     }
 }
 

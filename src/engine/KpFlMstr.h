@@ -7,7 +7,8 @@
 //
 // On this system the separator is "/", a directory path ends in "/", and there are no drive letters.
 // Sub-directories that are hidden, or that are symbolic links, are reported as entries but never
-// walked, so a link can neither make the walk loop nor lead it out of the tree.
+// walked, so a link can neither make the walk loop nor lead it out of the tree. The walk goes down by
+// open directories rather than by whole paths, so a tree of any depth is walked whole.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -78,6 +79,8 @@ public:
     // Copies the current entry: the one the running walk reports, or the last one of the last walk.
     void GetFileInfo(TKpFileInfoPack& fip) const;
     bool Busy() const { return busy_; }
+    // The directories (with final "/") that the last walk could not read, in the order it met them.
+    const std::vector<std::string>& UnreadDirectories() const { return unread_; }
 
     const std::string& SearchPath() const { return searchPath_; }
     // Appends "/" when missing; an empty value fails through the error policy and changes nothing.
@@ -107,7 +110,7 @@ protected:
 
 private:
     struct WalkContext;
-    void Walk(WalkContext& ctx, const std::string& dir, bool top);
+    void Walk(WalkContext& ctx, const std::string& root);
     void Fill(WalkContext& ctx, const std::string& dir, const dirreader::Entry& e, uint8_t bits,
               int64_t handle);
     void EndWalk(WalkContext& ctx, const TKpFileInfoPack* outer);
@@ -119,4 +122,5 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     int64_t readCount_ = 0;
+    std::vector<std::string> unread_;
 };

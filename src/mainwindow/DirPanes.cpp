@@ -104,6 +104,9 @@ void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pan
     grid->State().SetCols(4);
     grid->State().SetRows(n + 2);
     grid->StateChanged();
+    if (const std::vector<std::string>& unread = walker.UnreadDirectories(); !unread.empty())
+        kvui::Ui().Message(dirtext::UnreadBox(unread.size(), unread.front()), kvui::Icon::Exclamation,
+                           kvui::Buttons::Ok);
 
     if (n == 0) {
         e.Dir.DirLoaded[pane] = 0;

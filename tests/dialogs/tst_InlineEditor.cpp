@@ -321,6 +321,31 @@ private slots:
         QCOMPARE(InlEdit().WindowOffset[1], int64_t{80});
     }
 
+    void aUtf8AndAWindows1252LineShowTheSameLettersAndCopyInTheirOwnEncoding() {
+        WindowFixture f;
+        // 54 characters, 60 bytes in UTF-8: the window shows the first 42 characters of both
+        const QString text = QStringLiteral("\u00C4pfel \u00FCber Stra\u00DFe ").repeated(3);
+        const std::string utf8 = text.toStdString();
+        std::string cp;
+        for (QChar c : text)
+            cp += static_cast<char>(c.unicode());
+        f.Start({f.Write("one.txt", utf8 + "\n"), f.Write("two.txt", cp + "\r\n")});
+        OpenLine(f, 1, 1);
+        OpenLine(f, 2, 1);
+        TInlEditForm* ed = f.w->InlEditForm;
+        QCOMPARE(ed->txtLine1->text(), text.left(42));
+        QCOMPARE(ed->txtLine2->text(), text.left(42));
+        QCOMPARE(Text(ed->lblAstBar), std::string(42, ' '));
+        QCOMPARE(Text(ed->lblCountBar), inledit::BuildRuler(42));
+        QCOMPARE(inledit::ComposeWindow(utf8, 2, "X", textenc::Encoding::Utf8),
+                 "\xC3\x84X" + utf8.substr(utf8.size() - 12));
+        ed->btnCopy21->click();
+        ed->btnCopy12->click();
+        ed->btnAccept->click();
+        QCOMPARE(std::string(Engine().FileData[0].Text(0)), utf8);
+        QCOMPARE(std::string(Engine().FileData[1].Text(0)), cp);
+    }
+
     void copySaveRefreshAndCancel() {
         struct Case {
             const char* name;

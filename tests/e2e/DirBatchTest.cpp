@@ -354,6 +354,19 @@ TEST_F(DirBatch, HostileTreesAreComparedSafely) {
     EXPECT_EQ(report.find("/up/"), std::string::npos);
 }
 
+// Deeper than a path may be long: both trees are compared to their bottom.
+TEST_F(DirBatch, TreesDeeperThanAPathMayBeLongAreComparedWhole) {
+    constexpr int kLevels = 2600;
+    treebuilder::MakeChain(Tree(1), kLevels, "bottom", "x", kTime);
+    treebuilder::MakeChain(Tree(2), kLevels, "bottom", "yy", kTime);
+    const ProcessResult r = Run();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string report = Report();
+    EXPECT_NE(report.find("\r\n" + kSize + ": bottom\r\n"), std::string::npos) << report.substr(0, 400);
+    EXPECT_EQ(report.find(kNoDiff), std::string::npos);
+}
+
 TEST_F(DirBatch, AnUnreadableSubDirectoryIsListedButNotEntered) {
     const int uid = UnprivilegedUid();
     Both("closed/secret");
@@ -368,6 +381,8 @@ TEST_F(DirBatch, AnUnreadableSubDirectoryIsListedButNotEntered) {
     const std::string before = Snapshot();
     const ProcessResult r = Run(t1_, t2_, uid);
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // named on standard error; the report stays as it was
+    EXPECT_EQ(r.err, "kv41: Verzeichnis " + Tree(1) + "closed/ kann nicht gelesen werden\n");
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Report(), Expected({"", "Vergleiche /closed mit /closed",
                                   "secret" + kOnly + Tree(2) + "closed/", "", "Vergleiche /open mit /open"}));

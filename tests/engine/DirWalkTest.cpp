@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,48 @@ TEST_F(DirWalk, SearchPathGetsItsSlashAndRefusesAnEmptyValue) {
     walker.SetSearchPath("");
     EXPECT_EQ(walker.SearchPath(), "/x/");
     EXPECT_EQ(TKpFileMaster().SearchPath(), "/");
+}
+
+// Deeper than a path may be long, and deeper than the descriptors a process may hold: the walk goes
+// down by open directories, holding only a few of them.
+TEST_F(DirWalk, WalksATreeOfAnyDepthWhole) {
+    constexpr int kLevels = 2600;
+    treebuilder::MakeChain(t.File("sub"), kLevels, "bottom", "xyz", 1600000000);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const rlimit few{std::min<rlim_t>(old.rlim_cur, 200), old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    walker.List();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    std::string rel = "sub/";
+    for (int i = 0; i < kLevels; ++i)
+        rel += "d/";
+    EXPECT_EQ(Pack(rel + "bottom").Size, 3);
+    EXPECT_EQ(Pack(rel + "bottom").FullName, t.Path() + "/" + rel + "bottom");
+    EXPECT_TRUE(walker.UnreadDirectories().empty());
+    // the siblings that come after the deep chain are still found
+    EXPECT_EQ(found.back(), "v1./");
+    EXPECT_EQ(std::count(found.begin(), found.end(), "sub/c.txt"), 1);
+}
+
+TEST_F(DirWalk, NamesEveryDirectoryItCouldNotRead) {
+    t.Write("shut/inner/f", "");
+    treebuilder::Chmod(t.Path(), 0755);
+    for (const char* d : {"sub", "sub/deep", "v1.", "shut/inner"})
+        treebuilder::Chmod(t.File(d), 0755);
+    treebuilder::Chmod(t.File("shut"), 0311);
+    const int code = treebuilder::RunAsNobody([&] {
+        walker.List();
+        const std::vector<std::string> expected = {t.File("shut/")};
+        return walker.UnreadDirectories() == expected &&
+                       std::find(found.begin(), found.end(), "shut/") != found.end() &&
+                       std::find(found.begin(), found.end(), "shut/inner/f") == found.end()
+                   ? 0
+                   : 1;
+    });
+    if (code < 0) GTEST_SKIP() << "no way to take the rights of an ordinary user";
+    EXPECT_EQ(code, 0);
+    treebuilder::Chmod(t.File("shut"), 0755);
 }
 
 TEST_F(DirWalk, AMissingRootYieldsNoEntriesAndNoFailure) {

@@ -215,6 +215,37 @@ private slots:
         QVERIFY(f.DirMessages().empty());
     }
 
+    void foldersThatCannotBeReadAreNamedInOneBoxAfterTheListing() {
+        DirPage f;
+        f.Start();
+        const std::string t = f.Dir("T");
+        f.File("T/a/x");
+        f.File("T/b/y");
+        f.File("T/c/z");
+        for (const std::string& d : {f.dir.path().toStdString(), t, f.Path("T/c")})
+            QCOMPARE(::chmod(d.c_str(), 0755), 0);
+        for (const char* d : {"T/a", "T/b"})
+            QCOMPARE(::chmod(f.Path(d).c_str(), 0311), 0);
+        // an ordinary user's rights, which hold for root too, for the time of the listing
+        const bool root = ::geteuid() == 0;
+        if (root) QCOMPARE(::seteuid(65534), 0);
+        {
+            const auto back = qScopeGuard([root] {
+                if (root) QCOMPARE(::seteuid(0), 0);
+            });
+            f.ListPath(1, t);
+        }
+        for (const char* d : {"T/a", "T/b"})
+            QCOMPARE(::chmod(f.Path(d).c_str(), 0755), 0);
+        const std::vector<std::string> texts = f.ui.MessageTexts();
+        QCOMPARE(std::count(texts.begin(), texts.end(),
+                            "2 Verzeichnisse konnten nicht gelesen werden: " + t + "/a/"),
+                 1);
+        QCOMPARE(texts.size(), size_t(1));
+        QVERIFY(f.Listed(1, "z"));
+        QVERIFY(!f.Listed(1, "x"));
+    }
+
     void eachPaneListsWithItsOwnFlags() {
         DirPage f;
         f.Start();

@@ -21,5 +21,6 @@ public:
     static bool Exists(const std::string& path);
 
 private:
+    void RemoveDeep() const;
     std::string path_;
 };

@@ -79,6 +79,28 @@ inline int RunAsNobody(const std::function<int()>& body) {
     return WEXITSTATUS(status) == 200 ? -1 : WEXITSTATUS(status);
 }
 
+// A chain of levels directories "d" below root with a file at its bottom, made by descriptors so
+// that it may be deeper than any path can be long.
+inline void MakeChain(const std::string& root, int levels, const std::string& file, const std::string& bytes,
+                      int64_t mtime) {
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << root;
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_TRUE(::mkdirat(fd, "d", 0755) == 0 || errno == EEXIST) << "level " << i;
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(next, 0) << "level " << i;
+        fd = next;
+    }
+    const int f = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(f, 0);
+    ASSERT_EQ(::write(f, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    ASSERT_EQ(::futimens(f, times), 0);
+    ::close(f);
+    ::close(fd);
+}
+
 // One line per entry below root (links not followed): path, type, size, modification time, mode.
 inline std::string Snapshot(const std::string& root) {
     static std::vector<std::string>* lines = nullptr;

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dirreader {
 namespace {
@@ -85,23 +87,17 @@ bool DescribeAt(int dirFd, const char* name, int knownLink, const Credentials& c
     return true;
 }
 
-} // namespace
-
-bool ReadDirectory(const std::string& dir, bool noFollow, std::vector<Entry>& out) {
-    std::string path = dir;
-    // O_NOFOLLOW acts on the last component only when no "/" follows it.
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path.empty()) return false;
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-    if (noFollow) flags |= O_NOFOLLOW;
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return false;
-    DIR* d = ::fdopendir(fd);
+// Reads the directory open at fd (which stays open) into out.
+bool ReadOpen(int fd, std::vector<Entry>& out) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return false;
+    DIR* d = ::fdopendir(own);
     if (d == nullptr) {
-        ::close(fd);
+        ::close(own);
         return false;
     }
+    // The copy shares the read position: start from the first entry, whoever read before.
+    ::rewinddir(d);
     const size_t first = out.size();
     const Credentials creds = Credentials::Current();
     bool ok = true;
@@ -126,9 +122,136 @@ bool ReadDirectory(const std::string& dir, bool noFollow, std::vector<Entry>& ou
     return ok;
 }
 
+// A path too long for one call is resolved part by part: the returned descriptor (to be closed by
+// the caller unless it is AT_FDCWD) is a directory on the way, and rest the part below it.
+// -2 when a part cannot be opened.
+int Anchor(const std::string& path, std::string& rest) {
+    constexpr size_t kMost = PATH_MAX - 1;
+    if (path.size() <= kMost) {
+        rest = path;
+        return AT_FDCWD;
+    }
+    size_t pos = 0;
+    int fd = AT_FDCWD;
+    if (path.front() == '/') {
+        fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -2;
+        pos = 1;
+    }
+    while (path.size() - pos > kMost) {
+        const size_t slash = path.rfind('/', pos + kMost - 1);
+        if (slash == std::string::npos || slash <= pos) {
+            if (fd >= 0) ::close(fd);
+            errno = ENAMETOOLONG;
+            return -2;
+        }
+        const std::string part = path.substr(pos, slash - pos);
+        const int next = ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        if (next < 0) return -2;
+        fd = next;
+        pos = slash + 1;
+        while (pos < path.size() && path[pos] == '/')
+            ++pos;
+    }
+    rest = path.substr(pos);
+    if (rest.empty()) rest = ".";
+    return fd;
+}
+
+struct Anchored {
+    std::string rest; // before fd: Anchor fills it
+    int fd = AT_FDCWD;
+    explicit Anchored(const std::string& path) : fd(Anchor(path, rest)) {}
+    ~Anchored() {
+        if (fd >= 0) ::close(fd);
+    }
+    Anchored(const Anchored&) = delete;
+    Anchored& operator=(const Anchored&) = delete;
+    bool Ok() const { return fd != -2; }
+};
+
+} // namespace
+
+bool ReadDirectory(const std::string& dir, bool noFollow, std::vector<Entry>& out) {
+    OpenDirectory d;
+    return d.Open(dir, noFollow) && d.Read(out);
+}
+
 bool Describe(const std::string& path, EntryInfo& out) {
     if (path.empty()) return false;
-    return DescribeAt(AT_FDCWD, path.c_str(), -1, Credentials::Current(), out);
+    const Anchored at(path);
+    return at.Ok() && DescribeAt(at.fd, at.rest.c_str(), -1, Credentials::Current(), out);
+}
+
+OpenDirectory::OpenDirectory(OpenDirectory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), dev_(other.dev_), ino_(other.ino_) {}
+
+OpenDirectory& OpenDirectory::operator=(OpenDirectory&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        dev_ = other.dev_;
+        ino_ = other.ino_;
+    }
+    return *this;
+}
+
+bool OpenDirectory::Take(int fd) {
+    Close();
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    dev_ = static_cast<uint64_t>(st.st_dev);
+    ino_ = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+bool OpenDirectory::Open(const std::string& dir, bool noFollow) {
+    std::string path = dir;
+    // O_NOFOLLOW acts on the last component only when no "/" follows it.
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty()) return false;
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+    if (noFollow) flags |= O_NOFOLLOW;
+    const Anchored at(path);
+    return at.Ok() && Take(::openat(at.fd, at.rest.c_str(), flags));
+}
+
+bool OpenDirectory::OpenBelow(const OpenDirectory& parent, const std::string& name) {
+    if (!parent.IsOpen() || name.empty() || name.find('/') != std::string::npos) {
+        Close();
+        return false;
+    }
+    return Take(::openat(parent.fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+}
+
+bool OpenDirectory::Reopen(const OpenDirectory* child, const std::string& path) {
+    const uint64_t dev = dev_;
+    const uint64_t ino = ino_;
+    const auto same = [&] { return IsOpen() && dev_ == dev && ino_ == ino; };
+    if (child != nullptr && child->IsOpen() &&
+        Take(::openat(child->fd_, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY)) && same())
+        return true;
+    if (Open(path, false) && same()) return true;
+    Close();
+    dev_ = dev;
+    ino_ = ino;
+    return false;
+}
+
+bool OpenDirectory::Read(std::vector<Entry>& out) const {
+    return IsOpen() && ReadOpen(fd_, out);
+}
+
+void OpenDirectory::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace dirreader

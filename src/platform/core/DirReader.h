@@ -38,4 +38,37 @@ bool ReadDirectory(const std::string& dir, bool noFollow, std::vector<Entry>& ou
 // Describes the entry at path as ReadDirectory would. False when it does not exist at all.
 bool Describe(const std::string& path, EntryInfo& out);
 
+// A directory held open, so that a walk goes down by names below it rather than by whole paths:
+// depth is then limited by nothing but memory. Paths longer than the system takes in one call are
+// opened part by part.
+class OpenDirectory {
+public:
+    OpenDirectory() = default;
+    ~OpenDirectory() { Close(); }
+    OpenDirectory(OpenDirectory&& other) noexcept;
+    OpenDirectory& operator=(OpenDirectory&& other) noexcept;
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+
+    // The directory at path (a final "/" is allowed). With noFollow it must not be a symbolic link.
+    bool Open(const std::string& path, bool noFollow);
+    // The sub-directory name of parent, never through a symbolic link.
+    bool OpenBelow(const OpenDirectory& parent, const std::string& name);
+    // Opens this directory again after Close: through ".." of child when that is open, otherwise by
+    // path; only when what is found is still the directory it was, not one moved into its place.
+    bool Reopen(const OpenDirectory* child, const std::string& path);
+    // Appends its entries to out as ReadDirectory does; false, with nothing appended, when it
+    // cannot be read.
+    bool Read(std::vector<Entry>& out) const;
+    bool IsOpen() const { return fd_ >= 0; }
+    // Gives the descriptor back; the identity is kept for Reopen.
+    void Close();
+
+private:
+    bool Take(int fd);
+    int fd_ = -1;
+    uint64_t dev_ = 0;
+    uint64_t ino_ = 0;
+};
+
 } // namespace dirreader
