@@ -30,19 +30,27 @@ row() { # label values...
   last_median=$md
 }
 
+# a harness run that fails (it checks that each step compared) stops the benchmark with its message
+failed() {
+  printf 'benchmark stopped: prefs_harness %s failed\n%s\n' "$1" "$(grep -v '^QStandardPaths\|raise()' "$data/prefs.err")" >&2
+  exit 1
+}
 # the seconds: both steps in turn on one loaded pair, in three processes
 ft=() tt=()
 for _ in 1 2 3; do
+  steps=$("$harness" alternate "$data/p1m.a" "$data/p1m.b" "$runs" 2>"$data/prefs.err") || failed alternate
   while read -r how t; do
     if [ "$how" = form ]; then ft+=("$t"); else tt+=("$t"); fi
-  done < <("$harness" alternate "$data/p1m.a" "$data/p1m.b" "$runs" 2>/dev/null)
+  done <<<"$steps"
 done
 # the peak memory: one step per process, the two alternated
 fm=() tm=()
 for _ in $(seq "$runs"); do
-  read -r _ m _ < <("$harness" compare "$data/p1m.a" "$data/p1m.b" form 2>/dev/null)
+  out=$("$harness" compare "$data/p1m.a" "$data/p1m.b" form 2>"$data/prefs.err") || failed "compare form"
+  read -r _ m _ <<<"$out"
   fm+=("$m")
-  read -r _ m _ < <("$harness" compare "$data/p1m.a" "$data/p1m.b" tool9 2>/dev/null)
+  out=$("$harness" compare "$data/p1m.a" "$data/p1m.b" tool9 2>"$data/prefs.err") || failed "compare tool9"
+  read -r _ m _ <<<"$out"
   tm+=("$m")
 done
 printf '%-44s %12s %12s %12s   (%s steps and %s runs each, alternated)\n' case min median max "${#ft[@]}" "$runs"
@@ -64,3 +72,4 @@ row "open the form, 100k pair, best-of seconds" "${o100k[@]}"; k=$last_median
 row "open the form, 100 pair, best-of seconds" "${o100[@]}"; b=$last_median
 printf '%-44s %12.3f   (target 1.2)\n' "  ratio 1M / 100" "$(echo "$a / $b" | bc -l)"
 printf '%-44s %12.3f\n' "  ratio 100k / 100" "$(echo "$k / $b" | bc -l)"
+rm -f "$data/prefs.err"

@@ -14,6 +14,7 @@
 
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
+#include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -39,6 +40,7 @@ TFndRpl::TFndRpl(QWidget* owner) : FormBase(owner, "FndRpl") {
     F1Only = new QRadioButton(QStringLiteral("Datei 1"), RadioGroup1);
     F2Only = new QRadioButton(QStringLiteral("Datei 2"), RadioGroup1);
     Both = new QRadioButton(QStringLiteral("Beide Dateien"), RadioGroup1);
+    kvui::TabEntersAtChecked({F1Only, F2Only, Both});
     btnFind = new QPushButton(QString::fromUtf8(FindCaption), this);
     btnRpl = new QPushButton(QStringLiteral("&Ersetzen"), this);
     btnRplA = new QPushButton(QStringLiteral("Alle ersetzen"), this);

@@ -14,6 +14,7 @@
 #include "mainwindow/PaneLabel.h"
 #include "mainwindow/trelitm.h"
 #include "platform/core/IntParse.h"
+#include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -83,6 +84,7 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
         (n == 1 ? chkOv1 : chkOv2) = ov;
         (n == 1 ? chkDel1 : chkDel2) = del;
     }
+    kvui::TabEntersAtChecked({rb1, rb2});
     for (int y : {90, 182})
         dlgparts::SeparatorBar(this, y, 461);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, const char* hint, int x) {

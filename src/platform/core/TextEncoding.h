@@ -13,7 +13,8 @@ namespace textenc {
 enum class Encoding : uint8_t { Utf8, Cp1252 };
 
 // The length of the longest prefix of b[0, n) made of whole valid UTF-8 characters. It stops at the
-// first invalid sequence or at a character cut by the end of the bytes; ASCII runs go eight at a time.
+// first invalid sequence or at a character cut by the end of the bytes; 32 bytes a step where the
+// processor has AVX2.
 size_t ValidUtf8Prefix(const unsigned char* b, size_t n);
 bool IsUtf8(std::string_view bytes);
 

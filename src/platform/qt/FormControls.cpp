@@ -25,19 +25,24 @@ RadioGroup::RadioGroup(const char* title, const std::vector<const char*>& items,
         buttons_.push_back(b);
     }
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        TabToChecked();
         if (checked && onClick) onClick();
     });
-    TabToChecked();
+    TabEntersAtChecked(buttons_);
 }
 
-void RadioGroup::TabToChecked() {
-    // Tab enters the group at its checked button (the first when none is); the arrow keys still move
-    // between all of them, as they go by the group and not by the focus policy
-    QAbstractButton* checked = group_->checkedButton();
-    if (!checked && !buttons_.empty()) checked = buttons_.front();
-    for (QRadioButton* b : buttons_)
-        b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
+void TabEntersAtChecked(const std::vector<QRadioButton*>& buttons) {
+    // the arrow keys go by the buttons' exclusiveness, not by their focus policy
+    auto apply = [buttons] {
+        QRadioButton* checked = nullptr;
+        for (QRadioButton* b : buttons)
+            if (b->isChecked()) checked = b;
+        if (!checked && !buttons.empty()) checked = buttons.front();
+        for (QRadioButton* b : buttons)
+            b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* b : buttons)
+        QObject::connect(b, &QAbstractButton::toggled, b, apply);
+    apply();
 }
 
 int RadioGroup::ItemIndex() const {
@@ -54,7 +59,6 @@ void RadioGroup::SetItemIndex(int index) {
     for (QRadioButton* b : buttons_)
         b->setChecked(false);
     group_->setExclusive(true);
-    TabToChecked();
 }
 
 QRadioButton* RadioGroup::Button(int index) const {

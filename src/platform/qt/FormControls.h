@@ -16,6 +16,10 @@ class QRadioButton;
 
 namespace kvui {
 
+// Tab enters a set of exclusive radio buttons at the checked one (the first when none is), and from
+// then on whenever another becomes checked; the arrow keys still move between all of them.
+void TabEntersAtChecked(const std::vector<QRadioButton*>& buttons);
+
 class RadioGroup final : public QGroupBox {
     Q_OBJECT
 public:
@@ -32,7 +36,6 @@ public:
     std::function<void()> onClick;
 
 private:
-    void TabToChecked();
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };

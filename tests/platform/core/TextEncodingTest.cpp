@@ -79,6 +79,61 @@ TEST(TextEncoding, ValidPrefixStopsBeforeACutOrInvalidCharacter) {
     EXPECT_EQ(prefix(""), 0u);
 }
 
+// The rules of UTF-8 written out plainly, one character at a time.
+size_t ReferencePrefix(const std::string& s) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned c = b[i];
+        size_t len;
+        uint32_t cp;
+        if (c < 0x80) { len = 1; cp = c; }
+        else if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+        else return i;
+        if (i + len > s.size()) return i;
+        for (size_t k = 1; k < len; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return i;
+            cp = cp << 6 | (b[i + k] & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += len;
+    }
+    return i;
+}
+
+TEST(TextEncoding, ValidPrefixAgreesWithTheRulesAtEveryPlace) {
+    // German text with characters of every length, long enough for the 32-byte steps; then one byte
+    // put wrong at every place in turn, with each kind of fault, and the text cut at every length
+    std::string text;
+    for (int k = 0; k < 6; ++k)
+        text += "Gr\xC3\xBC\xC3\x9F""e aus der Stra\xC3\x9F""e, 20 \xE2\x82\xAC f\xC3\xBCr \xF0\x9F\x98\x80 ok\n";
+    ASSERT_EQ(ReferencePrefix(text), text.size());
+    const auto prefix = [](const std::string& s) {
+        return textenc::ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    };
+    EXPECT_EQ(prefix(text), text.size());
+    const unsigned char wrong[] = {0x80, 0xBF, 0xC0, 0xC1, 0xC3, 0xE0, 0xED, 0xF0, 0xF4, 0xF5, 0xFF, 'a'};
+    for (size_t at = 0; at < text.size(); ++at) {
+        for (unsigned char w : wrong) {
+            std::string s = text;
+            s[at] = static_cast<char>(w);
+            ASSERT_EQ(prefix(s), ReferencePrefix(s)) << "byte " << int(w) << " at " << at;
+        }
+        const std::string cut = text.substr(0, at);
+        ASSERT_EQ(prefix(cut), ReferencePrefix(cut)) << "cut at " << at;
+    }
+    // the sequences just outside the ranges, after a long ASCII run
+    const std::string run(70, 'x');
+    for (const char* seq : {"\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+                            "\xC1\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF"}) {
+        const std::string s = run + seq + run;
+        EXPECT_EQ(prefix(s), ReferencePrefix(s)) << seq;
+    }
+}
+
 TEST(TextEncoding, TypedTextInWindows1252) {
     EXPECT_EQ(textenc::FromUtf8("gr\xC3\xBCn \xE2\x82\xAC \xE4\xB8\xAD", Encoding::Cp1252), "gr\xFCn \x80 ?");
     EXPECT_EQ(textenc::FromUtf8("gr\xC3\xBCn", Encoding::Utf8), "gr\xC3\xBCn");
