@@ -20,8 +20,8 @@
 
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "dialogs/MainWindowState.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {

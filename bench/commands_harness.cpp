@@ -17,9 +17,10 @@
 
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/DirPage.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -80,9 +81,9 @@ int Pages(char** argv, bool dirs) {
         // the trees listed into the directory page as the listing command lists them
         for (int pane = 1; pane <= 2; ++pane) {
             Engine().DirPath[pane] = argv[3 + pane];
-            window.ListDirectory(pane == 1 ? window.grdDir1 : window.grdDir2,
+            window.Dirs().ListDirectory(pane == 1 ? window.grdDir1 : window.grdDir2,
                                  pane == 1 ? window.lblDir1 : window.lblDir2, pane, argv[3 + pane],
-                                 pane == 1 ? window.fcHandler1 : window.fcHandler2);
+                                 pane == 1 ? window.Dirs().fcHandler1 : window.Dirs().fcHandler2);
         }
         if (Engine().Dir.DirLoaded[1] != 1 || Engine().Dir.DirLoaded[2] != 1) {
             std::fprintf(stderr, "commands_harness: the trees were not listed\n");

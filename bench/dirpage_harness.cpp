@@ -19,9 +19,10 @@
 
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/DirPage.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -57,7 +58,7 @@ int List(const char* dir1, const char* dir2) {
 // One listing of dir in pane 1, then the best of many paints of a page and of jumps to the last row.
 bool PaintOnce(TfmTrelitm& window, const std::string& dir, double& page, double& jump, int64_t& rows) {
     Engine().DirPath[1] = dir;
-    window.ListDirectory(window.grdDir1, window.lblDir1, 1, dir, window.fcHandler1);
+    window.Dirs().ListDirectory(window.grdDir1, window.lblDir1, 1, dir, window.Dirs().fcHandler1);
     kvgrid::GridView& view = *window.grdDir1;
     rows = view.State().Rows();
     if (Engine().Dir.DirLoaded[1] != 1 || rows < 3) return false;

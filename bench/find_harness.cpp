@@ -21,8 +21,9 @@
 #include "dialogs/FndRepl.h"
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "dialogs/MainWindowState.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/FilePage.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {
@@ -68,7 +69,7 @@ int Run(int argc, char** argv) {
         const double seconds = Seconds(start);
         const long growth = StatusKb("VmHWM:") - base;
         const std::vector<std::string> texts = ui.MessageTexts();
-        window.SaveFile(argv[5], 1, 0, 0);
+        window.Files().SaveFile(argv[5], 1, 0, 0);
         std::printf("%.4f %ld %s\n", seconds, growth, texts.empty() ? "?" : texts.back().c_str());
         return 0;
     }

@@ -20,8 +20,8 @@
 #include "dialogs/MergeWindow.h"
 #include "HarnessMeasure.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "dialogs/MainWindowState.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 

@@ -24,9 +24,9 @@
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
 #include "HarnessMeasure.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {

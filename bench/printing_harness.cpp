@@ -19,8 +19,9 @@
 #include "dialogs/binfo.h"
 #include "engine/FuncBox.h"
 #include "HarnessMeasure.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "dialogs/MainWindowState.h"
+#include "mainwindow/PagePrinter.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/QtPrintSink.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -64,7 +65,7 @@ int Pdf(const char* file, const char* out) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    window.PrintDocument(file, 1);
+    window.Printer().PrintDocument(file, 1);
     const double seconds = Seconds(start);
     if (!ui.MessageTexts().empty()) {
         std::fprintf(stderr, "printing_harness: %s\n", ui.MessageTexts().front().c_str());

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/ApplicationName.h"
 #include "platform/qt/Guard.h"
@@ -39,7 +40,7 @@ extern "C" __attribute__((visibility("default"))) int kv41_run_window(int argc, 
         kvguard::Run([&] { window.OpenCommandLine(params); });
         splash.Close();
         window.show();
-        kvguard::Run([&] { window.NameLeftOldVersions(); });
+        kvguard::Run([&] { window.Files().NameLeftOldVersions(); });
         rc = app.exec();
     }
     FunctionBox = nullptr;

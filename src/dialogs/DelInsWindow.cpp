@@ -7,22 +7,24 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "platform/qt/GridView.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
-TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
-    : kvui::FormBase(&owner, "fmInsDelWindow"), owner_(owner) {
+TfmInsDelWindow::TfmInsDelWindow(DialogHost& owner)
+    : kvui::FormBase(owner.HostWidget(), "fmInsDelWindow"), owner_(owner) {
     SetFixedClientSize(476, 249);
     lblFile1 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile1"), 8, 460);
     lblFile2 = dlgparts::FileNameLabel(this, QStringLiteral("lblFile2"), 98, 460);
     QStringList counts;
     for (int i = 1; i <= 128; ++i)
         counts << QString::number(i);
-    for (int n = 1; n <= 2; ++n) {
+    for (const Pane pane : kPanes) {
+        const int n = Number(pane);
         const int top = n == 1 ? 32 : 122;
         for (int row = 1; row <= 2; ++row) {
             const int y = top + (row - 1) * 28;
@@ -42,9 +44,9 @@ TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
             text->setGeometry(194, y, 270, 22);
             // the count is spoken by the text beside it (a combo box's own name is its entry)
             text->setBuddy(cmb);
-            (row == 1 ? chkLine1 : chkLine2)[static_cast<size_t>(n)] = chk;
-            (row == 1 ? cmbLine1 : cmbLine2)[static_cast<size_t>(n)] = cmb;
-            (row == 1 ? lblText1 : lblText2)[static_cast<size_t>(n)] = text;
+            (row == 1 ? chkLine1 : chkLine2)[pane] = chk;
+            (row == 1 ? cmbLine1 : cmbLine2)[pane] = cmb;
+            (row == 1 ? lblText1 : lblText2)[pane] = text;
         }
     }
     dlgparts::SeparatorBar(this, 90, 460);
@@ -63,23 +65,22 @@ TfmInsDelWindow::TfmInsDelWindow(TfmTrelitm& owner)
     connect(cmdCancel, &QPushButton::clicked, this, kvguard::Guarded([this] { cmdCancelClick(); }));
 }
 
-int64_t TfmInsDelWindow::ClickedLine(int pane) const {
-    return (pane == 1 ? owner_.grdFile1 : owner_.grdFile2)->State().CurrentDataRow();
+int64_t TfmInsDelWindow::ClickedLine(Pane pane) const {
+    return owner_.FileGridOf(pane).State().CurrentDataRow();
 }
 
-bool TfmInsDelWindow::CountBelowLineCount(int64_t count, int pane) {
-    return count < Engine().LastLineIndex[static_cast<size_t>(pane)] + 1;
+bool TfmInsDelWindow::CountBelowLineCount(int64_t count, Pane pane) {
+    return count < Engine().LastLineIndex[static_cast<size_t>(Number(pane))] + 1;
 }
 
 void TfmInsDelWindow::ClearInsDelRequest() {
     MainWindowState& m = Main();
-    for (size_t p = 1; p <= 2; ++p)
-        m.InsertBefore[p] = m.InsertAfter[p] = m.InsertRow[p] = m.DeleteCount[p] = m.DeleteRow[p] = 0;
+    m.InsertBefore = m.InsertAfter = m.InsertRow = m.DeleteCount = m.DeleteRow = {};
     m.RecompareAfter = 0;
 }
 
-void TfmInsDelWindow::ShowFileRows(int pane, bool loaded, bool insert) {
-    const size_t n = static_cast<size_t>(pane);
+void TfmInsDelWindow::ShowFileRows(Pane pane, bool loaded, bool insert) {
+    const Pane n = pane;
     const QString r = QString::number(ClickedLine(pane));
     for (int row = 1; row <= 2; ++row) {
         QCheckBox* chk = (row == 1 ? chkLine1 : chkLine2)[n];
@@ -101,7 +102,7 @@ void TfmInsDelWindow::ShowFileRows(int pane, bool loaded, bool insert) {
         else
             text->setText(QStringLiteral("Zeilen nach angeklickter Zeile ") + r);
         // a screen reader hears which file and which lines the box and the count are for
-        const QString file = QStringLiteral("Datei %1: ").arg(pane);
+        const QString file = QStringLiteral("Datei %1: ").arg(Number(pane));
         chk->setAccessibleName(action + QStringLiteral(" in ") + file + text->text());
         text->setAccessibleName(file + text->text());
     }
@@ -124,32 +125,32 @@ void TfmInsDelWindow::FormActivate() {
             QString::fromUtf8("Löschen der Zeilen wie eingegeben, anschliessend Neuvergleich"));
         cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen löschen"));
     }
-    for (int n = 1; n <= 2; ++n)
-        ShowFileRows(n, e.FileLoaded[static_cast<size_t>(n)] == 1, insert);
-    lblFile1->setText(QString::fromStdString(owner_.lblFile1->Shown()));
-    lblFile2->setText(QString::fromStdString(owner_.lblFile2->Shown()));
+    for (const Pane pane : kPanes)
+        ShowFileRows(pane, e.FileLoaded[static_cast<size_t>(Number(pane))] == 1, insert);
+    lblFile1->setText(QString::fromStdString(owner_.FileLabelOf(Pane::One).Shown()));
+    lblFile2->setText(QString::fromStdString(owner_.FileLabelOf(Pane::Two).Shown()));
 }
 
 void TfmInsDelWindow::CollectInsertRequest() {
     MainWindowState& m = Main();
-    for (size_t n = 1; n <= 2; ++n) {
+    for (const Pane n : kPanes) {
         if (chkLine1[n]->isChecked()) {
             m.InsertBefore[n] = cmbLine1[n]->currentIndex() + 1;
-            m.InsertRow[n] = ClickedLine(static_cast<int>(n));
+            m.InsertRow[n] = ClickedLine(n);
         }
         if (chkLine2[n]->isChecked()) {
             m.InsertAfter[n] = cmbLine2[n]->currentIndex() + 1;
-            m.InsertRow[n] = ClickedLine(static_cast<int>(n));
+            m.InsertRow[n] = ClickedLine(n);
         }
     }
 }
 
 void TfmInsDelWindow::CollectDeleteRequest() {
     MainWindowState& m = Main();
-    for (size_t n = 1; n <= 2; ++n) {
+    for (const Pane n : kPanes) {
         if (!chkLine1[n]->isChecked()) continue;
         m.DeleteCount[n] = cmbLine1[n]->currentIndex() + 1;
-        m.DeleteRow[n] = ClickedLine(static_cast<int>(n));
+        m.DeleteRow[n] = ClickedLine(n);
     }
 }
 
@@ -158,10 +159,9 @@ void TfmInsDelWindow::Confirm(int recompare) {
     if (m.InsDelMode == 'I') {
         CollectInsertRequest();
     } else {
-        for (int n = 1; n <= 2; ++n) {
-            const size_t i = static_cast<size_t>(n);
-            if (chkLine1[i]->isChecked() && ClickedLine(n) == 1 &&
-                !CountBelowLineCount(cmbLine1[i]->currentIndex() + 1, n)) {
+        for (const Pane n : kPanes) {
+            if (chkLine1[n]->isChecked() && ClickedLine(n) == 1 &&
+                !CountBelowLineCount(cmbLine1[n]->currentIndex() + 1, n)) {
                 kvui::Ui().Message(
                     "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen",
                     kvui::Icon::Stop, kvui::Buttons::Ok);

@@ -5,18 +5,19 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Pane.h"
 #include "platform/qt/FormBase.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TfmTrelitm;
+class DialogHost;
 
 class TfmInsDelWindow final : public kvui::FormBase {
     Q_OBJECT
 public:
-    explicit TfmInsDelWindow(TfmTrelitm& owner);
+    explicit TfmInsDelWindow(DialogHost& owner);
 
     void cmdActionClick() { Confirm(0); }
     void cmdActionScanClick() { Confirm(1); }
@@ -25,13 +26,14 @@ public:
     void CollectInsertRequest();
     void CollectDeleteRequest();
     // True when count is less than the number of lines of the pane.
-    static bool CountBelowLineCount(int64_t count, int pane);
+    static bool CountBelowLineCount(int64_t count, Pane pane);
 
-    // Indexed by file 1 and 2; [0] unused.
     QLabel *lblFile1 = nullptr, *lblFile2 = nullptr;
-    std::array<QCheckBox*, 3> chkLine1{}, chkLine2{};
-    std::array<QComboBox*, 3> cmbLine1{}, cmbLine2{};
-    std::array<QLabel*, 3> lblText1{}, lblText2{};
+    // Per file: the upper row of controls (before the clicked line, or the lines to delete) and the
+    // lower row (after the clicked line).
+    PerPane<QCheckBox*> chkLine1{}, chkLine2{};
+    PerPane<QComboBox*> cmbLine1{}, cmbLine2{};
+    PerPane<QLabel*> lblText1{}, lblText2{};
     QPushButton* cmdAction = nullptr;
     QPushButton* cmdActionScan = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -42,8 +44,8 @@ protected:
 private:
     void Confirm(int recompare);
     // The clicked line of a file: the current data row of its grid.
-    int64_t ClickedLine(int pane) const;
-    void ShowFileRows(int pane, bool loaded, bool insert);
+    int64_t ClickedLine(Pane pane) const;
+    void ShowFileRows(Pane pane, bool loaded, bool insert);
 
-    TfmTrelitm& owner_;
+    DialogHost& owner_;
 };

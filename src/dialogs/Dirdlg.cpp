@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/EngineState.h"
-#include "mainwindow/MainState.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/Help.h"
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/TextCodec.h"
 
 namespace inledit {
@@ -257,7 +257,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 
 } // namespace
 
-TInlEditForm::TInlEditForm(TfmTrelitm& owner) : kvui::FormBase(&owner, "InlEditForm"), owner_(owner) {
+TInlEditForm::TInlEditForm(DialogHost& owner)
+    : kvui::FormBase(owner.HostWidget(), "InlEditForm"), owner_(owner) {
     // modeless and above the main window; a fixed border with the minimise button
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -389,9 +390,9 @@ void TInlEditForm::ResetEditor() {
     InlineEditorState& st = InlEdit();
     m.InlEditSide = 255;
     m.InlEditActive = 0;
+    m.InlEditLinePresent = {};
+    m.InlEditLine = {};
     for (size_t p = 1; p <= 2; ++p) {
-        m.InlEditLinePresent[p] = 0;
-        m.InlEditLine[p] = 0;
         st.WindowOffset[p] = 1;
         st.EditLineText[p].clear();
     }
@@ -413,7 +414,7 @@ std::string TInlEditForm::ComposeLine(const std::string& editText, int line, boo
     const size_t p = static_cast<size_t>(line);
     if (!fromSource) return inledit::ComposeWindow(st.EditLineText[p], st.WindowOffset[p], editText, EncodingOf(line));
     const EngineState& e = Engine();
-    const int64_t i = Main().InlEditLine[p] - 1;
+    const int64_t i = Main().InlEditLine[PaneOf(line)] - 1;
     const FilePane& fp = e.FileData[p - 1];
     // only a line the pane has
     if (e.FileLoaded[p] != 1 || i < 0 || i > e.LastLineIndex[p] || i >= fp.Count()) return {};
@@ -426,7 +427,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
     const size_t l = static_cast<size_t>(line);
     m.InlEditActive = 1;
     st.WindowOffset[l] = offset;
-    m.InlEditLinePresent[l] = 1;
+    m.InlEditLinePresent[PaneOf(line)] = 1;
     edit->setEnabled(true);
     std::array<int64_t, 3> rest{};
     for (size_t p = 1; p <= 2; ++p)
@@ -443,7 +444,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
         rulerLength = std::min(inledit::kWindow, rest[l]);
     }
     SetLengthLimit(edit, static_cast<int>(inledit::kWindow));
-    if (m.InlEditLinePresent[1] == 1 && m.InlEditLinePresent[2] == 1) {
+    if (m.InlEditLinePresent[Pane::One] == 1 && m.InlEditLinePresent[Pane::Two] == 1) {
         btnCopy12->setEnabled(true);
         btnCopy21->setEnabled(true);
         lblAstBar->setText(QString::fromLatin1(inledit::Marks(Shown(1), EncodingOf(1), Shown(2), EncodingOf(2))));
@@ -473,7 +474,7 @@ void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line,
     InlineEditorState& st = InlEdit();
     const size_t l = static_cast<size_t>(line);
     // a key released after the editor was closed belongs to no line
-    if (m.InlEditLinePresent[l] != 1) return;
+    if (m.InlEditLinePresent[PaneOf(line)] != 1) return;
     const std::string old = st.EditLineText[l];
     st.EditLineText[l] = ComposeLine(inledit::BytesFromCells(edit->text(), EncodingOf(line)), line, false);
     const CaretPlace caret = CaretOf(edit);
@@ -482,8 +483,7 @@ void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line,
     st.EditSelLength[l] = selection ? caret.selLength : 0;
     AdjustWindowOffset(edit, line, key);
     ShowLineWindow(edit, line, st.WindowOffset[l]);
-    if (m.InlEditLine[static_cast<size_t>(otherLine)] > 0)
-        ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
+    if (m.InlEditLine[PaneOf(otherLine)] > 0) ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
     PutCaret(edit, caret);
     SetScrollBarRange(LongerLength(), st.WindowOffset[l] - 1 + st.EditSelStart[l]);
     SetLengthLimit(edit, static_cast<int>(inledit::kWindow));
@@ -510,16 +510,16 @@ void TInlEditForm::scrTxtScroll(int position) {
     const MainWindowState& m = Main();
     const int64_t offset = inledit::ScrollOffset(position, scrTxt->maximum(), LongerLength());
     for (int p = 1; p <= 2; ++p) {
-        if (m.InlEditLinePresent[static_cast<size_t>(p)] != 1) continue;
+        if (m.InlEditLinePresent[PaneOf(p)] != 1) continue;
         InlEdit().WindowOffset[static_cast<size_t>(p)] = offset;
         ShowLineWindow(EditOf(p), p, offset);
     }
 }
 
 void TInlEditForm::ShowFileLine(int line) {
-    const PaneLabel* label = line == 1 ? owner_.lblFile1 : owner_.lblFile2;
+    const PaneLabel* label = &owner_.FileLabelOf(PaneOf(line));
     stsPanels[static_cast<size_t>(line - 1)]->setText(
-        QStringLiteral("Zeile %1 von ").arg(Main().InlEditLine[static_cast<size_t>(line)]) +
+        QStringLiteral("Zeile %1 von ").arg(Main().InlEditLine[PaneOf(line)]) +
         QString::fromStdString(label->Shown()));
 }
 
@@ -532,9 +532,7 @@ void TInlEditForm::FormActivate() {
     MainWindowState& m = Main();
     InlineEditorState& st = InlEdit();
     // activated again on the lines it holds: text, caret and window stay
-    if (m.InlEditActive == 1 && m.InlEditLine[1] == m.InlEditLoadedLine[1] &&
-        m.InlEditLine[2] == m.InlEditLoadedLine[2])
-        return;
+    if (m.InlEditActive == 1 && m.InlEditLine == m.InlEditLoadedLine) return;
     st.EditSelStart[1] = st.EditSelStart[2] = 0;
     int focusLine = 0;
     if (m.InlEditSide == 0) {
@@ -551,7 +549,7 @@ void TInlEditForm::FormActivate() {
         const int other = 3 - line;
         LoadLine(line);
         // the other file's line stays as the editor holds it, edits and all
-        if (m.InlEditLinePresent[static_cast<size_t>(other)] == 1) ShowLineWindow(EditOf(other), other, 1);
+        if (m.InlEditLinePresent[PaneOf(other)] == 1) ShowLineWindow(EditOf(other), other, 1);
         SetScrollBarRange(LongerLength(), 0);
         ShowFileLine(line);
         focusLine = line;
@@ -572,9 +570,10 @@ void TInlEditForm::btnAcceptClick() {
     const MainWindowState& m = Main();
     const InlineEditorState& st = InlEdit();
     for (size_t p = 1; p <= 2; ++p) {
-        if (m.InlEditLinePresent[p] != 1) continue;
+        const Pane pane = PaneOf(static_cast<int>(p));
+        if (m.InlEditLinePresent[pane] != 1) continue;
         FilePane& fp = e.FileData[p - 1];
-        const int64_t i = m.InlEditLoadedLine[p] - 1;
+        const int64_t i = m.InlEditLoadedLine[pane] - 1;
         // only into a line that the loaded pane still has
         if (e.FileLoaded[p] != 1 || i < 0 || i > e.LastLineIndex[p] || i >= fp.Count()) continue;
         fp.ReplaceText(i, st.EditLineText[p]);
@@ -590,7 +589,7 @@ void TInlEditForm::btnAcceptClick() {
 void TInlEditForm::btnRefreshClick() {
     const MainWindowState& m = Main();
     for (int p = 1; p <= 2; ++p) {
-        if (m.InlEditLinePresent[static_cast<size_t>(p)] != 1) continue;
+        if (m.InlEditLinePresent[PaneOf(p)] != 1) continue;
         LoadLine(p);
     }
     SetScrollBarRange(LongerLength(), 0);

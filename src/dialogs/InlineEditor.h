@@ -20,7 +20,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
-class TfmTrelitm;
+class DialogHost;
 
 namespace inledit {
 
@@ -86,7 +86,7 @@ protected:
 class TInlEditForm final : public kvui::FormBase {
     Q_OBJECT
 public:
-    explicit TInlEditForm(TfmTrelitm& owner);
+    explicit TInlEditForm(DialogHost& owner);
 
     void ResetEditor();
     void ShowLineWindow(QLineEdit* edit, int line, int64_t offset);
@@ -134,5 +134,5 @@ private:
     void LiftLimit(QLineEdit* edit);
     void WireLine(EditorLine* edit, int line);
 
-    TfmTrelitm& owner_;
+    DialogHost& owner_;
 };

@@ -9,13 +9,13 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
 #include "platform/core/IntParse.h"
 #include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::optional<int32_t> FieldNumber(const std::string& text) {
 
 } // namespace
 
-TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner_(owner) {
+TfmMerge::TfmMerge(DialogHost& owner) : kvui::FormBase(owner.HostWidget(), "fmMerge"), owner_(owner) {
     SetFixedClientSize(477, 247);
     for (int n = 1; n <= 2; ++n) {
         const int top = n == 1 ? 6 : 98;
@@ -107,8 +107,8 @@ TfmMerge::TfmMerge(TfmTrelitm& owner) : kvui::FormBase(&owner, "fmMerge"), owner
 
 void TfmMerge::FormActivate() {
     ResetMerge();
-    lblFile1->setText(QString::fromStdString(owner_.lblFile1->Shown()));
-    lblFile2->setText(QString::fromStdString(owner_.lblFile2->Shown()));
+    lblFile1->setText(QString::fromStdString(owner_.FileLabelOf(Pane::One).Shown()));
+    lblFile2->setText(QString::fromStdString(owner_.FileLabelOf(Pane::Two).Shown()));
 }
 
 void TfmMerge::ResetMerge() {

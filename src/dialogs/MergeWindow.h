@@ -12,12 +12,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TfmTrelitm;
+class DialogHost;
 
 class TfmMerge final : public kvui::FormBase {
     Q_OBJECT
 public:
-    explicit TfmMerge(TfmTrelitm& owner);
+    explicit TfmMerge(DialogHost& owner);
 
     void ResetMerge();
     void SelectSource1() { SelectSource(1); }
@@ -50,5 +50,5 @@ private:
     void Confirm(int recompare);
     bool Refuse(const char* message);
 
-    TfmTrelitm& owner_;
+    DialogHost& owner_;
 };

@@ -13,9 +13,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogHost.h"
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/FormControls.h"
 #include "platform/qt/Guard.h"
@@ -95,7 +95,7 @@ bool ColourDialog::Execute() {
     return kvui::Ui().ChooseColour(Color);
 }
 
-TfmPref::TfmPref(TfmTrelitm& owner) : FormBase(&owner, "fmPref"), owner_(owner) {
+TfmPref::TfmPref(DialogHost& owner) : FormBase(owner.HostWidget(), "fmPref"), owner_(owner) {
     auto* column = new QVBoxLayout(this);
     pcOptions = new QTabWidget(this);
     pcOptions->setObjectName(QStringLiteral("pcOptions"));

@@ -22,7 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-class TfmTrelitm;
+class DialogHost;
 
 namespace kvui {
 class ColourSample;
@@ -52,7 +52,7 @@ struct ColourDialog {
 class TfmPref final : public kvui::FormBase {
     Q_OBJECT
 public:
-    explicit TfmPref(TfmTrelitm& owner);
+    explicit TfmPref(DialogHost& owner);
 
     // ---- handlers ---------------------------------------------------------------------------------
     void FormActivate() override;
@@ -160,7 +160,7 @@ public:
     QPushButton* cmdHelp = nullptr;
     ColourDialog dlgColor;
 
-    TfmTrelitm& Owner() { return owner_; }
+    DialogHost& Owner() { return owner_; }
 
     // The directory mask's bytes: a mask that is not UTF-8 survives a confirmation in which the field
     // was not changed.
@@ -173,7 +173,7 @@ private:
     void BuildDirComparePage();
     void ConnectHandlers();
 
-    TfmTrelitm& owner_;
+    DialogHost& owner_;
 };
 
 // The transfer between the options and the form's controls (PrefTransfer.cpp).

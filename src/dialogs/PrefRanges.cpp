@@ -4,10 +4,10 @@
 // hold the 32-bit limits that "KV.INI" allows.
 #include <QComboBox>
 
+#include "dialogs/MainWindowState.h"
 #include "dialogs/Pref.h"
 #include "dialogs/PrefFields.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "platform/qt/FormControls.h"
 #include "platform/qt/UserInteraction.h"
 

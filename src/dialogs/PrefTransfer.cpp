@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/Pref.h"
 #include "dialogs/PrefFields.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/trelitm.h"
 #include "platform/qt/FormControls.h"
 #include "platform/qt/TextCodec.h"
 

@@ -10,8 +10,8 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 
 namespace {
 

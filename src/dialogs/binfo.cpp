@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/UserInteraction.h"
 

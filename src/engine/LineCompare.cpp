@@ -244,15 +244,57 @@ void TFunctionBox::ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholder
         ClearDirMarks();
 }
 
+namespace {
+
+// What a page's marks are made of: its two grids, its message list, its flags and its two commands
+// that act on the differences.
+struct PageMarks {
+    GridId grid1, grid2;
+    MessageList list;
+    Flag EngineState::*compareCurrent;
+    Flag EngineState::*compared;
+    DiffCommand print, save;
+};
+constexpr PageMarks kFileMarks{GridId::File1,
+                               GridId::File2,
+                               MessageList::Files,
+                               &EngineState::FilesCompareCurrent,
+                               &EngineState::FilesCompared,
+                               DiffCommand::PrintFileDiffs,
+                               DiffCommand::SaveFileDiffs};
+constexpr PageMarks kDirMarks{GridId::Dir1,
+                              GridId::Dir2,
+                              MessageList::Dirs,
+                              &EngineState::DirsCompareCurrent,
+                              &EngineState::DirsCompared,
+                              DiffCommand::PrintDirDiffs,
+                              DiffCommand::SaveDirDiffs};
+
+// The page's colours, messages and current-row highlight go; the shown comparison counts as current.
+void ResetPageMarks(EngineState& e, const PageMarks& page) {
+    WindowServices& w = e.Win();
+    w.ShowStatus(StatusState::Busy, 28);
+    w.ResetGridStyles(page.grid1);
+    w.ResetGridStyles(page.grid2);
+    w.ClearMessages(page.list);
+    e.*page.compareCurrent = 1;
+    ReturnHighlightToTableColours(e, page.grid1);
+}
+
+// No differences are left to print or save.
+void DisableDiffCommands(EngineState& e, const PageMarks& page) {
+    WindowServices& w = e.Win();
+    w.EnableCommand(page.print, false);
+    w.EnableCommand(page.save, false);
+    e.*page.compared = 0;
+}
+
+} // namespace
+
 void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceholders) {
     EngineState& e = Engine();
     WindowServices& w = e.Win();
-    w.ShowStatus(StatusState::Busy, 28);
-    w.ResetGridStyles(GridId::File1);
-    w.ResetGridStyles(GridId::File2);
-    w.ClearMessages(MessageList::Files);
-    e.FilesCompareCurrent = 1;
-    ReturnHighlightToTableColours(e, GridId::File1);
+    ResetPageMarks(e, kFileMarks);
     if (removePlaceholders) {
         for (int pane = 1; pane <= 2; ++pane) {
             FilePane& fp = e.FileData[pane - 1];
@@ -271,29 +313,19 @@ void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceho
             (pane == 1 ? to1 : to2) -= removed;
         }
     }
-    w.EnableCommand(DiffCommand::PrintFileDiffs, false);
-    w.EnableCommand(DiffCommand::SaveFileDiffs, false);
-    e.FilesCompared = 0;
-    w.SizeGrid(GridId::File1, true);
-    w.RepaintGrid(GridId::File1);
-    w.SizeGrid(GridId::File2, true);
-    w.RepaintGrid(GridId::File2);
+    DisableDiffCommands(e, kFileMarks);
+    for (const GridId g : {GridId::File1, GridId::File2}) {
+        w.SizeGrid(g, true);
+        w.RepaintGrid(g);
+    }
     w.ShowStatus(StatusState::Ready, 0);
 }
 
 void TFunctionBox::ClearDirMarks() {
     EngineState& e = Engine();
-    WindowServices& w = e.Win();
-    w.ShowStatus(StatusState::Busy, 28);
-    w.ResetGridStyles(GridId::Dir1);
-    w.ResetGridStyles(GridId::Dir2);
-    w.ClearMessages(MessageList::Dirs);
-    e.DirsCompareCurrent = 1;
-    ReturnHighlightToTableColours(e, GridId::Dir1);
-    w.EnableCommand(DiffCommand::PrintDirDiffs, false);
-    w.EnableCommand(DiffCommand::SaveDirDiffs, false);
-    e.DirsCompared = 0;
-    w.ShowStatus(StatusState::Ready, 0);
+    ResetPageMarks(e, kDirMarks);
+    DisableDiffCommands(e, kDirMarks);
+    e.Win().ShowStatus(StatusState::Ready, 0);
 }
 
 void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,

@@ -7,11 +7,14 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PagePrinter.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 
 namespace {
 
@@ -31,13 +34,6 @@ void Setup(QObject* item, const char* name, bool onAtStart) {
     item->setObjectName(QString::fromLatin1(name));
     item->setProperty(kOn, onAtStart);
     Apply(item);
-}
-
-QAction* Item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key, bool onAtStart) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setShortcut(key);
-    Setup(a, name, onAtStart);
-    return a;
 }
 
 QIcon Badged(const QIcon& base, const QString& badge) {
@@ -85,11 +81,21 @@ QIcon FindIcon() {
 
 } // namespace
 
+namespace {
+// A toolbar button stands for the action it shows.
+const QObject* ItemOf(const QObject* item) {
+    if (auto* b = qobject_cast<const QToolButton*>(item); b && b->defaultAction()) return b->defaultAction();
+    return item;
+}
+} // namespace
+
 bool TfmTrelitm::IsOn(const QObject* item) {
+    item = ItemOf(item);
     return item && item->property(kOn).toBool();
 }
 
 void TfmTrelitm::SetOn(QObject* item, bool on) {
+    item = const_cast<QObject*>(ItemOf(item));
     if (!item) return;
     item->setProperty(kOn, on);
     Apply(item);
@@ -108,185 +114,333 @@ void TfmTrelitm::EndCellEdits() {
         if (g->IsEditing()) g->CommitEdit();
 }
 
-void TfmTrelitm::BuildMenus() {
+namespace {
+
+// Where a command of the table shows.
+enum class Place { File, Edit, View, Dir, Act, Help, Popup, OpenWith, Toolbar };
+
+enum class ToolIcon {
+    None,
+    Open1,
+    Open2,
+    Save1,
+    Save2,
+    Print1,
+    Print2,
+    Find,
+    About,
+    Web,
+    Settings,
+    GoTo,
+    Compare,
+    Unmark,
+    Merge,
+    Close,
+    Exit
+};
+
+QIcon IconOf(ToolIcon icon) {
+    QStyle* style = QApplication::style();
+    using SP = QStyle::StandardPixmap;
+    auto std = [style](SP sp, const char* badge = "") {
+        return Badged(style->standardIcon(sp), QString::fromLatin1(badge));
+    };
+    switch (icon) {
+    case ToolIcon::Open1:
+        return std(SP::SP_DialogOpenButton, "1");
+    case ToolIcon::Open2:
+        return std(SP::SP_DialogOpenButton, "2");
+    case ToolIcon::Save1:
+        return std(SP::SP_DialogSaveButton, "1");
+    case ToolIcon::Save2:
+        return std(SP::SP_DialogSaveButton, "2");
+    case ToolIcon::Print1:
+        return Badged(PrinterIcon(), QStringLiteral("1"));
+    case ToolIcon::Print2:
+        return Badged(PrinterIcon(), QStringLiteral("2"));
+    case ToolIcon::Find:
+        return FindIcon();
+    case ToolIcon::About:
+        return std(SP::SP_MessageBoxInformation);
+    case ToolIcon::Web:
+        return std(SP::SP_DriveNetIcon);
+    case ToolIcon::Settings:
+        return std(SP::SP_FileDialogDetailedView);
+    case ToolIcon::GoTo:
+        return std(SP::SP_ArrowRight);
+    case ToolIcon::Compare:
+        return std(SP::SP_BrowserReload);
+    case ToolIcon::Unmark:
+        return std(SP::SP_DialogResetButton);
+    case ToolIcon::Merge:
+        return std(SP::SP_ArrowForward);
+    case ToolIcon::Close:
+        return std(SP::SP_DialogCloseButton);
+    case ToolIcon::Exit:
+        return std(SP::SP_BrowserStop);
+    case ToolIcon::None:
+        break;
+    }
+    return {};
+}
+
+// A handler of the table: a routine of the window, of one of its pages or of its printing.
+template <auto F> void On(TfmTrelitm& w) {
+    (w.*F)();
+}
+template <auto F> void OnPrinter(TfmTrelitm& w) {
+    (w.Printer().*F)();
+}
+template <auto F> void OnDirs(TfmTrelitm& w) {
+    (w.Dirs().*F)();
+}
+template <auto F> void OnFiles(TfmTrelitm& w) {
+    (w.Files().*F)();
+}
+
+} // namespace
+
+// The command set: every item of the menus, the directory popup and the toolbar, in the order they
+// show. A row without a name is a separator. A toolbar button either shows a menu command (shows)
+// or is a command of its own (handler): the buttons that act by page and those whose enabled state
+// follows rules of its own.
+struct TfmTrelitm::CommandRow {
+    Place place;
+    const char* name = nullptr;
+    const char* caption = nullptr; // the menu text, or the toolbar button's hint
+    QKeySequence key{};
+    bool onAtStart = false;
+    void (*handler)(TfmTrelitm&) = nullptr;
+    QAction* TfmTrelitm::*slot = nullptr;
+    QToolButton* TfmTrelitm::*button = nullptr;
+    QAction* TfmTrelitm::*shows = nullptr;
+    ToolIcon icon = ToolIcon::None;
+};
+
+void TfmTrelitm::BuildCommands() {
+    using K = QKeySequence;
+    using T = TfmTrelitm;
+    using P = Place;
+    using I = ToolIcon;
+    static const CommandRow rows[] = {
+        {P::File, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true, OnFiles<&FilePage::m101Click>,
+         &T::m101},
+        {P::File, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true, OnFiles<&FilePage::m102Click>,
+         &T::m102},
+        {P::File},
+        {P::File, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false, OnFiles<&FilePage::m104Click>,
+         &T::m104},
+        {P::File, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false, OnFiles<&FilePage::m105Click>,
+         &T::m105},
+        {P::File, "m106", "&Sichern Als ...", K(), false, OnFiles<&FilePage::m106Click>, &T::m106},
+        {P::File, "m108", "Differenzen sichern ...", K(), false, OnFiles<&FilePage::m108Click>, &T::m108},
+        {P::File},
+        {P::File, "m107", "Dateien schließen", K(), false, OnFiles<&FilePage::m107Click>, &T::m107},
+        {P::File},
+        {P::File, "m111", "Datei 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m111Click>, &T::m111},
+        {P::File, "m112", "Datei 2 drucken ...", K(), false, OnPrinter<&PagePrinter::m112Click>, &T::m112},
+        {P::File, "m113", "Differenzen drucken ...", K(), false, OnPrinter<&PagePrinter::m113Click>,
+         &T::m113},
+        {P::File},
+        {P::File, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true, On<&T::m199Click>, &T::m199},
+
+        {P::Edit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false, On<&T::m207Click>,
+         &T::m207},
+        {P::Edit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false, On<&T::FindNext>, &T::m208},
+        {P::Edit},
+        {P::Edit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false, On<&T::m211Click>, &T::m211},
+        {P::Edit},
+        {P::Edit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false, OnFiles<&FilePage::m221Click>,
+         &T::m221},
+        {P::Edit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false, OnFiles<&FilePage::m222Click>,
+         &T::m222},
+        {P::Edit, "m223", "Mit Textblocks arbeiten ...", K(), false, OnFiles<&FilePage::m223Click>, &T::m223},
+
+        {P::View, "m402", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m402},
+        {P::View, "m403", "Markierungen entfernen", K(), true, OnFiles<&FilePage::m403Click>, &T::m403},
+
+        {P::Dir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true,
+         OnDirs<&DirPage::m801Click>, &T::m801},
+        {P::Dir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true,
+         OnDirs<&DirPage::m802Click>, &T::m802},
+        {P::Dir, "m807", "Verzeichnisse schließen", K(), false, OnDirs<&DirPage::m807Click>, &T::m807},
+        {P::Dir},
+        {P::Dir, "m811", "Verzeichnis 1 drucken ...", K(), false, OnPrinter<&PagePrinter::m811Click>,
+         &T::m811},
+        {P::Dir, "m812", "Verzeichnis 2 drucken ...", K(), false, OnPrinter<&PagePrinter::m812Click>,
+         &T::m812},
+        {P::Dir, "m813", "&Differenzen drucken ...", K(), false, OnPrinter<&PagePrinter::m813Click>,
+         &T::m813},
+        {P::Dir},
+        {P::Dir, "m808", "Differenzen sichern ...", K(), false, OnDirs<&DirPage::m808Click>, &T::m808},
+
+        {P::Act, "m301", "Datei 1 editieren ...", K(), false, OnDirs<&DirPage::m301Click>, &T::m301},
+        {P::Act, "m302", "Datei 2 editieren ...", K(), false, OnDirs<&DirPage::m302Click>, &T::m302},
+        {P::Act},
+        {P::Act, "m309", "&Dateien vergleichen ...", K(), false, On<&T::m309Click>, &T::m309},
+        {P::Act, "m809", "&Verzeichnisse vergleichen ...", K(), false, On<&T::m809Click>, &T::m809},
+        {P::Act},
+        {P::Act, "m171", "Binärer Vergleich ...", K(), true, On<&T::m171Click>, &T::m171},
+        {P::Act},
+        {P::Act, "m401", "&Einstellungen ...", K(), true, On<&T::m401Click>, &T::m401},
+
+        {P::Help, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true, On<&T::m601Click>, &T::m601},
+        {P::Help, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true, On<&T::m602Click>, &T::m602},
+        {P::Help},
+        {P::Help, "m612", "&Korvane WebSeite", K(), true, On<&T::m612Click>, &T::m612},
+        {P::Help},
+        {P::Help, "m603", "Über Korvane", K(), true, On<&T::m603Click>, &T::m603},
+        {P::Help, "m604", "Verfügbarer Speicher", K(), true, On<&T::m604Click>, &T::m604},
+
+        // the popup of the directory grids; "Öffnen mit..." (mp0) is the submenu of the first three
+        {P::OpenWith, "smp1", "Korvane", K(), true, OnDirs<&DirPage::smp1Click>, &T::smp1},
+        {P::OpenWith, "smp2", "Notepad", K(), true, OnDirs<&DirPage::smp2Click>, &T::smp2},
+        {P::OpenWith, "smp3", "Mutter-Applikation", K(), true, OnDirs<&DirPage::smp3Click>, &T::smp3},
+        {P::Popup, "mp1", "Versetzen", K(), true, OnDirs<&DirPage::mp1Click>, &T::mp1},
+        {P::Popup, "mp2", "Kopieren", K(), true, OnDirs<&DirPage::mp2Click>, &T::mp2},
+        {P::Popup, "mp3", "Löschen", K(), true, OnDirs<&DirPage::mp3Click>, &T::mp3},
+        {P::Popup, "mp4", "Umbenennen", K(), true, OnDirs<&DirPage::mp4Click>, &T::mp4},
+
+        // the toolbar, its left group and then its right group, each from the outside in
+        {.place = P::Toolbar,
+         .name = "Tool1",
+         .caption = "Datei oder Verzeichnis 1 laden",
+         .onAtStart = true,
+         .handler = On<&T::Tool1Click>,
+         .button = &T::Tool1,
+         .icon = I::Open1},
+        {.place = P::Toolbar,
+         .name = "Tool2",
+         .caption = "Datei oder Verzeichnis 2 laden",
+         .onAtStart = true,
+         .handler = On<&T::Tool2Click>,
+         .button = &T::Tool2,
+         .icon = I::Open2},
+        {.place = P::Toolbar,
+         .name = "Tool3",
+         .caption = "Datei 1 sichern",
+         .button = &T::Tool3,
+         .shows = &T::m104,
+         .icon = I::Save1},
+        {.place = P::Toolbar,
+         .name = "Tool4",
+         .caption = "Datei 2 sichern",
+         .button = &T::Tool4,
+         .shows = &T::m105,
+         .icon = I::Save2},
+        {.place = P::Toolbar,
+         .name = "Tool5",
+         .caption = "Datei/Verzeichnis 1 drucken",
+         .handler = OnPrinter<&PagePrinter::Tool5Click>,
+         .button = &T::Tool5,
+         .icon = I::Print1},
+        {.place = P::Toolbar,
+         .name = "Tool6",
+         .caption = "Datei/Verzeichnis 2 drucken",
+         .handler = OnPrinter<&PagePrinter::Tool6Click>,
+         .button = &T::Tool6,
+         .icon = I::Print2},
+        {.place = P::Toolbar,
+         .name = "Tool6A",
+         .caption = "Suchen/überschreiben",
+         .button = &T::Tool6A,
+         .shows = &T::m208,
+         .icon = I::Find},
+        {.place = P::Toolbar,
+         .name = "ToolN1",
+         .caption = "Über Korvane",
+         .button = &T::ToolN1,
+         .shows = &T::m603,
+         .icon = I::About},
+        {.place = P::Toolbar,
+         .name = "ToolN2",
+         .caption = "Korvane WebSeite",
+         .button = &T::ToolN2,
+         .shows = &T::m612,
+         .icon = I::Web},
+        {.place = P::Toolbar,
+         .name = "Tool7",
+         .caption = "Einstellungen",
+         .button = &T::Tool7,
+         .shows = &T::m401,
+         .icon = I::Settings},
+        {.place = P::Toolbar,
+         .name = "Tool8",
+         .caption = "Gehe zu Zeile",
+         .button = &T::Tool8,
+         .shows = &T::m211,
+         .icon = I::GoTo},
+        {.place = P::Toolbar,
+         .name = "Tool9",
+         .caption = "Dateien/Verzeichnisse vergleichen",
+         .handler = On<&T::Tool9Click>,
+         .button = &T::Tool9,
+         .icon = I::Compare},
+        {.place = P::Toolbar,
+         .name = "Tool9A",
+         .caption = "Markierungen entfernen",
+         .button = &T::Tool9A,
+         .shows = &T::m403,
+         .icon = I::Unmark},
+        {.place = P::Toolbar,
+         .name = "Tool10",
+         .caption = "Mit Textblocks arbeiten",
+         .handler = OnFiles<&FilePage::Tool10Click>,
+         .button = &T::Tool10,
+         .icon = I::Merge},
+        {.place = P::Toolbar,
+         .name = "Tool11",
+         .caption = "Dateien/Verzeichnisse schließen",
+         .handler = On<&T::Tool11Click>,
+         .button = &T::Tool11,
+         .icon = I::Close},
+        {.place = P::Toolbar,
+         .name = "Tool12",
+         .caption = "Programm-Ende",
+         .button = &T::Tool12,
+         .shows = &T::m199,
+         .icon = I::Exit},
+    };
+
     QMenuBar* bar = menuBar();
     auto menu = [&](QMenu*& m, const char* name, const char* caption) {
         m = bar->addMenu(QString::fromUtf8(caption));
         m->setObjectName(QString::fromLatin1(name));
     };
-    using K = QKeySequence;
     menu(mnuFile, "mnuFile", "&Datei");
-    m101 = Item(mnuFile, "m101", "Datei &1 laden ...", K(Qt::Key_F11), true);
-    m102 = Item(mnuFile, "m102", "Datei &2 laden ...", K(Qt::Key_F12), true);
-    mnuFile->addSeparator();
-    m104 = Item(mnuFile, "m104", "Datei 1 sichern", K(Qt::SHIFT | Qt::Key_F11), false);
-    m105 = Item(mnuFile, "m105", "Datei 2 sichern", K(Qt::SHIFT | Qt::Key_F12), false);
-    m106 = Item(mnuFile, "m106", "&Sichern Als ...", K(), false);
-    m108 = Item(mnuFile, "m108", "Differenzen sichern ...", K(), false);
-    mnuFile->addSeparator();
-    m107 = Item(mnuFile, "m107", "Dateien schließen", K(), false);
-    mnuFile->addSeparator();
-    m111 = Item(mnuFile, "m111", "Datei 1 drucken ...", K(), false);
-    m112 = Item(mnuFile, "m112", "Datei 2 drucken ...", K(), false);
-    m113 = Item(mnuFile, "m113", "Differenzen drucken ...", K(), false);
-    mnuFile->addSeparator();
-    m199 = Item(mnuFile, "m199", "&Programm-Ende", K(Qt::CTRL | Qt::Key_F4), true);
-
     menu(mnuEdit, "mnuEdit", "&Bearbeiten");
-    m207 = Item(mnuEdit, "m207", "Suchen/überschreiben ...", K(Qt::CTRL | Qt::Key_F), false);
-    m208 = Item(mnuEdit, "m208", "Weiter Suchen/überschreiben", K(Qt::Key_F3), false);
-    mnuEdit->addSeparator();
-    m211 = Item(mnuEdit, "m211", "Gehe zu Zeile ...", K(Qt::Key_F5), false);
-    mnuEdit->addSeparator();
-    m221 = Item(mnuEdit, "m221", "Einfügen ...", K(Qt::ALT | Qt::Key_Insert), false);
-    m222 = Item(mnuEdit, "m222", "Löschen ...", K(Qt::ALT | Qt::Key_Delete), false);
-    m223 = Item(mnuEdit, "m223", "Mit Textblocks arbeiten ...", K(), false);
-
     menu(mnuView, "mnuView", "&Ansicht");
-    m402 = Item(mnuView, "m402", "&Einstellungen ...", K(), true);
-    m403 = Item(mnuView, "m403", "Markierungen entfernen", K(), true);
-
     menu(mnuDir, "mnuDir", "&Verzeichnisse");
-    m801 = Item(mnuDir, "m801", "Verzeichnis 1 laden ...", K(Qt::CTRL | Qt::Key_F1), true);
-    m802 = Item(mnuDir, "m802", "Verzeichnis 2 laden ...", K(Qt::CTRL | Qt::Key_F2), true);
-    m807 = Item(mnuDir, "m807", "Verzeichnisse schließen", K(), false);
-    mnuDir->addSeparator();
-    m811 = Item(mnuDir, "m811", "Verzeichnis 1 drucken ...", K(), false);
-    m812 = Item(mnuDir, "m812", "Verzeichnis 2 drucken ...", K(), false);
-    m813 = Item(mnuDir, "m813", "&Differenzen drucken ...", K(), false);
-    mnuDir->addSeparator();
-    m808 = Item(mnuDir, "m808", "Differenzen sichern ...", K(), false);
-
     menu(mnuAct, "mnuAct", "Vergleiche");
-    m301 = Item(mnuAct, "m301", "Datei 1 editieren ...", K(), false);
-    m302 = Item(mnuAct, "m302", "Datei 2 editieren ...", K(), false);
-    mnuAct->addSeparator();
-    m309 = Item(mnuAct, "m309", "&Dateien vergleichen ...", K(), false);
-    m809 = Item(mnuAct, "m809", "&Verzeichnisse vergleichen ...", K(), false);
-    mnuAct->addSeparator();
-    m171 = Item(mnuAct, "m171", "Binärer Vergleich ...", K(), true);
-    mnuAct->addSeparator();
-    m401 = Item(mnuAct, "m401", "&Einstellungen ...", K(), true);
-
     menu(mnuHelp, "mnuHelp", "&Hilfe");
-    m601 = Item(mnuHelp, "m601", "Korvane &Hilfe", K(Qt::Key_F1), true);
-    m602 = Item(mnuHelp, "m602", "Windows Hilfe", K(Qt::SHIFT | Qt::Key_F1), true);
-    mnuHelp->addSeparator();
-    m612 = Item(mnuHelp, "m612", "&Korvane WebSeite", K(), true);
-    mnuHelp->addSeparator();
-    m603 = Item(mnuHelp, "m603", "Über Korvane", K(), true);
-    m604 = Item(mnuHelp, "m604", "Verfügbarer Speicher", K(), true);
-
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mp0 = mnuPopup->addMenu(QStringLiteral("Öffnen mit..."));
     Setup(mp0->menuAction(), "mp0", true);
-    smp1 = Item(mp0, "smp1", "Korvane", K(), true);
+    QMenu* const menus[] = {mnuFile, mnuEdit, mnuView, mnuDir, mnuAct, mnuHelp, mnuPopup, mp0};
+
+    for (const CommandRow& row : rows) {
+        if (row.place == Place::Toolbar) {
+            AddToolButton(row);
+            continue;
+        }
+        QMenu* m = menus[static_cast<size_t>(row.place)];
+        if (!row.name) {
+            m->addSeparator();
+            continue;
+        }
+        QAction* a = m->addAction(QString::fromUtf8(row.caption));
+        a->setShortcut(row.key);
+        Setup(a, row.name, row.onAtStart);
+        this->*row.slot = a;
+        connect(a, &QAction::triggered, this, Command([this, h = row.handler] { h(*this); }));
+    }
     mp0->setDefaultAction(smp1);
-    smp2 = Item(mp0, "smp2", "Notepad", K(), true);
-    smp3 = Item(mp0, "smp3", "Mutter-Applikation", K(), true);
-    mp1 = Item(mnuPopup, "mp1", "Versetzen", K(), true);
-    mp2 = Item(mnuPopup, "mp2", "Kopieren", K(), true);
-    mp3 = Item(mnuPopup, "mp3", "Löschen", K(), true);
-    mp4 = Item(mnuPopup, "mp4", "Umbenennen", K(), true);
+    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { dirs_->mnuPopupPopup(); }));
     for (kvgrid::GridView* g : {grdDir1, grdDir2})
         connect(g, &QWidget::customContextMenuRequested, this,
-                kvguard::Guarded([this, g](const QPoint& pos) { DirPopupRequested(g, pos); }));
-
-    connect(m101, &QAction::triggered, this, Command([this] { m101Click(); }));
-    connect(m102, &QAction::triggered, this, Command([this] { m102Click(); }));
-    connect(m104, &QAction::triggered, this, Command([this] { m104Click(); }));
-    connect(m105, &QAction::triggered, this, Command([this] { m105Click(); }));
-    connect(m106, &QAction::triggered, this, Command([this] { m106Click(); }));
-    connect(m107, &QAction::triggered, this, Command([this] { m107Click(); }));
-    connect(m108, &QAction::triggered, this, Command([this] { m108Click(); }));
-    connect(m199, &QAction::triggered, this, Command([this] { m199Click(); }));
-    connect(m403, &QAction::triggered, this, Command([this] { m403Click(); }));
-    connect(m612, &QAction::triggered, this, Command([this] { m612Click(); }));
-
-    // ---- directory page -------------------------------------------------------------------------
-    connect(m801, &QAction::triggered, this, Command([this] { m801Click(); }));
-    connect(m802, &QAction::triggered, this, Command([this] { m802Click(); }));
-    connect(m807, &QAction::triggered, this, Command([this] { m807Click(); }));
-    connect(m808, &QAction::triggered, this, Command([this] { m808Click(); }));
-    connect(m301, &QAction::triggered, this, Command([this] { m301Click(); }));
-    connect(m302, &QAction::triggered, this, Command([this] { m302Click(); }));
-    connect(mnuPopup, &QMenu::aboutToShow, this, kvguard::Guarded([this] { mnuPopupPopup(); }));
-    connect(mp1, &QAction::triggered, this, Command([this] { mp1Click(); }));
-    connect(mp2, &QAction::triggered, this, Command([this] { mp2Click(); }));
-    connect(mp3, &QAction::triggered, this, Command([this] { mp3Click(); }));
-    connect(mp4, &QAction::triggered, this, Command([this] { mp4Click(); }));
-    connect(smp1, &QAction::triggered, this, Command([this] { smp1Click(); }));
-    connect(smp2, &QAction::triggered, this, Command([this] { smp2Click(); }));
-    connect(smp3, &QAction::triggered, this, Command([this] { smp3Click(); }));
-
-    // ---- preferences ----------------------------------------------------------------------------
-    connect(m401, &QAction::triggered, this, Command([this] { m401Click(); }));
-    connect(m402, &QAction::triggered, this, Command([this] { m401Click(); }));
-    connect(m309, &QAction::triggered, this, Command([this] { m309Click(); }));
-    connect(m809, &QAction::triggered, this, Command([this] { m809Click(); }));
-    // Tool7 is connected with the toolbar, which is built after the menus
-
-    // ---- line editing ---------------------------------------------------------------------------
-    connect(m221, &QAction::triggered, this, Command([this] { m221Click(); }));
-    connect(m222, &QAction::triggered, this, Command([this] { m222Click(); }));
-    connect(m223, &QAction::triggered, this, Command([this] { m223Click(); }));
-
-    // ---- navigation and find --------------------------------------------------------------------
-    connect(m207, &QAction::triggered, this, Command([this] { m207Click(); }));
-    connect(m208, &QAction::triggered, this, Command([this] { m208Click(); }));
-    connect(m211, &QAction::triggered, this, Command([this] { m211Click(); }));
+                kvguard::Guarded([this, g](const QPoint& pos) { dirs_->DirPopupRequested(g, pos); }));
     RunAsCommand = [this](const std::function<void()>& step) { Command([step] { step(); })(); };
-
-    // ---- printing and small windows -------------------------------------------------------------
-    connect(m111, &QAction::triggered, this, Command([this] { m111Click(); }));
-    connect(m112, &QAction::triggered, this, Command([this] { m112Click(); }));
-    connect(m113, &QAction::triggered, this, Command([this] { m113Click(); }));
-    connect(m811, &QAction::triggered, this, Command([this] { m811Click(); }));
-    connect(m812, &QAction::triggered, this, Command([this] { m812Click(); }));
-    connect(m813, &QAction::triggered, this, Command([this] { m813Click(); }));
-    connect(m171, &QAction::triggered, this, Command([this] { m171Click(); }));
-    connect(m603, &QAction::triggered, this, Command([this] { m603Click(); }));
-    connect(m604, &QAction::triggered, this, Command([this] { m604Click(); }));
-
-    // ---- command set and help -------------------------------------------------------------------
-    connect(m601, &QAction::triggered, this, Command([this] { m601Click(); }));
-    connect(m602, &QAction::triggered, this, Command([this] { m602Click(); }));
-}
-
-void TfmTrelitm::BuildToolbar() {
-    QStyle* style = QApplication::style();
-    auto tool = [&](QToolButton*& b, const char* name, const char* hint, const QIcon& icon, bool onAtStart) {
-        b = new QToolButton(pnlTools);
-        b->setAutoRaise(true);
-        b->setToolTip(QString::fromUtf8(hint));
-        // a screen reader announces the button by what its hint says
-        b->setAccessibleName(QString::fromUtf8(hint));
-        b->setIcon(icon);
-        b->setIconSize(QSize(20, 20));
-        b->setFocusPolicy(Qt::NoFocus);
-        Setup(b, name, onAtStart);
-    };
-    using SP = QStyle::StandardPixmap;
-    auto std = [style](SP sp, const char* badge = "") {
-        return Badged(style->standardIcon(sp), QString::fromLatin1(badge));
-    };
-    tool(Tool1, "Tool1", "Datei oder Verzeichnis 1 laden", std(SP::SP_DialogOpenButton, "1"), true);
-    tool(Tool2, "Tool2", "Datei oder Verzeichnis 2 laden", std(SP::SP_DialogOpenButton, "2"), true);
-    tool(Tool3, "Tool3", "Datei 1 sichern", std(SP::SP_DialogSaveButton, "1"), false);
-    tool(Tool4, "Tool4", "Datei 2 sichern", std(SP::SP_DialogSaveButton, "2"), false);
-    tool(Tool5, "Tool5", "Datei/Verzeichnis 1 drucken", Badged(PrinterIcon(), QStringLiteral("1")), false);
-    tool(Tool6, "Tool6", "Datei/Verzeichnis 2 drucken", Badged(PrinterIcon(), QStringLiteral("2")), false);
-    tool(Tool6A, "Tool6A", "Suchen/überschreiben", FindIcon(), false);
-    tool(ToolN1, "ToolN1", "Über Korvane", std(SP::SP_MessageBoxInformation), true);
-    tool(ToolN2, "ToolN2", "Korvane WebSeite", std(SP::SP_DriveNetIcon), true);
-    tool(Tool7, "Tool7", "Einstellungen", std(SP::SP_FileDialogDetailedView), true);
-    tool(Tool8, "Tool8", "Gehe zu Zeile", std(SP::SP_ArrowRight), false);
-    tool(Tool9, "Tool9", "Dateien/Verzeichnisse vergleichen", std(SP::SP_BrowserReload), false);
-    tool(Tool9A, "Tool9A", "Markierungen entfernen", std(SP::SP_DialogResetButton), true);
-    tool(Tool10, "Tool10", "Mit Textblocks arbeiten", std(SP::SP_ArrowForward), false);
-    tool(Tool11, "Tool11", "Dateien/Verzeichnisse schließen", std(SP::SP_DialogCloseButton), false);
-    tool(Tool12, "Tool12", "Programm-Ende", std(SP::SP_BrowserStop), true);
 
     auto* caption = new QLabel(QStringLiteral("Korvane - Findet die Nadel im Heustock"), pnlTools);
     caption->setObjectName(QStringLiteral("lblToolsCaption"));
@@ -298,57 +452,37 @@ void TfmTrelitm::BuildToolbar() {
     f.setUnderline(true);
     caption->setFont(f);
     caption->setStyleSheet(QStringLiteral("color: red;"));
+}
 
-    connect(Tool1, &QToolButton::clicked, this, Command([this] { Tool1Click(); }));
-    connect(Tool2, &QToolButton::clicked, this, Command([this] { Tool2Click(); }));
-    connect(Tool3, &QToolButton::clicked, this, Command([this] { m104Click(); }));
-    connect(Tool4, &QToolButton::clicked, this, Command([this] { m105Click(); }));
-    connect(ToolN2, &QToolButton::clicked, this, Command([this] { m612Click(); }));
-    connect(Tool7, &QToolButton::clicked, this, Command([this] { m401Click(); }));
-    connect(Tool9, &QToolButton::clicked, this, Command([this] { Tool9Click(); }));
-    connect(Tool9A, &QToolButton::clicked, this, Command([this] { m403Click(); }));
-    connect(Tool10, &QToolButton::clicked, this, Command([this] { Tool10Click(); }));
-    connect(Tool11, &QToolButton::clicked, this, Command([this] { Tool11Click(); }));
-    connect(Tool12, &QToolButton::clicked, this, Command([this] { m199Click(); }));
-
-    // ---- printing and small windows: toolbar ----------------------------------------------------
-    connect(Tool5, &QToolButton::clicked, this, Command([this] { Tool5Click(); }));
-    connect(Tool6, &QToolButton::clicked, this, Command([this] { Tool6Click(); }));
-    connect(ToolN1, &QToolButton::clicked, this, Command([this] { ToolN1Click(); }));
+void TfmTrelitm::AddToolButton(const CommandRow& row) {
+    // a button shows its command's action: its enabled state is the action's
+    QAction* action = nullptr;
+    if (row.shows) {
+        action = this->*row.shows;
+    } else {
+        action = new QAction(this);
+        action->setProperty(kOn, row.onAtStart);
+        Apply(action);
+        connect(action, &QAction::triggered, this, Command([this, h = row.handler] { h(*this); }));
+    }
+    action->setIcon(IconOf(row.icon));
+    action->setIconVisibleInMenu(false);
+    action->setToolTip(QString::fromUtf8(row.caption));
+    auto* b = new QToolButton(pnlTools);
+    b->setObjectName(QString::fromLatin1(row.name));
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(20, 20));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setDefaultAction(action);
+    // a screen reader announces the button by what its hint says
+    b->setAccessibleName(QString::fromUtf8(row.caption));
+    this->*row.button = b;
 }
 
 // ---- handlers ------------------------------------------------------------------------------------------
 
-void TfmTrelitm::m101Click() {
-    LoadFileIntoGrid(grdFile1, lblFile1, 1, mwtext::NoneChosen);
-}
-
-void TfmTrelitm::m102Click() {
-    LoadFileIntoGrid(grdFile2, lblFile2, 2, mwtext::NoneChosen);
-}
-
-void TfmTrelitm::m104Click() {
-    SaveFile(lblFile1->Caption(), 1, 0, 0);
-}
-
-void TfmTrelitm::m105Click() {
-    SaveFile(lblFile2->Caption(), 2, 0, 0);
-}
-
-void TfmTrelitm::m107Click() {
-    CloseFiles(false);
-}
-
-void TfmTrelitm::m108Click() {
-    SaveFileDiscrepancies("Vergleiche " + lblFile1->Caption() + " mit " + lblFile2->Caption());
-}
-
 void TfmTrelitm::m199Click() {
     close();
-}
-
-void TfmTrelitm::m403Click() {
-    FileComparisonStep(true);
 }
 
 void TfmTrelitm::m612Click() {
@@ -357,30 +491,30 @@ void TfmTrelitm::m612Click() {
 
 void TfmTrelitm::Tool1Click() {
     if (Engine().DirPageActive == 0)
-        m101Click();
+        files_->m101Click();
     else
-        m801Click();
+        dirs_->m801Click();
 }
 
 void TfmTrelitm::Tool2Click() {
     if (Engine().DirPageActive == 0)
-        m102Click();
+        files_->m102Click();
     else
-        m802Click();
+        dirs_->m802Click();
 }
 
 void TfmTrelitm::Tool9Click() {
     if (Engine().DirPageActive == 0) {
-        if (IsOn(m309)) FileComparisonStep();
-    } else if (IsOn(m809) && !DirListingRuns()) {
+        if (IsOn(m309)) files_->FileComparisonStep();
+    } else if (IsOn(m809) && !DirPage::DirListingRuns()) {
         TFunctionBox::CompareDirectories(MessageList::Dirs);
     }
 }
 
 void TfmTrelitm::Tool11Click() {
     if (Engine().DirPageActive == 0) {
-        if (IsOn(m107)) CloseFiles(false);
+        if (IsOn(m107)) files_->CloseFiles(false);
     } else if (IsOn(m807)) {
-        CloseDirectories();
+        dirs_->CloseDirectories();
     }
 }

@@ -3,7 +3,8 @@
 // selection, target directory, memory overview, preferences, inline editor, insert and delete lines,
 // text-block transfer. Each lives until the window goes.
 #include "dialogs/Pref.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/MainWindow.h"
 
 // ---- printing and small windows: about box / binary comparison / memory overview ----------------
 #include "dialogs/MemForm.h"
@@ -28,7 +29,7 @@ void TfmTrelitm::CreateDialogForms() {
     CreateFindWindow();
 
     // ---- directory page: directory selection and target directory -----------------------------------
-    CreateDirDialogs();
+    dirs_->CreateDirDialogs();
 
     // ---- printing and small windows: memory overview -------------------------------------------------
     fmMemForm = new TfmMemForm(this);

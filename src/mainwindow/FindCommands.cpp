@@ -6,7 +6,7 @@
 #include "dialogs/FndRepl.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::CreateFindWindow() {
     FndRpl = new TFndRpl(this);
@@ -49,14 +49,6 @@ void TfmTrelitm::FindNext() {
     }
     e.LastSearchPage = e.DirPageActive;
     if (e.SearchDone == 1) FndRpl->btnFind->setText(QString::fromUtf8(TFndRpl::FindCaption));
-}
-
-void TfmTrelitm::m208Click() {
-    FindNext();
-}
-
-void TfmTrelitm::Tool6AClick() {
-    FindNext();
 }
 
 // ---- window services of a find step -----------------------------------------------------------------

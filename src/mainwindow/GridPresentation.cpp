@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
 #include "mainwindow/Layout.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
 #include "platform/qt/Colors.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/TextCodec.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "dialogs/F5Form.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
 
 void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loaded2, int64_t oldRow,
                                int64_t newRow) {
@@ -17,22 +17,6 @@ void TfmTrelitm::CoupleTopRows(kvgrid::GridView* partner, int loaded1, int loade
     e.ScrollSyncBusy = 1;
     const int64_t target = partner->State().TopRow() + (newRow - oldRow);
     partner->SetTopRow(std::clamp<int64_t>(target, 1, std::max<int64_t>(partner->State().Rows(), 1)));
-}
-
-void TfmTrelitm::grdFile1TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdFile2, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdFile2TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdFile1, Engine().FileLoaded[1], Engine().FileLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdDir1TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdDir2, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
-}
-
-void TfmTrelitm::grdDir2TopLeftChanged(int64_t oldRow, int64_t newRow) {
-    CoupleTopRows(grdDir1, Engine().Dir.DirLoaded[1], Engine().Dir.DirLoaded[2], oldRow, newRow);
 }
 
 void TfmTrelitm::lstMsgFClick() {
@@ -59,8 +43,4 @@ void TfmTrelitm::m211Click() {
     const EngineState& e = Engine();
     if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1 || e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1)
         fmF5->ShowModal();
-}
-
-void TfmTrelitm::Tool8Click() {
-    m211Click();
 }

@@ -1,10 +1,11 @@
 // The commands that open the preferences form, and the interactive comparison of a page.
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::m401Click() {
     ShowPreferences(0);
@@ -35,7 +36,7 @@ void TfmTrelitm::ShowPreferences(uint16_t mode) {
 void TfmTrelitm::ComparePage(MessageList page) {
     if (page == MessageList::Files) {
         pcMain->setCurrentWidget(tsFile);
-        FileComparisonStep();
+        files_->FileComparisonStep();
     } else {
         pcMain->setCurrentWidget(tsDir);
         TFunctionBox::CompareDirectories(MessageList::Dirs);

@@ -4,7 +4,7 @@
 #include "dialogs/MemForm.h"
 #include "dialogs/about.h"
 #include "dialogs/binfo.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::m171Click() {
     ShowBinaryComparison();
@@ -23,4 +23,9 @@ void TfmTrelitm::m604Click() {
     for (size_t i = 0; i < labels.size(); ++i)
         labels[i]->setText(QString::fromStdString(texts[i]));
     fmMemForm->ShowModal();
+}
+
+void TfmTrelitm::ShowBinaryComparison() {
+    // raised and activated, so that an open window takes the new offer too
+    if (auto* form = qobject_cast<kvui::FormBase*>(fmBinForm.data())) form->ShowModeless();
 }

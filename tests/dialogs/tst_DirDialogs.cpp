@@ -10,7 +10,7 @@
 #include "dialogs/Dirdlg.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/ScrollGuard.h"
 #include "mainwindow/NumberedLines.h"
 #include "mainwindow/WindowFixture.h"
+#include "mainwindow/FilePage.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ private slots:
         f.Start({});
         TfmTrelitm& w = *f.w;
         w.fmF5->txtGoTo1->setText(QStringLiteral("7")); // kept from an earlier use
-        w.LoadFileIntoGrid(w.grdFile2, w.lblFile2, 2, b);
+        w.Files().LoadFileIntoGrid(w.grdFile2, w.lblFile2, 2, b);
         w.grdFile2->SetTopRow(12);
         bool enabled1 = true, enabled2 = false;
         QString shown2;
@@ -174,7 +175,6 @@ private slots:
         WindowFixture f;
         f.Start();
         f.w->m211Click();
-        f.w->Tool8Click();
         QVERIFY(f.ui.Records().empty());
         // a listed directory alone is enough, also on the file page
         Engine().Dir.DirLoaded[2] = 1;

@@ -9,6 +9,7 @@
 
 #include "dialogs/FndRepl.h"
 #include "mainwindow/WindowFixture.h"
+#include "mainwindow/FilePage.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ struct FindFixture : WindowFixture {
     void Open(const std::vector<std::string>& file1, const std::vector<std::string>& file2) {
         Settings("[Settings]\r\nCompTrigger=1\r\n");
         Start();
-        if (!file1.empty()) w->LoadFileIntoGrid(w->grdFile1, w->lblFile1, 1, Write("a.txt", Crlf(file1)));
-        if (!file2.empty()) w->LoadFileIntoGrid(w->grdFile2, w->lblFile2, 2, Write("b.txt", Crlf(file2)));
+        if (!file1.empty()) w->Files().LoadFileIntoGrid(w->grdFile1, w->lblFile1, 1, Write("a.txt", Crlf(file1)));
+        if (!file2.empty()) w->Files().LoadFileIntoGrid(w->grdFile2, w->lblFile2, 2, Write("b.txt", Crlf(file2)));
         fw = w->FndRpl;
         w->m207->trigger();
         QVERIFY(fw->isVisible());

@@ -15,9 +15,9 @@ std::string Text(const QLabel* l) {
 // Opens the editor as a double click on a line of a grid does.
 void OpenLine(WindowFixture& f, int pane, int64_t row) {
     if (pane == 1)
-        f.w->grdFile1DblClickCell(3, row);
+        f.w->grdFile1->onDblClickCell(3, row);
     else
-        f.w->grdFile2DblClickCell(3, row);
+        f.w->grdFile2->onDblClickCell(3, row);
 }
 
 // A difference message in the list, selected, and a double click on it.

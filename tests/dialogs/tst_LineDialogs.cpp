@@ -69,19 +69,19 @@ private slots:
                 for (int row = 0; row < 2; ++row) {
                     const auto& chk = row == 0 ? d.chkLine1 : d.chkLine2;
                     const auto& cmb = row == 0 ? d.cmbLine1 : d.cmbLine2;
-                    QVERIFY2(chk[1]->isVisible() == c.upper[row] && cmb[1]->isVisible() == c.upper[row],
+                    QVERIFY2(chk[Pane::One]->isVisible() == c.upper[row] && cmb[Pane::One]->isVisible() == c.upper[row],
                              c.name);
-                    QVERIFY2(chk[2]->isVisible() == c.lower[row] && cmb[2]->isVisible() == c.lower[row],
+                    QVERIFY2(chk[Pane::Two]->isVisible() == c.lower[row] && cmb[Pane::Two]->isVisible() == c.lower[row],
                              c.name);
-                    QVERIFY2(!chk[1]->isChecked() && !chk[2]->isChecked(), c.name);
-                    QVERIFY2(cmb[2]->currentText() == QStringLiteral("1"), c.name);
+                    QVERIFY2(!chk[Pane::One]->isChecked() && !chk[Pane::Two]->isChecked(), c.name);
+                    QVERIFY2(cmb[Pane::Two]->currentText() == QStringLiteral("1"), c.name);
                 }
-                QCOMPARE(d.cmbLine1[1]->count(), 128);
-                QCOMPARE(d.cmbLine1[1]->itemText(127), QStringLiteral("128"));
+                QCOMPARE(d.cmbLine1[Pane::One]->count(), 128);
+                QCOMPARE(d.cmbLine1[Pane::One]->itemText(127), QStringLiteral("128"));
                 QCOMPARE(d.cmdAction->text(), QString::fromUtf8(c.action));
-                if (c.lower[0]) QCOMPARE(d.lblText1[2]->text(), QString::fromUtf8(c.text1));
+                if (c.lower[0]) QCOMPARE(d.lblText1[Pane::Two]->text(), QString::fromUtf8(c.text1));
                 if (c.mode == 'I' && c.lower[1])
-                    QCOMPARE(d.lblText2[2]->text(), QStringLiteral("Zeilen nach angeklickter Zeile 3"));
+                    QCOMPARE(d.lblText2[Pane::Two]->text(), QStringLiteral("Zeilen nach angeklickter Zeile 3"));
                 QCOMPARE(d.lblFile1->text().toStdString(), f.w->lblFile1->Shown());
                 QCOMPARE(d.lblFile2->text().toStdString(), f.w->lblFile2->Shown());
                 if (c.lines1 == 0) QCOMPARE(d.lblFile1->text(), QStringLiteral("Keine offene Datei"));
@@ -161,11 +161,10 @@ private slots:
             } else {
                 QVERIFY2(f.ui.MessageTexts().empty(), c.name);
             }
-            for (int p = 1; p <= 2; ++p) {
-                const size_t i = static_cast<size_t>(p);
+            for (const Pane i : kPanes) {
                 const std::array<int64_t, 5> got{m.InsertBefore[i], m.InsertAfter[i], m.InsertRow[i],
                                                  m.DeleteCount[i], m.DeleteRow[i]};
-                QVERIFY2(got == (p == 1 ? c.file1 : c.file2), c.name);
+                QVERIFY2(got == (i == Pane::One ? c.file1 : c.file2), c.name);
             }
             QVERIFY2(m.RecompareAfter == (c.scan && !c.refusal ? 1 : 0), c.name);
         }
@@ -181,21 +180,21 @@ private slots:
         f.ui.NextModal([&](kvui::FormBase& form) {
             auto& d = static_cast<TfmInsDelWindow&>(form);
             InsDel({{1, 1, 10}})(form); // refused
-            QVERIFY(d.chkLine1[1]->isChecked());
-            QCOMPARE(d.cmbLine1[1]->currentText(), QStringLiteral("10"));
-            d.cmbLine1[1]->setCurrentIndex(2);
+            QVERIFY(d.chkLine1[Pane::One]->isChecked());
+            QCOMPARE(d.cmbLine1[Pane::One]->currentText(), QStringLiteral("10"));
+            d.cmbLine1[Pane::One]->setCurrentIndex(2);
             d.cmdAction->click();
         });
         Main().InsDelMode = 'D';
         f.w->fmInsDelWindow->ShowModal();
-        QCOMPARE(Main().DeleteCount[1], int64_t{3});
+        QCOMPARE(Main().DeleteCount[Pane::One], int64_t{3});
         f.ui.NextModal([](kvui::FormBase& form) {
             auto& d = static_cast<TfmInsDelWindow&>(form);
-            QVERIFY(!d.chkLine1[1]->isChecked());
-            QCOMPARE(d.cmbLine1[1]->currentIndex(), 0);
+            QVERIFY(!d.chkLine1[Pane::One]->isChecked());
+            QCOMPARE(d.cmbLine1[Pane::One]->currentIndex(), 0);
         });
         f.w->fmInsDelWindow->ShowModal();
-        QCOMPARE(Main().DeleteCount[1], int64_t{0});
+        QCOMPARE(Main().DeleteCount[Pane::One], int64_t{0});
     }
 
     void mergeChecksInOrderAndStores() {

@@ -449,7 +449,7 @@ private slots:
     void theComparisonClosesTheInlineEditor() {
         PrefFixture f;
         f.StartWithPair();
-        f.w->grdFile1DblClickCell(3, 2);
+        f.w->grdFile1->onDblClickCell(3, 2);
         QVERIFY(f.w->InlEditForm->isVisible());
         f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmPref&>(form).cmdOK->click(); });
         f.w->m309Click();

@@ -50,7 +50,7 @@ inline kvui::ScriptedUserInteraction::ModalStep InsDel(std::vector<InsDelEntry> 
     return [entries, scan](kvui::FormBase& form) {
         auto& d = static_cast<TfmInsDelWindow&>(form);
         for (const InsDelEntry& x : entries) {
-            const size_t n = static_cast<size_t>(x.pane);
+            const Pane n = PaneOf(x.pane);
             (x.row == 1 ? d.chkLine1 : d.chkLine2)[n]->setChecked(true);
             (x.row == 1 ? d.cmbLine1 : d.cmbLine2)[n]->setCurrentIndex(x.count - 1);
         }

@@ -11,10 +11,10 @@
 #include "dialogs/InlineEditor.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "platform/qt/PaneLabel.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 struct WindowFixture {

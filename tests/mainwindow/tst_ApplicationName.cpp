@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 #include "platform/qt/ApplicationName.h"
 
 class TestApplicationName : public QObject {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "WindowFixture.h"
+#include "mainwindow/DirPage.h"
 
 namespace {
 
@@ -251,11 +252,11 @@ private slots:
             f.Write("T2/y.txt", "y");
             if (c.panes >= 1) {
                 e.DirPath[1] = f.Path("T1");
-                w.ListDirectory(w.grdDir1, w.lblDir1, 1, f.Path("T1"), w.fcHandler1);
+                w.Dirs().ListDirectory(w.grdDir1, w.lblDir1, 1, f.Path("T1"), w.Dirs().fcHandler1);
             }
             if (c.panes == 2) {
                 e.DirPath[2] = f.Path("T2");
-                w.ListDirectory(w.grdDir2, w.lblDir2, 2, f.Path("T2"), w.fcHandler2);
+                w.Dirs().ListDirectory(w.grdDir2, w.lblDir2, 2, f.Path("T2"), w.Dirs().fcHandler2);
             }
             w.pcMain->setCurrentWidget(w.tsDir);
         }

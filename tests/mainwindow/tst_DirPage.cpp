@@ -16,6 +16,8 @@
 #include "dialogs/TgtDirDlg.h"
 #include "engine/ScrollGuard.h"
 #include "mainwindow/WindowFixture.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/DirPage.h"
 #include "support/UserTexts.h"
 
 namespace {
@@ -25,8 +27,8 @@ using kvui::Answer;
 const char* kNoEntries = "Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien";
 const std::string kOnly = usertext::OnlyIn;
 
-struct DirPage : WindowFixture {
-    DirPage() {
+struct DirFixture : WindowFixture {
+    DirFixture() {
         // the trash of this test only
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toUtf8());
         QDir().mkpath(dir.filePath(QStringLiteral("xdg")));
@@ -58,17 +60,17 @@ struct DirPage : WindowFixture {
             sel.OkBitBtn->click();
         });
         if (pane == 1)
-            w->m801Click();
+            w->Dirs().m801Click();
         else
-            w->m802Click();
+            w->Dirs().m802Click();
     }
     // Lists d into pane as the file operations and the command line do, by its path.
     void ListPath(int pane, const std::string& d) {
         Engine().DirPath[pane] = d;
         if (pane == 1)
-            w->ListDirectory(w->grdDir1, w->lblDir1, 1, d, w->fcHandler1);
+            w->Dirs().ListDirectory(w->grdDir1, w->lblDir1, 1, d, w->Dirs().fcHandler1);
         else
-            w->ListDirectory(w->grdDir2, w->lblDir2, 2, d, w->fcHandler2);
+            w->Dirs().ListDirectory(w->grdDir2, w->lblDir2, 2, d, w->Dirs().fcHandler2);
     }
     // The target dialog's next answer: OK on d.
     void Target(const std::string& d) {
@@ -119,7 +121,7 @@ class tst_DirPage : public QObject {
     Q_OBJECT
 private slots:
     void listingBothPanesComparesAndCloseSwitchesTheCommandsOff() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/a.txt");
@@ -158,9 +160,9 @@ private slots:
 
         // closing with a file on the file page keeps the toolbar's shared buttons and the find items
         const std::string file = f.Write("file.txt", kFileA);
-        f.w->LoadFileIntoGrid(f.w->grdFile1, f.w->lblFile1, 1, file);
+        f.w->Files().LoadFileIntoGrid(f.w->grdFile1, f.w->lblFile1, 1, file);
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
-        f.w->CloseDirectories();
+        f.w->Dirs().CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}));
         QCOMPARE(f.w->lblDir1->Caption(), usertext::NoDirs);
         QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
@@ -169,29 +171,29 @@ private slots:
         QCOMPARE(f.w->grdDir1->State().StyledRowCount(), size_t(0));
 
         // and without one everything goes
-        f.w->CloseFiles(false);
+        f.w->Files().CloseFiles(false);
         f.ListVia(1, t1);
-        f.w->CloseDirectories();
+        f.w->Dirs().CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     }
 
     void cancelChangesNothing() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         f.File("T1/a.txt");
         f.ListVia(1, t1);
         f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmDirSel&>(form).CancelBitBtn->click(); });
-        f.w->m801Click();
+        f.w->Dirs().m801Click();
         QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
         QVERIFY(f.Listed(1, "a.txt"));
-        f.w->m802Click(); // no step: cancelled as well
+        f.w->Dirs().m802Click(); // no step: cancelled as well
         QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
     }
 
     void aListingWithoutEntriesEmptiesOnlyItsPaneAndSwitchesItsCommandsOff() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/a.txt");
@@ -216,7 +218,7 @@ private slots:
     }
 
     void foldersThatCannotBeReadAreNamedInOneBoxAfterTheListing() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t = f.Dir("T");
         f.File("T/a/x");
@@ -247,7 +249,7 @@ private slots:
     }
 
     void eachPaneListsWithItsOwnFlags() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/.hidden");
@@ -286,7 +288,7 @@ private slots:
         QFETCH(bool, listed1);
         QFETCH(bool, listed2);
         QFETCH(bool, compared);
-        DirPage f;
+        DirFixture f;
         f.Dir("T1");
         f.Dir("T2");
         f.File("T1/a");
@@ -304,7 +306,7 @@ private slots:
     }
 
     void deleteAsksAndMovesTheFileToTheTrash() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string a = f.File("T1/a.txt");
@@ -315,7 +317,7 @@ private slots:
             f.Pick(1, "a.txt");
             f.ui.Answers({no});
             QTest::keyClick(f.w->grdDir1, Qt::Key_Delete);
-            QVERIFY(DirPage::Exists(a));
+            QVERIFY(DirFixture::Exists(a));
             QCOMPARE(f.Status(), status);
         }
         QCOMPARE(f.ui.MessageTexts().back(), "Datei löschen?\r\n" + a);
@@ -323,16 +325,16 @@ private slots:
 
         f.ui.trashResult = false;
         f.ui.Answers({Answer::Yes});
-        f.w->mp3Click();
+        f.w->Dirs().mp3Click();
         QCOMPARE(f.ui.MessageTexts().back(), std::string("Löschen konnte nicht durchgeführt werden"));
-        QVERIFY(DirPage::Exists(a));
+        QVERIFY(DirFixture::Exists(a));
         QVERIFY(f.Listed(1, "a.txt"));
 
         f.ui.trashResult = true;
         f.ui.Answers({Answer::Yes});
-        f.w->mp3Click();
-        QVERIFY(!DirPage::Exists(a));
-        QVERIFY(DirPage::Exists(f.Path("xdg/Trash/files/a.txt")));
+        f.w->Dirs().mp3Click();
+        QVERIFY(!DirFixture::Exists(a));
+        QVERIFY(DirFixture::Exists(f.Path("xdg/Trash/files/a.txt")));
         QVERIFY(!f.Listed(1, "a.txt"));
         QVERIFY(f.Listed(1, "b.txt"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
@@ -356,7 +358,7 @@ private slots:
     void moveAndCopyOntoAnExistingFile() {
         QFETCH(bool, move);
         QFETCH(int, answer);
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), out = f.Dir("out");
         const std::string src = f.File("T1/a.txt", "new");
@@ -366,18 +368,18 @@ private slots:
         f.Pick(1, "a.txt");
         f.Target(out);
         f.ui.Answers({Answer(answer)});
-        move ? f.w->mp1Click() : f.w->mp2Click();
+        move ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
         QCOMPARE(f.ui.MessageTexts().back(), "Datei besteht schon. Überschreiben?\n\r" + dst);
         const bool yes = Answer(answer) == Answer::Yes;
-        QCOMPARE(DirPage::Read(dst), std::string(yes ? "new" : "old"));
-        QCOMPARE(DirPage::Exists(src), !(yes && move));
+        QCOMPARE(DirFixture::Read(dst), std::string(yes ? "new" : "old"));
+        QCOMPARE(DirFixture::Exists(src), !(yes && move));
         QCOMPARE(f.Listed(1, "a.txt"), !(yes && move));
         QCOMPARE(f.Status(), std::string("Bereit"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(yes ? 0 : 1));
     }
 
     void moveOrCopyOntoItselfFailsBeforeAnyQuestion() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string a = f.File("T1/a.txt", "keep");
@@ -387,18 +389,18 @@ private slots:
             for (const std::string& target : {t1, f.Path("link")}) {
                 f.Pick(1, "a.txt");
                 f.Target(target);
-                move ? f.w->mp1Click() : f.w->mp2Click();
+                move ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
                 QCOMPARE(f.ui.MessageTexts().back(),
                          std::string(move ? "Versetzung konnte nicht durchgeführt werden"
                                           : "Kopieren konnte nicht durchgeführt werden"));
-                QCOMPARE(DirPage::Read(a), std::string("keep"));
+                QCOMPARE(DirFixture::Read(a), std::string("keep"));
             }
         }
         QCOMPARE(f.ui.PendingAnswers(), size_t(0));
     }
 
     void aTargetThatCannotBeReplacedOrACopyThatFailsKeepsEverything() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), out = f.Dir("out");
         f.File("T1/a.txt", "new");
@@ -410,24 +412,24 @@ private slots:
         f.Pick(1, "a.txt");
         f.Target(out);
         f.ui.Answers({Answer::Yes});
-        f.w->mp1Click();
+        f.w->Dirs().mp1Click();
         QCOMPARE(f.ui.MessageTexts().back(),
                  std::string("Datei ist aktiv oder geschützt und kann nicht ersetzt werden"));
-        QVERIFY(DirPage::Exists(f.Path("T1/a.txt")));
+        QVERIFY(DirFixture::Exists(f.Path("T1/a.txt")));
         QCOMPARE(f.Status(), std::string("Bereit"));
 
         // a FIFO is never opened: the copy fails at once and the old target stays
         f.Pick(1, "pipe");
         f.Target(out);
         f.ui.Answers({Answer::Yes});
-        f.w->mp2Click();
+        f.w->Dirs().mp2Click();
         QCOMPARE(f.ui.MessageTexts().back(), std::string("Kopieren konnte nicht durchgeführt werden"));
-        QCOMPARE(DirPage::Read(oldPipe), std::string("old"));
+        QCOMPARE(DirFixture::Read(oldPipe), std::string("old"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
     }
 
     void aCopyKeepsTimeAndModeSoTheNextComparisonIsClean() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         const std::string a = f.File("T1/a.txt", "abc", 1500000001);
@@ -438,7 +440,7 @@ private slots:
         f.ListVia(2, t2);
         f.Pick(1, "a.txt");
         f.Target(t2);
-        f.w->mp2Click();
+        f.w->Dirs().mp2Click();
         QVERIFY(f.Listed(2, "a.txt"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QTest::keyClick(f.w.get(), Qt::Key_F9);
@@ -506,7 +508,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, relist1);
         QFETCH(bool, relist2);
-        DirPage f;
+        DirFixture f;
         f.Start();
         for (const char* d : {"A/in", "B/deep", "C"})
             f.Dir(d);
@@ -527,7 +529,7 @@ private slots:
             Engine().Opt.DirMask[2] = "*.*";
             QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
         } else if (pane2 == "-") {
-            f.w->CloseDirectories();
+            f.w->Dirs().CloseDirectories();
             f.ListPath(1, d1);
         }
         f.File(pane1.toStdString() + "/late1");
@@ -535,15 +537,15 @@ private slots:
         f.Pick(1, "f.txt");
         if (op == "delete") {
             f.ui.Answers({Answer::Yes});
-            f.w->mp3Click();
+            f.w->Dirs().mp3Click();
         } else if (op == "rename") {
-            f.w->mp4Click();
+            f.w->Dirs().mp4Click();
             QVERIFY(f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
             f.w->grdDir1->Editor()->setText(QStringLiteral("g.txt"));
             f.w->grdDir1->CommitEdit();
         } else {
             f.Target(f.Path(target.toStdString()));
-            op == "move" ? f.w->mp1Click() : f.w->mp2Click();
+            op == "move" ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
         }
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QCOMPARE(f.Listed(1, "late1"), relist1);
@@ -555,7 +557,7 @@ private slots:
     // A pane not listed again stays where the user left it, also with coupled scrolling; a pane listed
     // again shows no marks of the comparison whose rows it no longer has.
     void afterAFileOperationTheOtherPaneStaysAndTheRelistedOneLosesItsMarks() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         for (int i = 0; i < 150; ++i) {
             char name[32];
@@ -588,7 +590,7 @@ private slots:
             const int64_t current1 = f.w->grdDir1->State().CurrentDataRow();
             const int64_t top2 = f.w->grdDir2->State().TopRow(); // the pick scrolled both
             f.Target(f.Path("C"));
-            c.move ? f.w->mp1Click() : f.w->mp2Click();
+            c.move ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
             QVERIFY2(f.w->grdDir2->State().TopRow() == top2, c.what);
             QVERIFY2(f.w->grdDir2->State().CurrentDataRow() == f.Row(2, "f040.txt"), c.what);
             QVERIFY2(f.w->grdDir2->State().RowStyle(f.Row(2, "f003.txt")) != nullptr, c.what);
@@ -603,13 +605,13 @@ private slots:
             }
             QVERIFY2(f.Status() == "Bereit - mit F9 den Vergleich aktualisieren", f.Status().c_str());
         }
-        QVERIFY(DirPage::Exists(f.Path("C/f060.txt")) && DirPage::Exists(f.Path("C/f061.txt")));
+        QVERIFY(DirFixture::Exists(f.Path("C/f060.txt")) && DirFixture::Exists(f.Path("C/f061.txt")));
         QVERIFY(!f.ui.AnyUnexpected());
     }
 
     // The target dialog worked as the user does: into a folder, then a single click on a sub-folder.
     void aMoveGoesToTheHighlightedFolderAndItsListingIsRenewed() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         f.File("A/f.txt");
         f.File("data/T2/t.txt");
@@ -631,9 +633,9 @@ private slots:
             }
             tgt.cmdOK->click();
         });
-        f.w->mp1Click();
-        QVERIFY(DirPage::Exists(f.Path("data/T2/f.txt")));
-        QVERIFY(!DirPage::Exists(f.Path("data/f.txt")));
+        f.w->Dirs().mp1Click();
+        QVERIFY(DirFixture::Exists(f.Path("data/T2/f.txt")));
+        QVERIFY(!DirFixture::Exists(f.Path("data/f.txt")));
         QVERIFY(!f.Listed(1, "f.txt"));
         QVERIFY(f.Listed(2, "f.txt"));
         QVERIFY(!f.ui.AnyUnexpected());
@@ -655,14 +657,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, renamed);
         QFETCH(bool, failure);
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string a = f.File("T1/a.txt", "A");
         f.File("T1/b.txt", "B");
         f.ListVia(1, t1);
         f.Pick(1, "a.txt");
-        f.w->mp4Click();
+        f.w->Dirs().mp4Click();
         QCOMPARE(Main().RenameMode, Flag(1));
         kvgrid::GridView* g = f.w->grdDir1;
         const int64_t row = g->State().CurrentDataRow();
@@ -673,9 +675,9 @@ private slots:
         QTest::keyClick(g->Editor(), Qt::Key_Return);
         QVERIFY(!g->IsEditing());
         QCOMPARE(Main().RenameMode, Flag(0));
-        QCOMPARE(DirPage::Exists(a), !renamed);
-        QCOMPARE(DirPage::Read(f.Path("T1/b.txt")), std::string("B"));
-        if (renamed) QCOMPARE(DirPage::Read(f.Path("T1/neu.txt")), std::string("A"));
+        QCOMPARE(DirFixture::Exists(a), !renamed);
+        QCOMPARE(DirFixture::Read(f.Path("T1/b.txt")), std::string("B"));
+        if (renamed) QCOMPARE(DirFixture::Read(f.Path("T1/neu.txt")), std::string("A"));
         QCOMPARE(f.Listed(1, "a.txt"), !renamed);
         QCOMPARE(f.ui.MessageTexts().empty(), !failure);
         if (failure)
@@ -684,7 +686,7 @@ private slots:
     }
 
     void renameIsOnlyArmedAndEndsWithEscOrAnotherRow() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string a = f.File("T1/a.txt");
@@ -696,7 +698,7 @@ private slots:
         QVERIFY(!g->StartEdit(3, row)); // no edit before the rename is armed
 
         // Delete while editing edits the name and deletes no file; Esc gives the old name back
-        f.w->mp4Click();
+        f.w->Dirs().mp4Click();
         QVERIFY(g->StartEdit(3, row));
         g->Editor()->setCursorPosition(0);
         QTest::keyClick(g->Editor(), Qt::Key_Delete);
@@ -704,10 +706,10 @@ private slots:
         QTest::keyClick(g->Editor(), Qt::Key_Escape);
         QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), std::string("a.txt"));
         QCOMPARE(Main().RenameMode, Flag(0));
-        QVERIFY(DirPage::Exists(a));
+        QVERIFY(DirFixture::Exists(a));
         QCOMPARE(f.ui.Records().size(), size_t(1)); // the listing's dialog only
 
-        f.w->mp4Click();
+        f.w->Dirs().mp4Click();
         g->SelectRow(f.Row(1, "b.txt"));
         QCOMPARE(Main().RenameMode, Flag(0));
         QVERIFY(!g->StartEdit(3, g->State().CurrentDataRow()));
@@ -720,7 +722,7 @@ private slots:
     }
     void aNameThatIsNoUtf8IsKeptUnlessChangedAndThenRefused() {
         QFETCH(bool, edited);
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string raw = "caf\xE9.txt"; // Latin-1, no valid UTF-8
@@ -729,7 +731,7 @@ private slots:
         const auto removeRaw = qScopeGuard([&] { ::unlink((t1 + "/" + raw).c_str()); });
         f.ListVia(1, t1);
         f.Pick(1, raw);
-        f.w->mp4Click();
+        f.w->Dirs().mp4Click();
         kvgrid::GridView* g = f.w->grdDir1;
         const int64_t row = g->State().CurrentDataRow();
         QVERIFY(g->StartEdit(3, row));
@@ -741,9 +743,9 @@ private slots:
         QTest::keyClick(g->Editor(), Qt::Key_Return);
         QVERIFY(!g->IsEditing());
         QCOMPARE(Main().RenameMode, Flag(0));
-        QCOMPARE(DirPage::Read(t1 + "/" + raw), std::string("A"));
+        QCOMPARE(DirFixture::Read(t1 + "/" + raw), std::string("A"));
         for (const char* decoded : {"caf\xEF\xBF\xBD.txt", "caf\xEF\xBF\xBD.txtx"})
-            QVERIFY2(!DirPage::Exists(t1 + "/" + decoded), decoded);
+            QVERIFY2(!DirFixture::Exists(t1 + "/" + decoded), decoded);
         QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), raw);
         if (edited)
             QCOMPARE(f.ui.MessageTexts(),
@@ -753,7 +755,7 @@ private slots:
     }
 
     void aRenameArmedInOnePaneIsNoRenameInTheOther() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         const std::string a1 = f.File("T1/a.txt", "1"), a2 = f.File("T2/a.txt", "2");
@@ -761,7 +763,7 @@ private slots:
         f.ListVia(2, t2);
         f.Pick(2, "a.txt");
         f.Pick(1, "a.txt");
-        f.w->mp4Click();
+        f.w->Dirs().mp4Click();
         QCOMPARE(Main().RenameMode, Flag(1));
         kvgrid::GridView* g2 = f.w->grdDir2;
         const int64_t row2 = g2->State().CurrentDataRow();
@@ -773,15 +775,15 @@ private slots:
         }
         QVERIFY(!started);
         QCOMPARE(Main().RenameMode, Flag(0));
-        QCOMPARE(DirPage::Read(a1), std::string("1"));
-        QCOMPARE(DirPage::Read(a2), std::string("2"));
-        QVERIFY(!DirPage::Exists(f.Path("T1/neu.txt")) && !DirPage::Exists(f.Path("T2/neu.txt")));
+        QCOMPARE(DirFixture::Read(a1), std::string("1"));
+        QCOMPARE(DirFixture::Read(a2), std::string("2"));
+        QVERIFY(!DirFixture::Exists(f.Path("T1/neu.txt")) && !DirFixture::Exists(f.Path("T2/neu.txt")));
         // the rename armed on pane 1 is gone too
         QVERIFY(!f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
     }
 
     void thePopupActsOnTheGridAndRowItWasOpenedOn() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/a.txt");
@@ -797,7 +799,7 @@ private slots:
         const std::vector<bool> all(5, true), none(5, false);
         // nothing focused
         f.w->lstMsgD->setFocus();
-        f.w->mnuPopupPopup();
+        f.w->Dirs().mnuPopupPopup();
         QCOMPARE(items(), none);
         // a right click on grid 2 while grid 1 has the focus: grid 2 and the row pointed at
         f.Pick(1, "a.txt");
@@ -810,21 +812,21 @@ private slots:
             const int64_t row = f.Row(2, c.name);
             QVERIFY(row > 0);
             g2->SetTopRow(1);
-            f.w->DirPopupRequested(g2, g2->CellRect(3, row).center());
+            f.w->Dirs().DirPopupRequested(g2, g2->CellRect(3, row).center());
             QCOMPARE(f.w->focusWidget(), static_cast<QWidget*>(g2));
             QCOMPARE(g2->State().CurrentDataRow(), row);
             QCOMPARE(items(), c.on ? all : none);
             f.w->mnuPopup->hide();
         }
         const int64_t total = Engine().Dir.LastDirRowIndex[2] + 1;
-        f.w->DirPopupRequested(g2, g2->CellRect(3, total).center());
+        f.w->Dirs().DirPopupRequested(g2, g2->CellRect(3, total).center());
         QCOMPARE(items(), none);
         f.w->mnuPopup->hide();
         QCOMPARE(g2->State().CurrentDataRow(), total);
     }
 
     void theToolbarActsOnThePageShown() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         f.File("T1/a.txt");
@@ -849,7 +851,7 @@ private slots:
     }
 
     void savingTheDifferencesWritesTheBatchReport() {
-        DirPage f;
+        DirFixture f;
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/a.txt");
         f.File("T2/b.txt");
@@ -858,25 +860,25 @@ private slots:
         f.Start({t1 + "/", t2 + "/"});
         QVERIFY(f.On(f.w->m808));
         f.ui.NextFile(f.Path("Directory-Discrepancies"), 3);
-        f.w->m808Click();
+        f.w->Dirs().m808Click();
         QCOMPARE(f.ui.Records().back().text, std::string("Directory-Discrepancies.txt"));
         QCOMPARE(f.ui.Records().back().typeIndex, 1);
         const std::string written = f.Path("Directory-Discrepancies.txt");
         QVERIFY(TFunctionBox::RunBatch(t1 + "/", t2 + "/", batch));
-        QCOMPARE(DirPage::Read(written), DirPage::Read(batch));
+        QCOMPARE(DirFixture::Read(written), DirFixture::Read(batch));
 
         // a declined overwrite leaves the file and the status line at ready
         f.Write("Directory-Discrepancies.txt", "kept");
         f.ui.NextFile(written, 1);
         f.ui.Answers({Answer::No});
-        f.w->m808Click();
+        f.w->Dirs().m808Click();
         QCOMPARE(f.ui.MessageTexts().back(), "Datei besteht schon. Überschreiben?\n\r" + written);
-        QCOMPARE(DirPage::Read(written), std::string("kept"));
+        QCOMPARE(DirFixture::Read(written), std::string("kept"));
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
     void f9ComparesOnlyAStaleComparisonOfTwoListedPanes() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         f.File("T1/a.txt");
@@ -898,7 +900,7 @@ private slots:
         // after a delete the comparison is stale until F9
         f.Pick(1, "x.txt");
         f.ui.Answers({Answer::Yes});
-        f.w->mp3Click();
+        f.w->Dirs().mp3Click();
         QCOMPARE(f.DirMessages(), before); // the marks stay until F9
         QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
         QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], usertext::NoDifferences}));
@@ -909,7 +911,7 @@ private slots:
     }
 
     void commandsReachingAWalkDoNothing() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1"), t2 = f.Dir("T2");
         for (int i = 0; i < 5; ++i)
@@ -921,20 +923,20 @@ private slots:
         // a timer that fires while the walk lets pending messages run
         QTimer::singleShot(0, f.w.get(), [&] {
             ran = true;
-            QVERIFY(TfmTrelitm::DirListingRuns());
-            f.w->CloseDirectories();
-            f.w->m802Click();
-            f.w->mp3Click();
-            f.w->mp1Click();
-            f.w->mp4Click();
+            QVERIFY(DirPage::DirListingRuns());
+            f.w->Dirs().CloseDirectories();
+            f.w->Dirs().m802Click();
+            f.w->Dirs().mp3Click();
+            f.w->Dirs().mp1Click();
+            f.w->Dirs().mp4Click();
             f.w->Tool9Click();
-            f.w->m808Click();
-            f.w->smp2Click();
+            f.w->Dirs().m808Click();
+            f.w->Dirs().smp2Click();
             f.ListPath(2, t1);
         });
         f.ListPath(1, t1);
         QVERIFY(ran);
-        QVERIFY(!TfmTrelitm::DirListingRuns());
+        QVERIFY(!DirPage::DirListingRuns());
         QVERIFY(f.Listed(1, "f"));
         QVERIFY(f.Listed(2, "a"));
         QCOMPARE(f.w->lblDir2->Caption(), t2 + "/*.*");
@@ -959,7 +961,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, row);
         QFETCH(QString, expect);
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string deep = f.Put("T1/sub/deep.txt", kFileA);
@@ -971,7 +973,7 @@ private slots:
                           : row == "head"                ? 1
                                                          : Engine().Dir.LastDirRowIndex[1] + 1;
         f.ui.Answers({Answer::Yes});
-        f.w->grdDir1DblClickCell(row == "size" ? 2 : 3, r);
+        f.w->grdDir1->onDblClickCell(row == "size" ? 2 : 3, r);
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
         if (expect == "load" || expect == "ask") {
@@ -994,27 +996,27 @@ private slots:
     }
 
     void thePopupOpensTheFileAndAVanishedOneIsTold() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t2 = f.Dir("T2");
         const std::string b = f.Write("T2/b.txt", kFileB);
         f.ListVia(2, t2);
         using R = kvui::ScriptedUserInteraction::Record;
         f.Pick(2, "b.txt");
-        f.w->smp2Click();
+        f.w->Dirs().smp2Click();
         QCOMPARE(f.ui.Records().back().kind, R::Editor);
-        f.w->smp3Click();
+        f.w->Dirs().smp3Click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenTarget);
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
         f.Pick(2, "b.txt");
-        f.w->smp1Click();
+        f.w->Dirs().smp1Click();
         QCOMPARE(f.w->lblFile2->Caption(), b);
         // the desktop is not asked about a file that is gone
         ::unlink(b.c_str());
         f.w->pcMain->setCurrentWidget(f.w->tsDir);
         f.Pick(2, "b.txt");
         const size_t before = f.ui.Records().size();
-        f.w->smp3Click();
+        f.w->Dirs().smp3Click();
         QCOMPARE(f.ui.Records().size(), before + 1);
         QCOMPARE(f.ui.MessageTexts().back(),
                  std::string("Gewählte Datei konnte nicht mit ihrer Mutter-Applikation geöffnet werden"));
@@ -1022,40 +1024,40 @@ private slots:
     }
 
     void aNameWithShellCharactersReachesTheEditorAsOneArgument() {
-        DirPage f;
+        DirFixture f;
         f.Start();
         const std::string t1 = f.Dir("T1");
         const std::string name = "a b;$(touch X).txt";
         const std::string file = f.Write("T1/" + name, "x");
         f.ListVia(1, t1);
         f.Pick(1, name);
-        f.w->smp2Click();
+        f.w->Dirs().smp2Click();
         QCOMPARE(f.ui.Records().back().text, file);
         // the real launcher with a stub editor that writes down what it got
         const std::string stub = f.Write("stub.sh", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.out\"\n");
         ::chmod(stub.c_str(), 0755);
         qputenv("KV_EDITOR", QByteArray::fromStdString(stub));
         QVERIFY(kvui::QtUserInteraction().StartEditor(f.ui.Records().back().text));
-        QTRY_VERIFY_WITH_TIMEOUT(DirPage::Exists(stub + ".out"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(DirPage::Read(stub + ".out"), "1|" + file, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(DirFixture::Exists(stub + ".out"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(DirFixture::Read(stub + ".out"), "1|" + file, 5000);
         qunsetenv("KV_EDITOR");
-        QVERIFY(!DirPage::Exists(f.Path("T1/X")));
-        QVERIFY(!DirPage::Exists("X"));
+        QVERIFY(!DirFixture::Exists(f.Path("T1/X")));
+        QVERIFY(!DirFixture::Exists("X"));
     }
 
     void editingTheLoadedFileFollowsFileAction() {
-        DirPage f;
+        DirFixture f;
         const std::string a = f.Put("sub dir/a.txt", kFileA);
         f.Start({a});
         using R = kvui::ScriptedUserInteraction::Record;
         for (int action : {0, 1, 3, 4, 2}) {
             Engine().Opt.FileAction = static_cast<int16_t>(action);
-            f.w->m301Click();
+            f.w->Dirs().m301Click();
             QCOMPARE(f.ui.Records().back().kind, action == 2 ? R::OpenTarget : R::Editor);
             QCOMPARE(f.ui.Records().back().text, a);
         }
         const size_t before = f.ui.Records().size();
-        f.w->m302Click(); // pane 2 holds no file
+        f.w->Dirs().m302Click(); // pane 2 holds no file
         QCOMPARE(f.ui.Records().size(), before);
     }
 };

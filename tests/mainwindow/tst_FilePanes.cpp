@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "WindowFixture.h"
+#include "mainwindow/FilePage.h"
 
 class TestFilePanes : public QObject {
     Q_OBJECT
@@ -32,7 +33,7 @@ private slots:
         QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
         QCOMPARE(e.MaxLineLength[1], int64_t{6});
         QString shown;
-        f.w->grdFile1CellLoaded(3, 1, shown);
+        f.w->grdFile1->onCellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
         QCOMPARE(e.FileEdited[1], Flag{1});
         QCOMPARE(e.FilesCompareCurrent, Flag{0});
@@ -85,7 +86,7 @@ private slots:
             else
                 std::ofstream(a, std::ios::binary | std::ios::app) << "von draussen\r\n";
             f.ui.Answers({c.answer});
-            const bool saved = f.w->SaveFile(a, 1, 0, 0);
+            const bool saved = f.w->Files().SaveFile(a, 1, 0, 0);
             QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{question});
             QCOMPARE(saved, c.answer == kvui::Answer::Yes);
             const std::string expected = c.answer == kvui::Answer::Yes ? "eins\r\n"
@@ -95,7 +96,7 @@ private slots:
             QCOMPARE(Engine().FileEdited[1], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
             // once saved, the file is the program's again: the next save asks nothing
             if (saved) {
-                QVERIFY(f.w->SaveFile(a, 1, 0, 0));
+                QVERIFY(f.w->Files().SaveFile(a, 1, 0, 0));
                 QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
             }
         }
@@ -110,8 +111,8 @@ private slots:
         const std::string copy = f.Write("cache/kv41/a.txt.x1y2z3", "alt\r\n");
         f.Write("cache/kv41/a.txt.x1y2z3.pfad", "/daten/a.txt");
         f.Start();
-        f.w->NameLeftOldVersions();
-        f.w->NameLeftOldVersions();
+        f.w->Files().NameLeftOldVersions();
+        f.w->Files().NameLeftOldVersions();
         qunsetenv("XDG_CACHE_HOME");
         QCOMPARE(f.ui.MessageTexts(),
                  std::vector<std::string>{"Das Programm wurde beendet, während es /daten/a.txt sicherte.\r\n"
@@ -166,7 +167,7 @@ private slots:
         // the file's directory is gone when the save comes; saving it anyway is asked for
         QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
         f.ui.Answers({kvui::Answer::Yes, kvui::Answer::Yes});
-        QVERIFY(!f.w->CloseFiles(false));
+        QVERIFY(!f.w->Files().CloseFiles(false));
         QCOMPARE(f.ui.MessageTexts(),
                  (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a, mwtext::ChangedOnDisk,
                                            a + " ist zur Zeit nicht verfügbar"}));

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "LineFixture.h"
+#include "mainwindow/FilePage.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ private slots:
              [](WindowFixture& f) {
                  f.ui.NextModal([](kvui::FormBase& d) {
                      auto& w = static_cast<TfmInsDelWindow&>(d);
-                     w.chkLine1[1]->setChecked(true);
+                     w.chkLine1[Pane::One]->setChecked(true);
                      w.cmdCancel->click();
                  });
                  f.w->m221->trigger();
@@ -210,7 +211,7 @@ private slots:
             m.MergeToLine = c.to;
             m.MergeTargetLine = c.target;
             m.MergeOverwrite = c.overwrite;
-            f.w->TransferLineBlock();
+            f.w->Files().TransferLineBlock();
             QCOMPARE(PaneText(2), Seq("M", 1, 10));
             QCOMPARE(Engine().FileEdited[2], Flag{0});
         }

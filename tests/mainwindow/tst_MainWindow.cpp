@@ -17,7 +17,8 @@
 #include <unistd.h>
 
 #include "WindowFixture.h"
-#include "mainwindow/PaneLabel.h"
+#include "mainwindow/FilePage.h"
+#include "platform/qt/PaneLabel.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ private slots:
         const std::string a = f.Write("a.txt", kFileA);
         const std::string bin = f.Write("bild.bin", std::string("GIF\0\0\x01\x02", 7));
         f.Start({a});
-        Main().InlEditLinePresent[1] = 1;
+        Main().InlEditLinePresent[Pane::One] = 1;
         std::string statusDuringQuestion;
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
             statusDuringQuestion = f.Status();
@@ -205,12 +206,12 @@ private slots:
         // the pane keeps its file and its name, and the inline editor its pending line
         QCOMPARE(f.w->lblFile1->Caption(), a);
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
-        QCOMPARE(Main().InlEditLinePresent[1], Flag{1});
+        QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
         // a load that goes ahead drops the pending line
         f.ui.NextFile(f.Write("c.txt", "neu\r\n"));
         f.w->m101->trigger();
-        QCOMPARE(Main().InlEditLinePresent[1], Flag{0});
+        QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{0});
         QCOMPARE(Engine().FileData[0].Text(0), std::string_view("neu"));
     }
 
@@ -240,8 +241,8 @@ private slots:
         for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m106, w.m107, w.Tool11, w.m207, w.m211})
             QVERIFY2(!f.On(off), qPrintable(off->objectName()));
         // and nothing is ever written under the label's text
-        w.m104Click();
-        w.m105Click();
+        w.Files().m104Click();
+        w.Files().m105Click();
         QVERIFY(!QFileInfo::exists(QStringLiteral("Keine offene Datei")));
         QDir::setCurrent(QDir::tempPath());
     }
@@ -498,7 +499,7 @@ private slots:
             o.CurBackColors[kUnequal] = 0x00FFFF; // the colours were changed after the marking
         }
         QString value;
-        QVERIFY(pane == 1 ? w.grdFile1CellLoaded(1, 3, value) : w.grdFile2CellLoaded(1, 3, value));
+        QVERIFY(pane == 1 ? w.grdFile1->onCellLoaded(1, 3, value) : w.grdFile2->onCellLoaded(1, 3, value));
         QCOMPARE(value, QStringLiteral("3"));
         const kvgrid::Style& col = g->State().Col(3).style;
         if (columnKind == 99)
@@ -515,7 +516,7 @@ private slots:
         o.CurBackColors[kNotCompared] = o.CurBackColors[kUnequal];
         f.w->SetGridColour(f.w->grdFile1, 3, 2, 2, kNotCompared);
         QString v;
-        f.w->grdFile1CellLoaded(3, 2, v);
+        f.w->grdFile1->onCellLoaded(3, 2, v);
         // the background alone cannot tell; the decision is the first rule's, kind 3
         QVERIFY(HasKind(&f.w->grdFile1->State().Col(3).style, kUnequal));
         QCOMPARE(v, QStringLiteral("b"));
@@ -536,12 +537,12 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("a.txt", line.toStdString() + "\r\nzwei\r\n")});
         QString v;
-        QVERIFY(f.w->grdFile1CellLoaded(3, 1, v));
+        QVERIFY(f.w->grdFile1->onCellLoaded(3, 1, v));
         QCOMPARE(v, shown);
-        QVERIFY(f.w->grdFile1CellLoaded(2, 1, v));
+        QVERIFY(f.w->grdFile1->onCellLoaded(2, 1, v));
         QCOMPARE(v, QString::number(line.size()));
-        QVERIFY(!f.w->grdFile1CellLoaded(3, 3, v)); // beyond the table
-        QVERIFY(!f.w->grdFile2CellLoaded(3, 1, v)); // pane 2 holds nothing
+        QVERIFY(!f.w->grdFile1->onCellLoaded(3, 3, v)); // beyond the table
+        QVERIFY(!f.w->grdFile2->onCellLoaded(3, 1, v)); // pane 2 holds nothing
     }
 
     void directoryGridCells() {
@@ -560,19 +561,19 @@ private slots:
         kvgrid::GridView* g = w.grdDir2;
         g->State().SetRows(5);
         QString v;
-        QVERIFY(!w.grdDir2CellLoaded(3, 2, v)); // not listed yet
+        QVERIFY(!w.grdDir2->onCellLoaded(3, 2, v)); // not listed yet
         d.DirLoaded[2] = 1;
         w.SetGridColour(g, 3, 4, 2, kUnequal);
         const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
         for (int64_t row = 1; row <= 5; ++row) {
-            QVERIFY(w.grdDir2CellLoaded(3, row, v));
+            QVERIFY(w.grdDir2->onCellLoaded(3, row, v));
             QCOMPARE(v, QString::fromUtf8(names[row - 1]));
             QVERIFY2(HasKind(&g->State().Col(3).style, expected[row - 1]), qPrintable(v));
             QCOMPARE(g->State().Col(3).style.font.bold, expected[row - 1] == kDirectories);
         }
-        QVERIFY(w.grdDir2CellLoaded(2, 2, v));
+        QVERIFY(w.grdDir2->onCellLoaded(2, 2, v));
         QCOMPARE(v, QStringLiteral("3"));
-        QVERIFY(!w.grdDir2CellLoaded(3, 6, v));
+        QVERIFY(!w.grdDir2->onCellLoaded(3, 6, v));
         // the highlight lands on file rows only; moving off the head row restores nothing
         w.MarkCurrentRow(g, 0, 1, 1);
         QCOMPARE(g->State().CurrentDataRow(), int64_t{1});

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "WindowFixture.h"
+#include "mainwindow/PagePrinter.h"
 #include "platform/qt/QtPrintSink.h"
 
 namespace {
@@ -66,7 +67,7 @@ struct PrintFixture : WindowFixture {
     std::string DirLine(const std::string& name, const std::string& size, const std::string& date,
                         const std::string& attr) {
         std::string line;
-        TFunctionBox::PrintDirLine(name, size, date, attr, Main().PrintColStops, Main().PrintCharsPerLine,
+        TFunctionBox::PrintDirLine(name, size, date, attr, w->Printer().Job().PrintColStops, w->Printer().Job().PrintCharsPerLine,
                                    line);
         return line;
     }
@@ -114,10 +115,10 @@ private slots:
         PrintFixture f;
         f.Start({f.Write("a.txt", "eins\r\n")});
         f.Printer().metrics = {1234, height, textHeight, 12};
-        f.w->PrintDocument("T", 1);
-        QCOMPARE(Main().PrintLinesPerPage, int64_t{lpp});
-        QCOMPARE(Main().PrintCharsPerLine, int64_t{102});
-        QCOMPARE(Main().PrintAvgCharWidth, int64_t{12});
+        f.w->Printer().PrintDocument("T", 1);
+        QCOMPARE(f.w->Printer().Job().PrintLinesPerPage, int64_t{lpp});
+        QCOMPARE(f.w->Printer().Job().PrintCharsPerLine, int64_t{102});
+        QCOMPARE(f.w->Printer().Job().PrintAvgCharWidth, int64_t{12});
         QCOMPARE(f.Printer().ended, 1);
     }
 
@@ -178,7 +179,7 @@ private slots:
         f.Start({a, b});
         QVERIFY(Engine().FileData[0].Placeholder(1));
         f.Printer().metrics = kLpp12;
-        f.w->PrintDocument("T", 1);
+        f.w->Printer().PrintDocument("T", 1);
         QCOMPARE(f.Transcript(), Title("T", 1) + "a\n\nc\n" + Fill(4) + Footer(1, true));
     }
 
@@ -205,7 +206,7 @@ private slots:
         f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
         QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
         f.Printer().metrics = Page(height, 20);
-        f.w->PrintDocument("Vergleiche a mit b", 5);
+        f.w->Printer().PrintDocument("Vergleiche a mit b", 5);
         QCOMPARE(f.Transcript(), expected.toStdString());
     }
 
@@ -218,7 +219,7 @@ private slots:
         f.w->AppendMessage(MessageList::Files, "Zeilen 3 / 3" + end);
         f.w->AppendMessage(MessageList::Files, "Zeile 9" + end); // beyond both files
         f.Printer().metrics = Page(22 * 40, 60);                 // LPP 40, CPL 60
-        f.w->PrintDocument("T", 5);
+        f.w->Printer().PrintDocument("T", 5);
         const std::string expected =
             Title("T", 1) + "<b>Vergleiche Zeile 2 von Datei 1 mit Zeile 3 von Datei 2\n</b>\nx\n\n\n" +
             "<b>Vergleiche Zeile 3\n</b>c\nx\n<b>*\n</b>\n" + "<b>Vergleiche Zeile 9\n</b>\n\n\n\n" +
@@ -232,7 +233,7 @@ private slots:
         f.Printer().metrics = kLpp12;
         for (int what : {1, 5, 6}) {
             f.Printer().Reset();
-            f.w->PrintDocument("T", what);
+            f.w->Printer().PrintDocument("T", what);
             QCOMPARE(f.Transcript(), Footer(1, true));
             QCOMPARE(f.Printer().sheets, 1);
         }
@@ -315,7 +316,7 @@ private slots:
         f.w->AppendMessage(MessageList::Dirs, "Vergleiche /a/u/ mit /b/u/ und noch viel mehr Text");
         f.w->AppendMessage(MessageList::Dirs, "Größe ungleich");
         f.Printer().metrics = Page(280, 40);
-        f.w->PrintDocument("Vergleiche /a mit /b", 6);
+        f.w->Printer().PrintDocument("Vergleiche /a mit /b", 6);
         const std::string header =
             "Vergleiche /a mit /b" + std::string(20, ' ') + "\n" + std::string(40, '=') + "\n";
         QCOMPARE(f.Transcript(), header + "<b>Vergleiche /a/ mit /b/\n</b>x.txt fehlt\n" +
@@ -346,7 +347,7 @@ private slots:
         for (const char* m : {"1", "2", "3", "4", "5", "Vergleiche 6", "7", "8"})
             f.w->AppendMessage(MessageList::Dirs, m);
         f.Printer().metrics = Page(height, 20);
-        f.w->PrintDocument("T", 6);
+        f.w->Printer().PrintDocument("T", 6);
         QCOMPARE(f.Transcript(), expected.toStdString());
     }
 
@@ -430,16 +431,16 @@ private slots:
         f.Start({a});
         f.Printer().metrics = Page(22 * 30, 100);
         // the file page: file 1 is loaded, file 2 is not
-        f.w->Tool5Click();
+        f.w->Printer().Tool5Click();
         QCOMPARE(f.Transcript().substr(0, a.size() + 2), "\t" + a + "\n");
         f.Printer().Reset();
-        f.w->Tool6Click();
+        f.w->Printer().Tool6Click();
         QCOMPARE(f.Printer().begun, 0);
         // the directory page: only directory 2 is listed
         f.List(2, f.Path("d2"));
-        f.w->Tool5Click();
+        f.w->Printer().Tool5Click();
         QCOMPARE(f.Printer().begun, 0);
-        f.w->Tool6Click();
+        f.w->Printer().Tool6Click();
         QCOMPARE(f.Printer().ended, 1);
         QVERIFY(f.Transcript().rfind(f.Path("d2") + "/*.* ", 0) == 0);
         // no print dialog was asked for
@@ -456,11 +457,11 @@ private slots:
         f.ui.printsToFile = true;
         // the dialog cancelled: nothing printed
         f.ui.NextPrint(false);
-        f.w->Tool6Click();
+        f.w->Printer().Tool6Click();
         QCOMPARE(f.Printer().begun, 0);
         // confirmed: printed as the dialog left it
         f.ui.NextPrint(true);
-        f.w->Tool6Click();
+        f.w->Printer().Tool6Click();
         QCOMPARE(f.Printer().ended, 1);
         QCOMPARE(f.Transcript().substr(0, b.size() + 2), "\t" + b + "\n");
         size_t dialogs = 0;
@@ -522,7 +523,7 @@ private slots:
         f.Printer().metrics = {200, height, textHeight, avg};
         f.Printer().failOp = static_cast<Op>(op);
         f.Printer().failAt = at;
-        f.w->PrintDocument("T", what);
+        f.w->Printer().PrintDocument("T", what);
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{message.toStdString()});
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(f.Printer().begun, opened ? 1 : 0);
@@ -535,7 +536,7 @@ private slots:
         f.Printer().failOp = Op::None;
         f.Printer().metrics = kLpp12;
         const int ended = f.Printer().ended;
-        f.w->PrintDocument("T", 1);
+        f.w->Printer().PrintDocument("T", 1);
         QCOMPARE(f.Printer().ended, ended + 1);
         QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
     }
@@ -566,7 +567,7 @@ private slots:
         };
         const std::string pdf = f.Path("out.pdf");
         printer.setOutputFileName(QString::fromStdString(pdf));
-        f.w->PrintDocument(a, 1);
+        f.w->Printer().PrintDocument(a, 1);
         QVERIFY(f.ui.MessageTexts().empty());
         const std::string text = pdfText(pdf);
         QVERIFY2(text.find(a) != std::string::npos, text.c_str());
@@ -580,14 +581,14 @@ private slots:
         // one line more gives a second page
         f.ui.NextFile(f.Write("b.txt", FileOf(1, lpp - 5)));
         f.w->m101->trigger();
-        f.w->PrintDocument("b", 1);
+        f.w->Printer().PrintDocument("b", 1);
         const std::string two = pdfText(pdf);
         QCOMPARE(std::count(two.begin(), two.end(), '\f'), std::ptrdiff_t{2});
         QVERIFY(two.find("Page 2") != std::string::npos);
         // a PDF that cannot be written: one message, no file
         const std::string nowhere = f.Path("fehlt/out.pdf");
         printer.setOutputFileName(QString::fromStdString(nowhere));
-        f.w->PrintDocument("b", 1);
+        f.w->Printer().PrintDocument("b", 1);
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{kFailed});
         QVERIFY(!QFile::exists(QString::fromStdString(nowhere)));
         QCOMPARE(f.Status(), std::string("Bereit"));

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "WindowFixture.h"
+#include "mainwindow/FilePage.h"
 #include "platform/qt/FormBase.h"
 
 namespace {
@@ -73,9 +74,9 @@ private slots:
             QVERIFY(g->State().TopRow() > 199900);
         }
         const Position pane2 = At(w.grdFile2);
-        if (action.startsWith(QLatin1String("close"))) QVERIFY(w.CloseFiles(false));
-        if (action.endsWith(QLatin1String("load"))) w.LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, small);
-        if (action == QLatin1String("empty")) w.LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, empty);
+        if (action.startsWith(QLatin1String("close"))) QVERIFY(w.Files().CloseFiles(false));
+        if (action.endsWith(QLatin1String("load"))) w.Files().LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, small);
+        if (action == QLatin1String("empty")) w.Files().LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, empty);
 
         QCOMPARE(At(w.grdFile1), (Position{top1, current1}));
         QCOMPARE(At(w.grdFile2), (pane2Kept ? pane2 : Position{1, 0}));

@@ -6,12 +6,13 @@
 #include <QToolButton>
 
 #include "dialogs/Dirdlg.h"
+#include "dialogs/MainWindowState.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -30,74 +31,76 @@ private:
 
 } // namespace
 
-bool TfmTrelitm::DirListingRuns() {
+bool DirPage::DirListingRuns() {
     return Main().DirListing == 1;
 }
 
-kvgrid::GridView* TfmTrelitm::DirGridOf(int pane) const {
-    return pane == 1 ? grdDir1 : grdDir2;
+kvgrid::GridView* DirPage::DirGridOf(int pane) const {
+    return pane == 1 ? w_.grdDir1 : w_.grdDir2;
 }
 
-PaneLabel* TfmTrelitm::DirLabelOf(int pane) const {
-    return pane == 1 ? lblDir1 : lblDir2;
+PaneLabel* DirPage::DirLabelOf(int pane) const {
+    return pane == 1 ? w_.lblDir1 : w_.lblDir2;
 }
 
-void TfmTrelitm::ListPane(int pane, const std::string& path) {
+void DirPage::ListPane(int pane, const std::string& path) {
     ListDirectory(DirGridOf(pane), DirLabelOf(pane), pane, path, pane == 1 ? fcHandler1 : fcHandler2);
 }
 
-void TfmTrelitm::fcHandler1FileFound(TKpFileMaster&, const TKpFileInfoPack& fip, ListingList& fcrList) {
+void DirPage::fcHandler1FileFound(TKpFileMaster&, const TKpFileInfoPack& fip, ListingList& fcrList) {
     TFunctionBox::AddListingEntry(fcrList, fip, 1);
 }
 
-void TfmTrelitm::fcHandler2FileFound(TKpFileMaster&, const TKpFileInfoPack& fip, ListingList& fcrList) {
+void DirPage::fcHandler2FileFound(TKpFileMaster&, const TKpFileInfoPack& fip, ListingList& fcrList) {
     TFunctionBox::AddListingEntry(fcrList, fip, 2);
 }
 
-void TfmTrelitm::fcHandler1BeforeList(TKpFileMaster& sender, ListingList& fcrList) {
+void DirPage::fcHandler1BeforeList(TKpFileMaster& sender, ListingList& fcrList) {
     fcrList.Clear();
     sender.StopListing();
 }
 
-void TfmTrelitm::fcHandler2BeforeList(TKpFileMaster& sender, ListingList& fcrList) {
+void DirPage::fcHandler2BeforeList(TKpFileMaster& sender, ListingList& fcrList) {
     fcHandler1BeforeList(sender, fcrList);
 }
 
-void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& path,
-                               TKpFileMaster& walker) {
+void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& path,
+                            TKpFileMaster& walker) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     // one listing at a time: the walk lets timers and queued calls run, never a second listing
     if (DirListingRuns()) return;
-    pcMain->setCurrentWidget(tsDir);
+    w_.pcMain->setCurrentWidget(w_.tsDir);
     const bool chosen = path == mwtext::NoneChosen;
     if (chosen) {
         e.DirDialogPane = pane;
         if (!fmDirSel || fmDirSel->ShowModal() != QDialog::Accepted) return;
         TFunctionBox::ClearDirMarks();
         label->SetCaption(e.DirPath[pane]);
-        ShowStatus(StatusState::Busy, 100 + pane);
+        w_.ShowStatus(StatusState::Busy, 100 + pane);
     } else {
         label->SetCaption(path);
     }
     const ListingRuns running(m.DirListing);
     TFunctionBox::ConfigureDirWalker(walker, label->Caption(), pane);
-    pcMain->setCurrentWidget(tsDir);
+    w_.pcMain->setCurrentWidget(w_.tsDir);
     const std::string listed = walker.SearchPath();
     label->SetCaption(listed + e.Opt.DirMask[pane]);
     e.Dir.DirLoaded[pane] = 0;
-    ResetGrid(grid, 'D');
+    w_.ResetGrid(grid, 'D');
 
     int64_t n = 0;
     {
         ListingList fcrList;
         if (pane == 1)
             TFunctionBox::RunWalk(
-                walker, [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler1FileFound(s, fip, fcrList); },
+                walker,
+                [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler1FileFound(s, fip, fcrList); },
                 [&](TKpFileMaster& s) { fcHandler1BeforeList(s, fcrList); });
         else
             TFunctionBox::RunWalk(
-                walker, [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler2FileFound(s, fip, fcrList); },
+                walker,
+                [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler2FileFound(s, fip, fcrList); },
                 [&](TKpFileMaster& s) { fcHandler2BeforeList(s, fcrList); });
         n = TFunctionBox::BuildDirData(fcrList, pane, listed);
     }
@@ -112,13 +115,13 @@ void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pan
         e.Dir.DirLoaded[pane] = 0;
         e.Dir.LastDirRowIndex[pane] = -1;
         e.Dir.DirData.ClearPane(pane - 1);
-        ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, 4);
         kvui::Ui().Message("Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien",
                            kvui::Icon::Stop, kvui::Buttons::Ok);
         // only this pane's grid goes back to the empty layout
         grid->State().SetRows(e.Opt.Stack == 1 ? 8 : 19);
-        ResetGrid(grid, 'D');
-        ShowStatus(StatusState::Ready, 0);
+        w_.ResetGrid(grid, 'D');
+        w_.ShowStatus(StatusState::Ready, 0);
         label->SetCaption(mwtext::NoDirs);
         // the pane is empty now: nothing may be printed or compared from it
         DisableDirCommands(pane == 1, pane == 2);
@@ -126,45 +129,45 @@ void TfmTrelitm::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pan
     }
 
     e.Dir.DirLoaded[pane] = 1;
-    MarkCurrentRow(grid, 0, 1, 1);
+    w_.MarkCurrentRow(grid, 0, 1, 1);
     grid->State().SetMode(kvgrid::GridMode::Edit);
     grid->viewport()->update();
-    SizeGrid(grid, true);
-    SetOn(m207, true);
+    w_.SizeGrid(grid, true);
+    TfmTrelitm::SetOn(w_.m207, true);
     e.SearchDone = 1;
-    for (QObject* item : std::initializer_list<QObject*>{m208, Tool6A, m211, Tool8, m807, Tool11})
-        SetOn(item, true);
-    SetOn(pane == 1 ? m811 : m812, true);
-    SetOn(pane == 1 ? Tool5 : Tool6, true);
+    for (QObject* item : std::initializer_list<QObject*>{w_.m208, w_.m211, w_.m807, w_.Tool11})
+        TfmTrelitm::SetOn(item, true);
+    TfmTrelitm::SetOn(pane == 1 ? w_.m811 : w_.m812, true);
+    TfmTrelitm::SetOn(pane == 1 ? w_.Tool5 : w_.Tool6, true);
 
     if (e.Dir.DirLoaded[1] == 1 && e.Dir.DirLoaded[2] == 1) {
-        SetOn(m809, true);
-        SetOn(Tool9, true);
+        TfmTrelitm::SetOn(w_.m809, true);
+        TfmTrelitm::SetOn(w_.Tool9, true);
         if (e.Opt.CompTrigger == 0 && (chosen || m.AutoCompareDirsRequest == 1)) {
             // what this listing just found stands for the disk, and so does what the same start-up
             // listed just before it
             const int other = 3 - pane;
             e.Dir.PropertiesFromListing[pane] = 1;
-            e.Dir.PropertiesFromListing[other] = listedAtStartup_[other];
+            e.Dir.PropertiesFromListing[other] = listedAtStartup_[PaneOf(other)];
             TFunctionBox::CompareDirectories(MessageList::Dirs);
             e.Dir.PropertiesFromListing = {0, 0, 0};
         }
         m.AutoCompareDirsRequest = 0;
     }
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
-void TfmTrelitm::OpenCommandLineDirectories(const std::vector<std::string>& params) {
+void DirPage::OpenCommandLineDirectories(const std::vector<std::string>& params) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
     if (!params.empty() && TFunctionBox::IsDirectoryParam(params[0], 1)) {
-        pcMain->setCurrentWidget(tsDir);
+        w_.pcMain->setCurrentWidget(w_.tsDir);
         ListPane(1, e.DirPath[1]);
-        listedAtStartup_[1] = e.Dir.DirLoaded[1];
+        listedAtStartup_[Pane::One] = e.Dir.DirLoaded[1];
     }
     if (params.size() >= 2 && TFunctionBox::IsDirectoryParam(params[1], 2)) {
-        pcMain->setCurrentWidget(tsDir);
+        w_.pcMain->setCurrentWidget(w_.tsDir);
         m.AutoCompareDirsRequest = 1;
         ListPane(2, e.DirPath[2]);
     }
@@ -173,72 +176,69 @@ void TfmTrelitm::OpenCommandLineDirectories(const std::vector<std::string>& para
     listedAtStartup_ = {};
 }
 
-void TfmTrelitm::DisableDirCommands(bool pane1Empty, bool pane2Empty) {
+void DirPage::DisableDirCommands(bool pane1Empty, bool pane2Empty) {
     const EngineState& e = Engine();
     // a toolbar button that serves the file page too stays on while its file twin is on
     auto shared = [](QObject* tool, const QObject* fileTwin) {
-        if (!IsOn(fileTwin)) SetOn(tool, false);
+        if (!TfmTrelitm::IsOn(fileTwin)) TfmTrelitm::SetOn(tool, false);
     };
     if (pane1Empty) {
-        SetOn(m811, false);
-        shared(Tool5, m111);
+        TfmTrelitm::SetOn(w_.m811, false);
+        shared(w_.Tool5, w_.m111);
     }
     if (pane2Empty) {
-        SetOn(m812, false);
-        shared(Tool6, m112);
+        TfmTrelitm::SetOn(w_.m812, false);
+        shared(w_.Tool6, w_.m112);
     }
-    SetOn(m809, false);
-    shared(Tool9, m309);
-    shared(Tool10, m223);
-    SetOn(m813, false);
-    SetOn(m808, false);
+    TfmTrelitm::SetOn(w_.m809, false);
+    shared(w_.Tool9, w_.m309);
+    shared(w_.Tool10, w_.m223);
+    TfmTrelitm::SetOn(w_.m813, false);
+    TfmTrelitm::SetOn(w_.m808, false);
     if (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1) return;
-    SetOn(m807, false);
-    shared(Tool11, m107);
+    TfmTrelitm::SetOn(w_.m807, false);
+    shared(w_.Tool11, w_.m107);
     if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
-    for (QObject* item : std::initializer_list<QObject*>{m207, m208, Tool6A, m211, m221, m222, Tool8})
-        SetOn(item, false);
+    for (QObject* item : std::initializer_list<QObject*>{w_.m207, w_.m208, w_.m211, w_.m221, w_.m222})
+        TfmTrelitm::SetOn(item, false);
 }
 
-void TfmTrelitm::CloseDirectories() {
+void DirPage::CloseDirectories() {
     EngineState& e = Engine();
     if (DirListingRuns()) return;
-    pcMain->setCurrentWidget(tsDir);
-    ShowStatus(StatusState::Busy, 103);
+    w_.pcMain->setCurrentWidget(w_.tsDir);
+    w_.ShowStatus(StatusState::Busy, 103);
     TFunctionBox::ResetDirState();
-    lblDir1->SetCaption(mwtext::NoDirs);
-    lblDir2->SetCaption(mwtext::NoDirs);
+    w_.lblDir1->SetCaption(mwtext::NoDirs);
+    w_.lblDir2->SetCaption(mwtext::NoDirs);
     e.Dir.DirData.Clear();
-    lstMsgD->Model().Clear();
-    CloseFindWindow();
+    w_.lstMsgD->Model().Clear();
+    w_.CloseFindWindow();
     DisableDirCommands(true, true);
     for (GridId g : {GridId::Dir1, GridId::Dir2})
-        ResetGridStyles(g);
-    ResetGridRows('D');
-    ResetGrid(grdDir1, 'D');
-    ResetGrid(grdDir2, 'D');
-    ShowStatus(StatusState::Ready, 0);
+        w_.ResetGridStyles(g);
+    w_.ResetGridRows('D');
+    w_.ResetGrid(w_.grdDir1, 'D');
+    w_.ResetGrid(w_.grdDir2, 'D');
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
-void TfmTrelitm::m801Click() {
-    ListDirectory(grdDir1, lblDir1, 1, mwtext::NoneChosen, fcHandler1);
+void DirPage::m801Click() {
+    ListDirectory(w_.grdDir1, w_.lblDir1, 1, mwtext::NoneChosen, fcHandler1);
 }
 
-void TfmTrelitm::m802Click() {
-    ListDirectory(grdDir2, lblDir2, 2, mwtext::NoneChosen, fcHandler2);
+void DirPage::m802Click() {
+    ListDirectory(w_.grdDir2, w_.lblDir2, 2, mwtext::NoneChosen, fcHandler2);
 }
 
-void TfmTrelitm::m807Click() {
-    CloseDirectories();
-}
-
-void TfmTrelitm::CompareDirsIfStale() {
+void DirPage::CompareDirsIfStale() {
     const EngineState& e = Engine();
-    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1) return;
+    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1)
+        return;
     TFunctionBox::CompareDirectories(MessageList::Dirs);
 }
 
-void TfmTrelitm::CreateDirDialogs() {
-    fmDirSel = new TfmDirSel(this);
-    fmTgtDir = new TfmTgtDir(this);
+void DirPage::CreateDirDialogs() {
+    fmDirSel = new TfmDirSel(&w_);
+    fmTgtDir = new TfmTgtDir(&w_);
 }

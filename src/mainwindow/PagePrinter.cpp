@@ -3,13 +3,14 @@
 // page. Content lines stand in the slots 4 to LPP - 3 of a page.
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/PagePrinter.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/PrintSink.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool PageGeometry(const kvprint::PrintMetrics& m, int what, int64_t& lpp, int64_
 
 // ---- the job ------------------------------------------------------------------------------------------
 
-void TfmTrelitm::PrintOut(std::string_view text) {
+void PagePrinter::PrintOut(std::string_view text) {
     // only the footer's form feed starts a page: other control characters print as blanks
     std::string clean(text);
     for (char& c : clean)
@@ -55,23 +56,23 @@ void TfmTrelitm::PrintOut(std::string_view text) {
     if (!printSink_->Line(clean)) throw PrintFailure{inDirLine_};
 }
 
-void TfmTrelitm::PrintBold(bool on) {
+void PagePrinter::PrintBold(bool on) {
     if (!printSink_->SetBold(on)) throw PrintFailure{inDirLine_};
 }
 
-void TfmTrelitm::PrintFiller(int64_t lines) {
+void PagePrinter::PrintFiller(int64_t lines) {
     for (int64_t i = 0; i < lines; ++i)
         PrintOut("\t");
 }
 
-void TfmTrelitm::PrintDocument(const std::string& title, int what) {
-    MainWindowState& m = Main();
-    pcMain->setCurrentWidget(what == 3 || what == 4 || what == 6 ? tsDir : tsFile);
-    ShowStatus(StatusState::Busy, 20 + what);
+void PagePrinter::PrintDocument(const std::string& title, int what) {
+    PrintJob& m = job_;
+    w_.pcMain->setCurrentWidget(what == 3 || what == 4 || what == 6 ? w_.tsDir : w_.tsFile);
+    w_.ShowStatus(StatusState::Busy, 20 + what);
     kvprint::PrintSink* sink = kvui::Ui().Printer();
     auto fail = [this](const char* text) {
-        ShowMessage(text, MessageIcon::Exclamation);
-        ShowStatus(StatusState::Ready, 0);
+        w_.ShowMessage(text, MessageIcon::Exclamation);
+        w_.ShowStatus(StatusState::Ready, 0);
     };
     kvprint::PrintMetrics metrics;
     int64_t lpp = 0, cpl = 0;
@@ -115,18 +116,18 @@ void TfmTrelitm::PrintDocument(const std::string& title, int what) {
     }
     printSink_ = nullptr;
     if (!sink->End()) return fail(kPrintFailed);
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
 // ---- headers, footers and lines -------------------------------------------------------------------------
 
-void TfmTrelitm::PrintFileTitle(const std::string& title) {
+void PagePrinter::PrintFileTitle(const std::string& title) {
     PrintOut("\t" + title);
     PrintOut("\t" + Repeat('=', kvprint::PrintedChars(title)));
 }
 
-void TfmTrelitm::PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind) {
-    std::array<int64_t, 6>& stops = Main().PrintColStops;
+void PagePrinter::PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind) {
+    std::array<int64_t, 6>& stops = job_.PrintColStops;
     const std::array<int64_t, 6> percent{48, 50, 58, 60, 88, 90};
     for (size_t i = 0; i < stops.size(); ++i)
         stops[i] = charsPerLine * percent[i] / 100;
@@ -140,9 +141,9 @@ void TfmTrelitm::PrintDirHeader(const std::string& title, int64_t charsPerLine, 
     inDirLine_ = false;
 }
 
-void TfmTrelitm::PrintDirLine(const std::string& name, const std::string& size, const std::string& date,
-                              const std::string& attributes) {
-    const MainWindowState& m = Main();
+void PagePrinter::PrintDirLine(const std::string& name, const std::string& size, const std::string& date,
+                               const std::string& attributes) {
+    const PrintJob& m = job_;
     std::string line;
     TFunctionBox::PrintDirLine(name, size, date, attributes, m.PrintColStops, m.PrintCharsPerLine, line);
     inDirLine_ = true;
@@ -150,12 +151,12 @@ void TfmTrelitm::PrintDirLine(const std::string& name, const std::string& size, 
     inDirLine_ = false;
 }
 
-void TfmTrelitm::PrintCutLine(const std::string& text, Flag& pageOpen) {
-    PrintOut(kvprint::CutToChars(text, Main().PrintCharsPerLine));
+void PagePrinter::PrintCutLine(const std::string& text, Flag& pageOpen) {
+    PrintOut(kvprint::CutToChars(text, job_.PrintCharsPerLine));
     pageOpen = 1;
 }
 
-void TfmTrelitm::PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool last) {
+void PagePrinter::PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool last) {
     PrintOut(Repeat('_', charsPerLine));
     // the footer has no line end: the form feed follows at once, or the document ends
     if (!printSink_->Text("\tPage " + std::to_string(pageNo) + "\tKorvane for Windows V4.1"))
@@ -163,8 +164,8 @@ void TfmTrelitm::PrintPageFooter(int64_t charsPerLine, int64_t& pageNo, bool las
     if (!last && !printSink_->NextPage()) throw PrintFailure{false};
 }
 
-void TfmTrelitm::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo,
-                              Flag& pageOpen) {
+void PagePrinter::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo,
+                               Flag& pageOpen) {
     if (w > linesPerPage - 3) {
         PrintPageFooter(charsPerLine, pageNo, false);
         pageOpen = 0;
@@ -180,8 +181,8 @@ void TfmTrelitm::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerL
 // the file-line, listing and directory-difference workers fill the rest with one TAB line more than
 // slots remain, the file-difference worker exactly; the closing footer comes from PrintDocument.
 
-void TfmTrelitm::PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                                int64_t charsPerLine, Flag& pageOpen) {
+void PagePrinter::PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+                                 int64_t charsPerLine, Flag& pageOpen) {
     const EngineState& e = Engine();
     const FilePane& lines = e.FileData[static_cast<size_t>(what - 1)];
     const int64_t last = std::min(e.LastLineIndex[what], lines.Count() - 1);
@@ -198,8 +199,8 @@ void TfmTrelitm::PrintFileLines(const std::string& title, int what, int64_t& pag
     }
 }
 
-void TfmTrelitm::PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo,
-                                     int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+void PagePrinter::PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo,
+                                      int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
     const EngineState& e = Engine();
     const int pane = what - 2;
     const DirTable& dir = e.Dir.DirData;
@@ -232,9 +233,9 @@ void TfmTrelitm::PrintDirectoryLines(const std::string& title, int what, int64_t
     }
 }
 
-void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
-                                      int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
-    const MessageStore& messages = lstMsgF->Items();
+void PagePrinter::PrintFileDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
+                                       int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+    const MessageStore& messages = w_.lstMsgF->Items();
     pageNo = 1;
     bool started = false;
     int64_t w = 4;
@@ -261,7 +262,8 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
             PrintBold(true);
             PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
             PrintBold(false);
-            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
+            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(),
+                                    enc2 = Engine().FileData[1].Encoding();
             PrintCutLine(textenc::ToUtf8(t1, enc1), pageOpen);
             PrintCutLine(textenc::ToUtf8(t2, enc2), pageOpen);
             if (!t1.empty() && !t2.empty()) {
@@ -288,9 +290,9 @@ void TfmTrelitm::PrintFileDifferences(const std::string& title, int /*what*/, in
     if (started) PrintFiller(linesPerPage - 2 - w);
 }
 
-void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
-                                           int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
-    const std::vector<std::string> messages = lstMsgD->Items().Texts();
+void PagePrinter::PrintDirectoryDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
+                                            int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+    const std::vector<std::string> messages = w_.lstMsgD->Items().Texts();
     pageNo = 1;
     size_t i = 0;
     while (i < messages.size()) {
@@ -307,40 +309,40 @@ void TfmTrelitm::PrintDirectoryDifferences(const std::string& title, int /*what*
 // ---- commands
 // ----------------------------------------------------------------------------------------------
 
-void TfmTrelitm::PrintWhenConfirmed(const std::string& title, int what) {
+void PagePrinter::PrintWhenConfirmed(const std::string& title, int what) {
     if (kvui::Ui().PrintDialog1()) PrintDocument(title, what);
 }
 
-std::string TfmTrelitm::DirPrintTitle(int pane) const {
+std::string PagePrinter::DirPrintTitle(Pane pane) const {
     // the label of a listed pane already ends with the pane's mask
-    return (pane == 1 ? lblDir1 : lblDir2)->Shown();
+    return w_.DirLabel(pane)->Shown();
 }
 
-void TfmTrelitm::m111Click() {
-    PrintWhenConfirmed(lblFile1->Shown(), 1);
+void PagePrinter::m111Click() {
+    PrintWhenConfirmed(w_.lblFile1->Shown(), 1);
 }
 
-void TfmTrelitm::m112Click() {
-    PrintWhenConfirmed(lblFile2->Shown(), 2);
+void PagePrinter::m112Click() {
+    PrintWhenConfirmed(w_.lblFile2->Shown(), 2);
 }
 
-void TfmTrelitm::m113Click() {
-    PrintWhenConfirmed("Vergleiche " + lblFile1->Shown() + " mit " + lblFile2->Shown(), 5);
+void PagePrinter::m113Click() {
+    PrintWhenConfirmed("Vergleiche " + w_.lblFile1->Shown() + " mit " + w_.lblFile2->Shown(), 5);
 }
 
-void TfmTrelitm::m811Click() {
-    PrintWhenConfirmed(DirPrintTitle(1), 3);
+void PagePrinter::m811Click() {
+    PrintWhenConfirmed(DirPrintTitle(Pane::One), 3);
 }
 
-void TfmTrelitm::m812Click() {
-    PrintWhenConfirmed(DirPrintTitle(2), 4);
+void PagePrinter::m812Click() {
+    PrintWhenConfirmed(DirPrintTitle(Pane::Two), 4);
 }
 
-void TfmTrelitm::m813Click() {
-    PrintWhenConfirmed("Vergleiche " + lblDir1->Shown() + " mit " + lblDir2->Shown(), 6);
+void PagePrinter::m813Click() {
+    PrintWhenConfirmed("Vergleiche " + w_.lblDir1->Shown() + " mit " + w_.lblDir2->Shown(), 6);
 }
 
-void TfmTrelitm::PrintWithoutDialog(int pane) {
+void PagePrinter::PrintWithoutDialog(Pane pane) {
     // printing again without the dialog is for a printer: into a file it would replace the last
     // file unasked, so the dialog comes with that name offered and asks before replacing it
     const auto print = [this](const std::string& title, int what) {
@@ -349,17 +351,10 @@ void TfmTrelitm::PrintWithoutDialog(int pane) {
         else
             PrintDocument(title, what);
     };
+    const bool one = pane == Pane::One;
     if (Engine().DirPageActive == 0) {
-        if (IsOn(pane == 1 ? m111 : m112)) print((pane == 1 ? lblFile1 : lblFile2)->Shown(), pane);
-    } else if (IsOn(pane == 1 ? m811 : m812)) {
-        print(DirPrintTitle(pane), pane + 2);
+        if (TfmTrelitm::IsOn(one ? w_.m111 : w_.m112)) print(w_.FileLabelOf(pane).Shown(), Number(pane));
+    } else if (TfmTrelitm::IsOn(one ? w_.m811 : w_.m812)) {
+        print(DirPrintTitle(pane), Number(pane) + 2);
     }
-}
-
-void TfmTrelitm::Tool5Click() {
-    PrintWithoutDialog(1);
-}
-
-void TfmTrelitm::Tool6Click() {
-    PrintWithoutDialog(2);
 }

@@ -7,16 +7,17 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include "dialogs/MainWindowState.h"
 #include "dialogs/TgtDirDlg.h"
 #include "engine/FuncBox.h"
 #include "engine/ScrollGuard.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
 #include "platform/qt/FileNames.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -40,34 +41,34 @@ bool IsPlainName(const std::string& name) {
 
 } // namespace
 
-int TfmTrelitm::FocusedDirPane() const {
-    const QWidget* focus = focusWidget();
+int DirPage::FocusedDirPane() const {
+    const QWidget* focus = w_.focusWidget();
     if (!focus) return 0;
-    if (focus == grdDir1 || grdDir1->isAncestorOf(focus)) return 1;
-    if (focus == grdDir2 || grdDir2->isAncestorOf(focus)) return 2;
+    if (focus == w_.grdDir1 || w_.grdDir1->isAncestorOf(focus)) return 1;
+    if (focus == w_.grdDir2 || w_.grdDir2->isAncestorOf(focus)) return 2;
     return 0;
 }
 
-int64_t TfmTrelitm::CurrentFileRowIndex(int pane) const {
+int64_t DirPage::CurrentFileRowIndex(int pane) const {
     const EngineState& e = Engine();
     if (pane < 1 || e.Dir.DirLoaded[pane] != 1) return -1;
     const int64_t row = DirGridOf(pane)->State().CurrentDataRow();
-    return IsContentRow(DirGridOf(pane), row) ? row - 1 : -1;
+    return w_.IsContentRow(DirGridOf(pane), row) ? row - 1 : -1;
 }
 
-std::string TfmTrelitm::RowPath(int pane, int64_t rowIndex) const {
+std::string DirPage::RowPath(int pane, int64_t rowIndex) const {
     std::string dir;
     TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
     return dir + std::string(Engine().Dir.DirData.Name(pane - 1, rowIndex));
 }
 
-bool TfmTrelitm::ListedPathsOverlap() const {
+bool DirPage::ListedPathsOverlap() const {
     const EngineState& e = Engine();
     return TFunctionBox::FindPos(e.DirPath[2], e.DirPath[1], 0, 1, 0) > 0 ||
            TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], 0, 1, 0) > 0;
 }
 
-void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow) {
+void DirPage::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow) {
     const EngineState& e = Engine();
     const int other = 3 - pane;
     // a pane that is not listed stays empty, whatever path it kept
@@ -91,7 +92,7 @@ void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget, int64
     const View otherView = viewOf(other);
     // the new listing's rows hold other files than the marks of the last comparison were made for
     const auto relist = [this, &e](int p) {
-        ResetGridStyles(p == 1 ? GridId::Dir1 : GridId::Dir2);
+        w_.ResetGridStyles(p == 1 ? GridId::Dir1 : GridId::Dir2);
         ListPane(p, e.DirPath[p]);
     };
     if (relistOwn) relist(pane);
@@ -105,7 +106,7 @@ void TfmTrelitm::RelistAfterChange(int pane, bool own, bool otherByTarget, int64
 
 // ---- the popup menu --------------------------------------------------------------------------------------
 
-void TfmTrelitm::DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos) {
+void DirPage::DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos) {
     if (DirListingRuns() || Main().StatusState == 0) return;
     // the popup acts on the grid and the row it was opened on, as after a left click there
     if (grid->IsEditing()) grid->CommitEdit();
@@ -113,32 +114,33 @@ void TfmTrelitm::DirPopupRequested(kvgrid::GridView* grid, const QPoint& pos) {
     const int64_t row = grid->RowAt(pos.y());
     if (row >= 1) grid->SelectRow(row);
     mnuPopupPopup();
-    mnuPopup->popup(grid->mapToGlobal(pos));
+    w_.mnuPopup->popup(grid->mapToGlobal(pos));
 }
 
-void TfmTrelitm::mnuPopupPopup() {
+void DirPage::mnuPopupPopup() {
     const int pane = FocusedDirPane();
     const bool on = !DirListingRuns() && CurrentFileRowIndex(pane) >= 0;
-    for (QObject* item : std::initializer_list<QObject*>{mp0->menuAction(), mp1, mp2, mp3, mp4})
-        SetOn(item, on);
+    for (QObject* item :
+         std::initializer_list<QObject*>{w_.mp0->menuAction(), w_.mp1, w_.mp2, w_.mp3, w_.mp4})
+        TfmTrelitm::SetOn(item, on);
 }
 
 // ---- delete ----------------------------------------------------------------------------------------------
 
-void TfmTrelitm::mp3Click() {
+void DirPage::mp3Click() {
     const int pane = FocusedDirPane();
     if (pane != 0 && Engine().Dir.DirLoaded[pane] == 1) DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
 }
 
-void TfmTrelitm::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
+void DirPage::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
     if (DirListingRuns() || key != kVkDelete) return;
     const int64_t index = CurrentFileRowIndex(pane);
     if (index < 0) return;
     DeleteFileAfterConfirm(grid, pane, index, RowPath(pane, index));
 }
 
-void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* /*grid*/, int pane, int64_t rowIndex,
-                                        const std::string& path) {
+void DirPage::DeleteFileAfterConfirm(kvgrid::GridView* /*grid*/, int pane, int64_t rowIndex,
+                                     const std::string& path) {
     EngineState& e = Engine();
     if (kvui::Ui().Message("Datei löschen?\r\n" + fileaccess::DisplayName(path), Icon::Question,
                            Buttons::YesNoCancel) != Answer::Yes)
@@ -149,22 +151,22 @@ void TfmTrelitm::DeleteFileAfterConfirm(kvgrid::GridView* /*grid*/, int pane, in
     }
     e.DirsCompareCurrent = 0;
     Main().FileOpName = path;
-    ShowStatus(StatusState::Busy, 15);
+    w_.ShowStatus(StatusState::Busy, 15);
     RelistAfterChange(pane, true, false, rowIndex);
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
 // ---- move and copy ---------------------------------------------------------------------------------------
 
-void TfmTrelitm::mp1Click() {
+void DirPage::mp1Click() {
     TransferFile(true);
 }
 
-void TfmTrelitm::mp2Click() {
+void DirPage::mp2Click() {
     TransferFile(false);
 }
 
-void TfmTrelitm::TransferFile(bool move) {
+void DirPage::TransferFile(bool move) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     if (DirListingRuns()) return;
@@ -186,30 +188,30 @@ void TfmTrelitm::TransferFile(bool move) {
     }
     bool replace = false;
     if (filetransfer::Exists(dst)) {
-        ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, 4);
         const Answer a =
             kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(dst),
                                Icon::Question, Buttons::YesNoCancel);
         if (a == Answer::Yes && !filetransfer::Replaceable(dst)) {
             Stop("Datei ist aktiv oder geschützt und kann nicht ersetzt werden");
-            ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, 0);
             return;
         }
         if (a != Answer::Yes) {
-            ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, 0);
             return;
         }
         replace = true;
     }
     m.FileOpName = src;
-    ShowStatus(StatusState::Busy, move ? 14 : 13);
+    w_.ShowStatus(StatusState::Busy, move ? 14 : 13);
     const filetransfer::Result r =
         move ? filetransfer::MoveFile(src, dst, replace) : filetransfer::CopyFile(src, dst, replace);
     if (r != filetransfer::Result::Ok) {
         Stop(r == filetransfer::Result::CannotReplace
                  ? "Datei ist aktiv oder geschützt und kann nicht ersetzt werden"
                  : failure);
-        ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, 0);
         return;
     }
     e.DirsCompareCurrent = 0;
@@ -217,12 +219,12 @@ void TfmTrelitm::TransferFile(bool move) {
     const bool targetInOther = TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], 0, 1, 0) > 0;
     const bool targetInOwn = TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], 0, 1, 0) > 0;
     RelistAfterChange(pane, move || targetInOwn, targetInOther, n - 1);
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
 // ---- rename ----------------------------------------------------------------------------------------------
 
-void TfmTrelitm::mp4Click() {
+void DirPage::mp4Click() {
     MainWindowState& m = Main();
     if (DirListingRuns()) return;
     const int pane = FocusedDirPane();
@@ -235,12 +237,12 @@ void TfmTrelitm::mp4Click() {
     m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(pane - 1, index));
 }
 
-void TfmTrelitm::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
+void DirPage::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
     MainWindowState& m = Main();
     const DirTable& t = Engine().Dir.DirData;
     // armed on one file, the rename never goes to another pane's or row's
     if (m.RenameMode == 1 && (pane != m.RenamePane || row != m.RenameRow)) m.RenameMode = 0;
-    if (m.RenameMode != 1 || DirListingRuns() || !IsContentRow(DirGridOf(pane), row)) {
+    if (m.RenameMode != 1 || DirListingRuns() || !w_.IsContentRow(DirGridOf(pane), row)) {
         cancel = true;
         return;
     }
@@ -248,29 +250,29 @@ void TfmTrelitm::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
     m.UndoLength = t.Cell(pane - 1, 1, row - 1);
 }
 
-void TfmTrelitm::DirCellEdit(int pane, int64_t row) {
+void DirPage::DirCellEdit(int pane, int64_t row) {
     kvgrid::GridView* grid = DirGridOf(pane);
-    if (!IsContentRow(grid, row)) return;
+    if (!w_.IsContentRow(grid, row)) return;
     Engine().Dir.DirData.SetName(pane - 1, row - 1, QFile::encodeName(grid->EditValue()).toStdString());
     grid->viewport()->update();
 }
 
-void TfmTrelitm::DirUndoCellEdit(int pane, int64_t row) {
+void DirPage::DirUndoCellEdit(int pane, int64_t row) {
     MainWindowState& m = Main();
-    if (IsContentRow(DirGridOf(pane), row)) Engine().Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+    if (w_.IsContentRow(DirGridOf(pane), row)) Engine().Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
     // the size column is produced from the table, which the edit never changed
     m.RenameMode = 0;
     DirGridOf(pane)->viewport()->update();
 }
 
-void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
+void DirPage::DirEndCellEdit(int pane, int64_t row) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     kvgrid::GridView* grid = DirGridOf(pane);
     const QString typed = grid->EditValue();
     // the rename lists the grid again: the editor is closed first
     grid->CloseEditor();
-    if (m.RenameMode != 1 || !IsContentRow(grid, row)) {
+    if (m.RenameMode != 1 || !w_.IsContentRow(grid, row)) {
         m.RenameMode = 0;
         return;
     }
@@ -298,49 +300,50 @@ void TfmTrelitm::DirEndCellEdit(int pane, int64_t row) {
     }
     e.DirsCompareCurrent = 0;
     RelistAfterChange(pane, true, false, row);
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
 }
 
-void TfmTrelitm::DirRowChanged(int pane, int64_t oldRow, int64_t newRow) {
+void DirPage::DirRowChanged(int pane, int64_t oldRow, int64_t newRow) {
     Main().RenameMode = 0;
-    MarkCurrentRow(DirGridOf(pane), oldRow, newRow, Engine().Dir.DirLoaded[pane]);
+    w_.MarkCurrentRow(DirGridOf(pane), oldRow, newRow, Engine().Dir.DirLoaded[pane]);
 }
 
 // ---- keys ------------------------------------------------------------------------------------------------
 
-void TfmTrelitm::DirKeyDown(int pane, QKeyEvent* key) {
+void DirPage::DirKeyDown(int pane, QKeyEvent* key) {
     if (key->key() == Qt::Key_Delete && Main().RenameMode == 0)
         DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
-    else if (key->key() == Qt::Key_F9 && IsOn(m809))
+    else if (key->key() == Qt::Key_F9 && TfmTrelitm::IsOn(w_.m809))
         CompareDirsIfStale();
 }
 
-void TfmTrelitm::lstMsgDKeyDown(QKeyEvent* key) {
+void DirPage::lstMsgDKeyDown(QKeyEvent* key) {
     if (key->key() == Qt::Key_F9) CompareDirsIfStale();
 }
 
-bool TfmTrelitm::IsDirHeading(const std::string& item) {
+bool DirPage::IsDirHeading(const std::string& item) {
     return item.rfind("Vergleiche ", 0) == 0;
 }
 
 // ---- the report ------------------------------------------------------------------------------------------
 
-void TfmTrelitm::m808Click() {
+void DirPage::m808Click() {
     if (DirListingRuns()) return;
-    pcMain->setCurrentWidget(tsDir);
+    w_.pcMain->setCurrentWidget(w_.tsDir);
     kvui::FileDialogRequest request{kvui::ParseFilter(mwtext::FileFilter), 1, "Directory-Discrepancies.txt"};
     if (!kvui::Ui().SaveFileName(request)) return;
     std::string name;
     TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
     if (filetransfer::Exists(name)) {
-        ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(name),
                                Icon::Question, Buttons::YesNoCancel) != Answer::Yes) {
-            ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, 0);
             return;
         }
     }
-    ShowStatus(StatusState::Busy, 27);
-    TFunctionBox::WriteDirReport(lblDir1->Caption(), lblDir2->Caption(), name, lstMsgD->Items().Texts());
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Busy, 27);
+    TFunctionBox::WriteDirReport(w_.lblDir1->Caption(), w_.lblDir2->Caption(), name,
+                                 w_.lstMsgD->Items().Texts());
+    w_.ShowStatus(StatusState::Ready, 0);
 }

@@ -1,9 +1,11 @@
 // The commands that belong to no page: the help and F9 outside the grids.
 #include <QKeyEvent>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/Help.h"
 
 // The help document at its contents and index.
@@ -16,16 +18,11 @@ void TfmTrelitm::m602Click() {
     kvui::ShowHelp(Main().HelpFile, HelpOnHelpContext, false);
 }
 
-void TfmTrelitm::RepeatFileComparison() {
-    const EngineState& e = Engine();
-    if (e.FilesCompareCurrent == 0 && e.FileLoaded[1] == 1 && e.FileLoaded[2] == 1) FileComparisonStep();
-}
-
 void TfmTrelitm::FormKeyDown(QKeyEvent* key) {
     // the grids and the message lists keep their own F9: only the rest of the window gets here
     if (key->key() != Qt::Key_F9) return;
     if (Engine().DirPageActive == 0)
-        RepeatFileComparison();
+        files_->RepeatFileComparison();
     else
-        CompareDirsIfStale();
+        dirs_->CompareDirsIfStale();
 }

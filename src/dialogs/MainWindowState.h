@@ -1,12 +1,13 @@
 #pragma once
-// The main window's module-level variables, gathered in one struct with one instance. The engine's
-// share (file table, page flags, options, ProgramDir) lives in EngineState.
+// The module-level variables of the main window and its dialogs, gathered in one struct with one
+// instance: the requests a dialog leaves for the main window to carry out, and what the window tells
+// its dialogs. The engine's share (file table, page flags, options, ProgramDir) lives in EngineState.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/Options.h"
-#include "platform/core/AtomicSave.h"
+#include "engine/Pane.h"
 
 struct MainWindowState {
     // 0 while the command-line files are being opened, 1 from then on.
@@ -15,7 +16,7 @@ struct MainWindowState {
     Flag AutoCompareDirsRequest = 0;
     Flag InlEditActive = 0;
     // Per pane: the inline editor holds a line of that pane that it has not written back yet.
-    std::array<Flag, 3> InlEditLinePresent{};
+    PerPane<Flag> InlEditLinePresent{};
     // The state last given to ShowStatus: 0 busy, 1 ready, 2 waiting for an answer; also the icon.
     int StatusState = 1;
     // The text and length text of the line whose cell is being edited, as they were when the edit
@@ -50,13 +51,13 @@ struct MainWindowState {
     // The inline editor's request: 0 both lines, 1 or 2 that file's line, 255 none; the requested
     // lines (1-based, 0 none) and the lines it loaded, to which "Speichern" writes.
     Flag InlEditSide = 255;
-    std::array<int64_t, 3> InlEditLine{};
-    std::array<int64_t, 3> InlEditLoadedLine{};
+    PerPane<int64_t> InlEditLine{};
+    PerPane<int64_t> InlEditLoadedLine{};
     // The insert and delete request: the mode ('I' insert, anything else delete), per pane the
     // lines to insert before and after the clicked line and that line, the lines to delete and the
     // first of them (0: nothing for that pane).
     char InsDelMode = 'I';
-    std::array<int64_t, 3> InsertBefore{}, InsertAfter{}, InsertRow{}, DeleteCount{}, DeleteRow{};
+    PerPane<int64_t> InsertBefore{}, InsertAfter{}, InsertRow{}, DeleteCount{}, DeleteRow{};
     // 1: compare again once a request of the insert and delete or the block dialog is carried out.
     Flag RecompareAfter = 0;
     // The block transfer: lines From to To of the source (0 = no request), the target line of the
@@ -65,24 +66,6 @@ struct MainWindowState {
     int64_t MergeFromLine = 0, MergeToLine = 0, MergeTargetLine = 0;
     Flag MergeOverwrite = 0, MergeMove = 0;
     int MergeSourcePane = 0;
-
-    // ---- navigation and find --------------------------------------------------------------------
-
-    // ---- printing and small windows -------------------------------------------------------------
-    // The print job, set anew by each job: the page being filled, lines and characters a page offers,
-    // the printer font's average character width, the column stops of the directory layouts, and
-    // whether a page has content but no footer yet.
-    int64_t PrintPageNo = 0;
-    int64_t PrintLinesPerPage = 0;
-    int64_t PrintCharsPerLine = 0;
-    int64_t PrintAvgCharWidth = 0;
-    std::array<int64_t, 6> PrintColStops{};
-    Flag PrintPageOpen = 0;
-
-    // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it
-    // replaces a file that another program changed meanwhile.
-    std::array<std::string, 3> DiskName{};
-    std::array<kvsave::DiskState, 3> DiskFile{};
 };
 
 MainWindowState& Main();

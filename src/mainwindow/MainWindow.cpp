@@ -1,6 +1,6 @@
 // The main form: its construction, start-up and shutdown, the status line, the page switch and the
 // window services the engine calls.
-#include "mainwindow/trelitm.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,14 +21,17 @@
 #include <cstdio>
 #include <optional>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/PaneLabel.h"
+#include "mainwindow/PagePrinter.h"
 #include "mainwindow/StatusText.h"
 #include "platform/core/FileAccess.h"
 #include "platform/qt/GridAccessible.h"
 #include "platform/qt/Guard.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/Splash.h"
 #include "platform/qt/UserInteraction.h"
 
@@ -123,7 +126,9 @@ private:
     kvgrid::GridView* view_;
 };
 
-TfmTrelitm::TfmTrelitm(const StartupConfig& config) {
+TfmTrelitm::TfmTrelitm(const StartupConfig& config)
+    : printer_(std::make_unique<PagePrinter>(*this)), dirs_(std::make_unique<DirPage>(*this)),
+      files_(std::make_unique<FilePage>(*this)) {
     BuildForm();
     FormCreate(config);
     CreateDialogForms();
@@ -180,8 +185,7 @@ void TfmTrelitm::BuildForm() {
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    BuildMenus();
-    BuildToolbar();
+    BuildCommands();
     BuildStatusBar();
     ConnectGrids();
     connect(pcMain, &QTabWidget::currentChanged, this, kvguard::Guarded([this](int index) {
@@ -262,67 +266,6 @@ void TfmTrelitm::BuildStatusBar() {
 }
 
 void TfmTrelitm::ConnectGrids() {
-    grdFile1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile1CellLoaded(c, r, v); };
-    grdFile2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdFile2CellLoaded(c, r, v); };
-    grdDir1->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir1CellLoaded(c, r, v); };
-    grdDir2->onCellLoaded = [this](int c, int64_t r, QString& v) { return grdDir2CellLoaded(c, r, v); };
-    grdFile1->onRowMark = [this](int64_t r) { return FileRowMark(1, r); };
-    grdFile2->onRowMark = [this](int64_t r) { return FileRowMark(2, r); };
-    grdDir1->onRowMark = [this](int64_t r) { return DirRowMark(1, r); };
-    grdDir2->onRowMark = [this](int64_t r) { return DirRowMark(2, r); };
-    grdFile1->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(1, r); };
-    grdFile2->onCellEditBytes = [this](int, int64_t r) { return FileCellEditBytes(2, r); };
-    grdFile1->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[0].Encoding(); };
-    grdFile2->onCellEditEncoding = [](int, int64_t) { return Engine().FileData[1].Encoding(); };
-    grdFile1->onStartCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile1StartCellEdit(c, r, cancel); });
-    grdFile2->onStartCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdFile2StartCellEdit(c, r, cancel); });
-    grdFile1->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdFile1CellEdit(c, r, u); });
-    grdFile2->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdFile2CellEdit(c, r, u); });
-    grdFile1->onUndoCellEdit = kvguard::Guarded(
-        [this](int c, int64_t r, bool u, bool& cancel) { grdFile1UndoCellEdit(c, r, u, cancel); });
-    grdFile2->onUndoCellEdit = kvguard::Guarded(
-        [this](int c, int64_t r, bool u, bool& cancel) { grdFile2UndoCellEdit(c, r, u, cancel); });
-    grdFile1->onRowChanged = kvguard::Guarded(
-        [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile1, o, n, Engine().FileLoaded[1]); });
-    grdFile2->onRowChanged = kvguard::Guarded(
-        [this](int64_t o, int64_t n) { MarkCurrentRow(grdFile2, o, n, Engine().FileLoaded[2]); });
-    lstMsgF->onKeyDown = kvguard::Guarded([this](QKeyEvent* key) {
-        if (key->key() == Qt::Key_F9 && Main().StatusState != 0) RepeatFileComparison();
-    });
-
-    // ---- directory grids ------------------------------------------------------------------------
-    grdDir1->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir1KeyDown(k); });
-    grdDir2->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { grdDir2KeyDown(k); });
-    grdDir1->onStartCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1StartCellEdit(c, r, cancel); });
-    grdDir2->onStartCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2StartCellEdit(c, r, cancel); });
-    grdDir1->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir1CellEdit(c, r, u); });
-    grdDir2->onCellEdit = kvguard::Guarded([this](int c, int64_t r, bool u) { grdDir2CellEdit(c, r, u); });
-    grdDir1->onUndoCellEdit = kvguard::Guarded(
-        [this](int c, int64_t r, bool u, bool& cancel) { grdDir1UndoCellEdit(c, r, u, cancel); });
-    grdDir2->onUndoCellEdit = kvguard::Guarded(
-        [this](int c, int64_t r, bool u, bool& cancel) { grdDir2UndoCellEdit(c, r, u, cancel); });
-    grdDir1->onEndCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir1EndCellEdit(c, r, cancel); });
-    grdDir2->onEndCellEdit =
-        kvguard::Guarded([this](int c, int64_t r, bool& cancel) { grdDir2EndCellEdit(c, r, cancel); });
-    grdDir1->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1RowChanged(o, n); });
-    grdDir2->onRowChanged = kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2RowChanged(o, n); });
-    grdDir1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir1DblClickCell(c, r); });
-    grdDir2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) { grdDir2DblClickCell(c, r); });
-    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { lstMsgDKeyDown(k); });
-    lstMsgD->Model().isBold = [](const std::string& item) { return IsDirHeading(item); };
-
-    // ---- line editing ---------------------------------------------------------------------------
-    // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line or on a difference message
-    // opens the inline editor
-    grdFile1->onKeyDown =
-        kvguard::Guarded([this](QKeyEvent* key) { grdFile1KeyDown(key->key(), key->modifiers()); });
-    grdFile2->onKeyDown =
-        kvguard::Guarded([this](QKeyEvent* key) { grdFile2KeyDown(key->key(), key->modifiers()); });
     // an open cell editor hands these to the grid's handler: a line edit would copy on Ctrl+Ins and
     // delete a word on Ctrl+Del
     const auto lineKeys = [](const QKeyEvent& key) {
@@ -330,33 +273,71 @@ void TfmTrelitm::ConnectGrids() {
         return key.key() == Qt::Key_F9 ||
                (ctrl && (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete));
     };
-    grdFile1->editorPassesKey = lineKeys;
-    grdFile2->editorPassesKey = lineKeys;
-    grdFile1->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) {
-        if (Main().StatusState != 0) grdFile1DblClickCell(c, r);
-    });
-    grdFile2->onDblClickCell = kvguard::Guarded([this](int c, int64_t r) {
-        if (Main().StatusState != 0) grdFile2DblClickCell(c, r);
-    });
-    lstMsgF->onDblClick = kvguard::Guarded([this] {
-        if (Main().StatusState != 0) lstMsgFDblClick();
-    });
+    for (const Pane pane : kPanes) {
+        const int n = Number(pane);
+        kvgrid::GridView* file = FileGridView(pane);
+        kvgrid::GridView* dir = DirGridView(pane);
+        kvgrid::GridView* filePartner = FileGridView(Other(pane));
+        kvgrid::GridView* dirPartner = DirGridView(Other(pane));
 
-    // ---- navigation -----------------------------------------------------------------------------
-    grdFile1->onTopLeftChanged =
-        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile1TopLeftChanged(o, n); });
-    grdFile2->onTopLeftChanged =
-        kvguard::Guarded([this](int64_t o, int64_t n) { grdFile2TopLeftChanged(o, n); });
-    grdDir1->onTopLeftChanged =
-        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir1TopLeftChanged(o, n); });
-    grdDir2->onTopLeftChanged =
-        kvguard::Guarded([this](int64_t o, int64_t n) { grdDir2TopLeftChanged(o, n); });
+        file->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return FileCellLoaded(n, c, r, v); };
+        file->onRowMark = [this, n](int64_t r) { return FileRowMark(n, r); };
+        file->onCellEditBytes = [this, n](int, int64_t r) { return files_->FileCellEditBytes(n, r); };
+        file->onCellEditEncoding = [pane](int, int64_t) {
+            return Engine().FileData[static_cast<size_t>(pane)].Encoding();
+        };
+        file->onStartCellEdit =
+            kvguard::Guarded([this, n](int, int64_t r, bool&) { files_->FileStartCellEdit(n, r); });
+        file->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { files_->FileCellEdit(n, r); });
+        file->onUndoCellEdit =
+            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { files_->FileUndoCellEdit(n, r); });
+        file->onRowChanged = kvguard::Guarded(
+            [this, file, n](int64_t o, int64_t r) { MarkCurrentRow(file, o, r, Engine().FileLoaded[n]); });
+        // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line opens the inline editor
+        file->onKeyDown = kvguard::Guarded(
+            [this, n](QKeyEvent* key) { files_->FileGridKeyDown(n, key->key(), key->modifiers()); });
+        file->editorPassesKey = lineKeys;
+        file->onDblClickCell = kvguard::Guarded([this, n](int, int64_t r) {
+            if (Main().StatusState != 0) files_->FileGridDblClickCell(n, r);
+        });
+        // synchronised scrolling: each grid's top-row change moves its partner by as many rows
+        file->onTopLeftChanged = kvguard::Guarded([filePartner](int64_t o, int64_t r) {
+            const EngineState& e = Engine();
+            CoupleTopRows(filePartner, e.FileLoaded[1], e.FileLoaded[2], o, r);
+        });
+
+        dir->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return DirCellLoaded(n, c, r, v); };
+        dir->onRowMark = [this, n](int64_t r) { return DirRowMark(n, r); };
+        dir->onKeyDown = kvguard::Guarded([this, n](QKeyEvent* k) { dirs_->DirKeyDown(n, k); });
+        dir->onStartCellEdit = kvguard::Guarded(
+            [this, n](int, int64_t r, bool& cancel) { dirs_->DirStartCellEdit(n, r, cancel); });
+        dir->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { dirs_->DirCellEdit(n, r); });
+        dir->onUndoCellEdit =
+            kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { dirs_->DirUndoCellEdit(n, r); });
+        dir->onEndCellEdit =
+            kvguard::Guarded([this, n](int, int64_t r, bool&) { dirs_->DirEndCellEdit(n, r); });
+        dir->onRowChanged =
+            kvguard::Guarded([this, n](int64_t o, int64_t r) { dirs_->DirRowChanged(n, o, r); });
+        dir->onDblClickCell =
+            kvguard::Guarded([this, n](int c, int64_t r) { dirs_->DirDblClickCell(n, c, r); });
+        dir->onTopLeftChanged = kvguard::Guarded([dirPartner](int64_t o, int64_t r) {
+            const EngineState& e = Engine();
+            CoupleTopRows(dirPartner, e.Dir.DirLoaded[1], e.Dir.DirLoaded[2], o, r);
+        });
+    }
+
+    lstMsgF->onKeyDown = kvguard::Guarded([this](QKeyEvent* key) {
+        if (key->key() == Qt::Key_F9 && Main().StatusState != 0) files_->RepeatFileComparison();
+    });
+    // a double click on a difference message opens the inline editor
+    lstMsgF->onDblClick = kvguard::Guarded([this] {
+        if (Main().StatusState != 0) files_->lstMsgFDblClick();
+    });
     // the user's own moves of the selection only; the program's changes of the list are no click
     connect(lstMsgF, &QAbstractItemView::clicked, this, kvguard::Guarded([this] { lstMsgFClick(); }));
     lstMsgF->onSelectionKeyMove = kvguard::Guarded([this] { lstMsgFClick(); });
-    // the toolbar exists only now, after the menus
-    connect(Tool6A, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool6AClick(); }); });
-    connect(Tool8, &QToolButton::clicked, this, [this] { RunAsCommand([this] { Tool8Click(); }); });
+    lstMsgD->onKeyDown = kvguard::Guarded([this](QKeyEvent* k) { dirs_->lstMsgDKeyDown(k); });
+    lstMsgD->Model().isBold = [](const std::string& item) { return DirPage::IsDirHeading(item); };
 }
 
 // ---- start-up and shutdown ---------------------------------------------------------------------------
@@ -417,11 +398,11 @@ void TfmTrelitm::OpenCommandLine(const std::vector<std::string>& params) {
             continue;
         }
         pcMain->setCurrentWidget(tsFile);
-        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
-                         pane == 2 && second ? &*second : nullptr);
+        files_->LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, name,
+                                 pane == 2 && second ? &*second : nullptr);
     }
     Main().StartupDone = 1;
-    OpenCommandLineDirectories(params);
+    dirs_->OpenCommandLineDirectories(params);
 }
 
 void TfmTrelitm::FatalErrorHandler(const std::string& message) {
@@ -446,7 +427,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
 }
 
 bool TfmTrelitm::FormCloseQuery() {
-    const bool canClose = CloseFiles(true);
+    const bool canClose = files_->CloseFiles(true);
     if (canClose && TFunctionBox::NoSettingsFile()) TFunctionBox::WriteDefaultIni(TFunctionBox::IniPath());
     return canClose;
 }
@@ -676,6 +657,22 @@ void TfmTrelitm::ShowMessage(const std::string& text, MessageIcon icon) {
 
 void TfmTrelitm::ProcessPendingMessages() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const PaneLabel& TfmTrelitm::FileLabelOf(Pane pane) const {
+    return pane == Pane::One ? *lblFile1 : *lblFile2;
+}
+
+const kvgrid::GridView& TfmTrelitm::FileGridOf(Pane pane) const {
+    return *FileGridView(pane);
+}
+
+kvgrid::GridView* TfmTrelitm::DirGridView(Pane pane) const {
+    return pane == Pane::One ? grdDir1 : grdDir2;
+}
+
+kvgrid::GridView* TfmTrelitm::FileGridView(Pane pane) const {
+    return pane == Pane::One ? grdFile1 : grdFile2;
 }
 
 bool TfmTrelitm::MoveToTrash(const std::string& path) {

@@ -7,18 +7,19 @@
 
 #include "dialogs/DelInsWindow.h"
 #include "dialogs/InlineEditor.h"
+#include "dialogs/MainWindowState.h"
 #include "dialogs/MergeWindow.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
-#include "mainwindow/trelitm.h"
 
-void TfmTrelitm::CloseInlineEditor() {
+void FilePage::CloseInlineEditor() {
     // every close passes the form's close hook, which resets the editor
-    if (InlEditForm && InlEditForm->isVisible()) InlEditForm->close();
+    if (w_.InlEditForm && w_.InlEditForm->isVisible()) w_.InlEditForm->close();
 }
 
-void TfmTrelitm::FileComparisonStep(bool marksOnly) {
+void FilePage::FileComparisonStep(bool marksOnly) {
     CloseInlineEditor();
     if (marksOnly) {
         int64_t to1 = 0, to2 = 0;
@@ -28,28 +29,28 @@ void TfmTrelitm::FileComparisonStep(bool marksOnly) {
     }
 }
 
-void TfmTrelitm::m221Click() {
+void FilePage::m221Click() {
     InsertOrDeleteLines('I');
 }
 
-void TfmTrelitm::m222Click() {
+void FilePage::m222Click() {
     InsertOrDeleteLines('D');
 }
 
-void TfmTrelitm::InsertOrDeleteLines(char mode) {
+void FilePage::InsertOrDeleteLines(char mode) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
-    pcMain->setCurrentWidget(tsFile);
+    w_.pcMain->setCurrentWidget(w_.tsFile);
     m.InsDelMode = mode;
     // a dialog left without its buttons leaves no request, however it was closed
-    if (fmInsDelWindow->ShowModal() != QDialog::Accepted) fmInsDelWindow->ClearInsDelRequest();
+    if (w_.fmInsDelWindow->ShowModal() != QDialog::Accepted) w_.fmInsDelWindow->ClearInsDelRequest();
     const bool insert = mode == 'I';
-    ShowStatus(StatusState::Busy, insert ? 32 : 33);
+    w_.ShowStatus(StatusState::Busy, insert ? 32 : 33);
     const auto& rows = insert ? m.InsertRow : m.DeleteRow;
-    if (rows[1] >= 1 || rows[2] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
-    for (int p = 1; p <= 2; ++p) {
-        const size_t i = static_cast<size_t>(p);
-        RowContainer& grid = Grid(FileGrid(p));
+    if (rows[Pane::One] >= 1 || rows[Pane::Two] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
+    for (const Pane i : kPanes) {
+        const int p = Number(i);
+        RowContainer& grid = w_.Grid(FileGrid(p));
         if (insert) {
             if (m.InsertRow[i] <= 0) continue;
             if (m.InsertBefore[i] > 0)
@@ -63,59 +64,59 @@ void TfmTrelitm::InsertOrDeleteLines(char mode) {
             if (m.DeleteRow[i] < 1 || m.DeleteCount[i] < 1) continue;
             TFunctionBox::DeleteLines(grid, m.DeleteRow[i], m.DeleteCount[i], p, 0);
         }
-        SizeGrid(FileGrid(p), true);
-        RepaintGrid(FileGrid(p));
+        w_.SizeGrid(FileGrid(p), true);
+        w_.RepaintGrid(FileGrid(p));
         e.FilesCompareCurrent = 0;
     }
-    if (m.RecompareAfter == 1 && e.FilesCompareCurrent == 0 && IsOn(m309))
+    if (m.RecompareAfter == 1 && e.FilesCompareCurrent == 0 && TfmTrelitm::IsOn(w_.m309))
         FileComparisonStep();
     else
-        ShowStatus(StatusState::Ready, 0);
-    grdFile1->setFocus(Qt::OtherFocusReason);
+        w_.ShowStatus(StatusState::Ready, 0);
+    w_.grdFile1->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmTrelitm::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
+void FilePage::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
     EngineState& e = Engine();
-    kvgrid::GridView* grid = pane == 1 ? grdFile1 : grdFile2;
+    kvgrid::GridView* grid = pane == 1 ? w_.grdFile1 : w_.grdFile2;
     const size_t p = static_cast<size_t>(pane);
     if (Main().StatusState == 0) return;
-    if (key == Qt::Key_F9 && IsOn(m309)) RepeatFileComparison();
+    if (key == Qt::Key_F9 && TfmTrelitm::IsOn(w_.m309)) RepeatFileComparison();
     const int64_t r = grid->State().CurrentDataRow();
     const bool lineCommand =
         (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;
     if (lineCommand && key == Qt::Key_Insert) {
         CloseInlineEditor();
-        ShowStatus(StatusState::Busy, 32);
-        TFunctionBox::InsertLines(Grid(FileGrid(pane)), r, 1, 1, pane, 0);
+        w_.ShowStatus(StatusState::Busy, 32);
+        TFunctionBox::InsertLines(w_.Grid(FileGrid(pane)), r, 1, 1, pane, 0);
     } else if (lineCommand && key == Qt::Key_Delete && grid->State().Rows() > 1) {
         CloseInlineEditor();
-        ShowStatus(StatusState::Busy, 33);
-        TFunctionBox::DeleteLines(Grid(FileGrid(pane)), r, 1, pane, 0);
+        w_.ShowStatus(StatusState::Busy, 33);
+        TFunctionBox::DeleteLines(w_.Grid(FileGrid(pane)), r, 1, pane, 0);
     } else {
         grid->setFocus(Qt::OtherFocusReason);
         return;
     }
-    SizeGrid(FileGrid(pane), true);
-    RepaintGrid(FileGrid(pane));
+    w_.SizeGrid(FileGrid(pane), true);
+    w_.RepaintGrid(FileGrid(pane));
     e.FilesCompareCurrent = 0;
-    ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, 0);
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmTrelitm::m223Click() {
-    pcMain->setCurrentWidget(tsFile);
-    if (fmMerge->ShowModal() != QDialog::Accepted) fmMerge->ResetMerge();
+void FilePage::m223Click() {
+    w_.pcMain->setCurrentWidget(w_.tsFile);
+    if (w_.fmMerge->ShowModal() != QDialog::Accepted) w_.fmMerge->ResetMerge();
     if (Main().MergeFromLine <= 0) return;
     CloseInlineEditor();
     TransferLineBlock();
 }
 
-void TfmTrelitm::Tool10Click() {
+void FilePage::Tool10Click() {
     m223Click();
-    grdFile1->setFocus(Qt::OtherFocusReason);
+    w_.grdFile1->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmTrelitm::TransferLineBlock() {
+void FilePage::TransferLineBlock() {
     EngineState& e = Engine();
     const MainWindowState& m = Main();
     const int s = m.MergeSourcePane == 1 ? 2 : 1;
@@ -129,8 +130,8 @@ void TfmTrelitm::TransferLineBlock() {
         return;
     const int64_t n = to - from + 1;
 
-    ShowStatus(StatusState::Busy, 34);
-    RowContainer& gridT = Grid(FileGrid(t));
+    w_.ShowStatus(StatusState::Busy, 34);
+    RowContainer& gridT = w_.Grid(FileGrid(t));
     int64_t first = target + 1;
     if (m.MergeOverwrite == 0) {
         TFunctionBox::InsertLines(gridT, target, 0, n, t, 0);
@@ -147,19 +148,19 @@ void TfmTrelitm::TransferLineBlock() {
         longest = std::max(longest, dst.Length(i));
     e.FileEdited[static_cast<size_t>(t)] = 1;
     e.FilesCompareCurrent = 0;
-    if (m.MergeMove == 1) TFunctionBox::DeleteLines(Grid(FileGrid(s)), from, n, s, 0);
+    if (m.MergeMove == 1) TFunctionBox::DeleteLines(w_.Grid(FileGrid(s)), from, n, s, 0);
     for (GridId g : {GridId::File1, GridId::File2}) {
-        SizeGrid(g, true);
-        RepaintGrid(g);
+        w_.SizeGrid(g, true);
+        w_.RepaintGrid(g);
     }
     e.FilesCompareCurrent = 0;
     if (m.RecompareAfter == 1)
         FileComparisonStep();
     else
-        ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, 0);
 }
 
-void TfmTrelitm::FileGridDblClickCell(int pane, int64_t row) {
+void FilePage::FileGridDblClickCell(int pane, int64_t row) {
     const EngineState& e = Engine();
     MainWindowState& m = Main();
     const size_t p = static_cast<size_t>(pane);
@@ -168,23 +169,26 @@ void TfmTrelitm::FileGridDblClickCell(int pane, int64_t row) {
     if (e.FileLoaded[p] != 1 || row < 1 || row > e.LastLineIndex[p] + 1 || row > fp.Count() ||
         fp.Text(row - 1).empty())
         return;
-    if (m.InlEditActive == 0) InlEditForm->ResetEditor();
+    if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
     m.InlEditSide = static_cast<Flag>(pane);
-    m.InlEditLine[p] = row;
-    InlEditForm->ShowModeless();
+    m.InlEditLine[PaneOf(pane)] = row;
+    w_.InlEditForm->ShowModeless();
 }
 
-void TfmTrelitm::lstMsgFDblClick() {
+void FilePage::lstMsgFDblClick() {
     const EngineState& e = Engine();
     MainWindowState& m = Main();
-    const std::string message = lstMsgF->SelectedText();
+    const std::string message = w_.lstMsgF->SelectedText();
     if (message.empty() || TFunctionBox::FindPos("Doppelklicken", message, 0, 1, 1) <= 0) return;
-    if (m.InlEditActive == 0) InlEditForm->ResetEditor();
+    if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
     m.InlEditSide = 0;
-    m.InlEditLine[1] = TFunctionBox::ExtractLineNumber(message, 1);
-    m.InlEditLine[2] = TFunctionBox::ExtractLineNumber(message, 2);
+    for (const Pane pane : kPanes)
+        m.InlEditLine[pane] = TFunctionBox::ExtractLineNumber(message, Number(pane));
     // both lines must exist in the panes as they are now (lines may have gone since the comparison)
-    for (size_t p = 1; p <= 2; ++p)
-        if (e.FileLoaded[p] != 1 || m.InlEditLine[p] < 1 || m.InlEditLine[p] - 1 > e.LastLineIndex[p]) return;
-    InlEditForm->ShowModeless();
+    for (const Pane pane : kPanes) {
+        const size_t p = static_cast<size_t>(Number(pane));
+        const int64_t line = m.InlEditLine[pane];
+        if (e.FileLoaded[p] != 1 || line < 1 || line - 1 > e.LastLineIndex[p]) return;
+    }
+    w_.InlEditForm->ShowModeless();
 }

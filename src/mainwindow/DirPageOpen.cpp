@@ -3,12 +3,14 @@
 // and the two commands that open a loaded file the same ways.
 #include <QAction>
 
+#include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/PaneLabel.h"
-#include "mainwindow/trelitm.h"
+#include "mainwindow/DirPage.h"
+#include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileTransfer.h"
+#include "platform/qt/PaneLabel.h"
 #include "platform/qt/UserInteraction.h"
 
 namespace {
@@ -24,13 +26,13 @@ int FileActionSetting() {
 
 } // namespace
 
-void TfmTrelitm::ExecuteFile(const std::string& fileName, const std::string& params) {
+void DirPage::ExecuteFile(const std::string& fileName, const std::string& params) {
     // a program is never started through a shell: the editor gets the file as its one argument; its
     // callers tell no failure
     if (fileName == kEditor) kvui::Ui().StartEditor(params);
 }
 
-void TfmTrelitm::OpenWithAssociated(const std::string& file, const std::string& dir) {
+void DirPage::OpenWithAssociated(const std::string& file, const std::string& dir) {
     const std::string path = !file.empty() && file.front() == '/' ? file : fileaccess::Join(dir, file);
     // the desktop reports success before it looks at the file, so a vanished one is told here
     if (!filetransfer::Exists(path) || !kvui::Ui().OpenTarget(path))
@@ -38,13 +40,14 @@ void TfmTrelitm::OpenWithAssociated(const std::string& file, const std::string& 
                            kvui::Icon::Exclamation, kvui::Buttons::Ok);
 }
 
-void TfmTrelitm::OpenListedFile(int pane, int64_t rowIndex, int how) {
+void DirPage::OpenListedFile(int pane, int64_t rowIndex, int how) {
     std::string dir;
     TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
     const std::string name(Engine().Dir.DirData.Name(pane - 1, rowIndex));
     switch (how) {
     case 0:
-        LoadFileIntoGrid(pane == 1 ? grdFile1 : grdFile2, pane == 1 ? lblFile1 : lblFile2, pane, dir + name);
+        w_.Files().LoadFileIntoGrid(pane == 1 ? w_.grdFile1 : w_.grdFile2,
+                                    pane == 1 ? w_.lblFile1 : w_.lblFile2, pane, dir + name);
         break;
     case 1:
         ExecuteFile(kEditor, dir + name);
@@ -57,8 +60,8 @@ void TfmTrelitm::OpenListedFile(int pane, int64_t rowIndex, int how) {
     }
 }
 
-void TfmTrelitm::DirDblClickCell(int pane, int col, int64_t row) {
-    if (DirListingRuns() || col != 3 || !IsContentRow(DirGridOf(pane), row)) return;
+void DirPage::DirDblClickCell(int pane, int col, int64_t row) {
+    if (DirListingRuns() || col != 3 || !w_.IsContentRow(DirGridOf(pane), row)) return;
     const int64_t index = row - 1;
     const int action = FileActionSetting();
     if (action <= 2) {
@@ -71,28 +74,28 @@ void TfmTrelitm::DirDblClickCell(int pane, int col, int64_t row) {
     }
 }
 
-void TfmTrelitm::OpenFocusedFile(int how) {
+void DirPage::OpenFocusedFile(int how) {
     if (DirListingRuns()) return;
     const int pane = FocusedDirPane();
     const int64_t index = CurrentFileRowIndex(pane);
     if (index >= 0) OpenListedFile(pane, index, how);
 }
 
-void TfmTrelitm::smp1Click() {
+void DirPage::smp1Click() {
     OpenFocusedFile(0);
 }
 
-void TfmTrelitm::smp2Click() {
+void DirPage::smp2Click() {
     OpenFocusedFile(1);
 }
 
-void TfmTrelitm::smp3Click() {
+void DirPage::smp3Click() {
     OpenFocusedFile(2);
 }
 
-void TfmTrelitm::EditLoadedFile(int pane) {
+void DirPage::EditLoadedFile(int pane) {
     if (Engine().FileLoaded[pane] != 1) return;
-    const std::string f = (pane == 1 ? lblFile1 : lblFile2)->Caption();
+    const std::string f = (pane == 1 ? w_.lblFile1 : w_.lblFile2)->Caption();
     if (FileActionSetting() == 2) {
         const size_t slash = f.rfind('/');
         OpenWithAssociated(f, slash == std::string::npos ? std::string(".") : f.substr(0, slash));
@@ -101,10 +104,10 @@ void TfmTrelitm::EditLoadedFile(int pane) {
     }
 }
 
-void TfmTrelitm::m301Click() {
+void DirPage::m301Click() {
     EditLoadedFile(1);
 }
 
-void TfmTrelitm::m302Click() {
+void DirPage::m302Click() {
     EditLoadedFile(2);
 }

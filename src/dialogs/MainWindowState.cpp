@@ -1,4 +1,4 @@
-#include "mainwindow/MainState.h"
+#include "dialogs/MainWindowState.h"
 
 namespace {
 MainWindowState& Instance() {
