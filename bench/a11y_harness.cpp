@@ -18,9 +18,10 @@
 #include <fstream>
 #include <vector>
 
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -38,7 +39,7 @@ int Read(const char* file1, const char* file2, int rounds) {
         std::fprintf(stderr, "a11y_harness: the pair was not loaded and compared\n");
         return 1;
     }
-    kvgrid::GridView* grid = window.grdFile1;
+    kvgrid::GridView* grid = Probe(window).grdFile1;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
     QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
     if (!table) {

@@ -15,12 +15,13 @@
 #include <cstring>
 #include <string>
 
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/MessageList.h"
-#include "mainwindow/MainWindow.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -44,7 +45,7 @@ int Files(const char* file1, const char* file2) {
         return 1;
     }
     // one edit in the current line of grid 1, typed as the user types it
-    kvgrid::GridView* g = window.grdFile1;
+    kvgrid::GridView* g = Probe(window).grdFile1;
     g->setFocus();
     QTest::keyClick(g, Qt::Key_F2);
     QTest::keyClick(g, Qt::Key_X);
@@ -63,7 +64,7 @@ int Files(const char* file1, const char* file2) {
     }
     QApplication::processEvents();
     start = Clock::now();
-    window.m403->trigger();
+    Probe(window).m403->trigger();
     const double marks = Seconds(start);
     std::printf("%.4f %.4f %.4f\n", load, f9, marks);
     return 0;
@@ -81,9 +82,10 @@ int Pages(char** argv, bool dirs) {
         // the trees listed into the directory page as the listing command lists them
         for (int pane = 1; pane <= 2; ++pane) {
             Engine().DirPath[pane] = argv[3 + pane];
-            window.Dirs().ListDirectory(pane == 1 ? window.grdDir1 : window.grdDir2,
-                                 pane == 1 ? window.lblDir1 : window.lblDir2, pane, argv[3 + pane],
-                                 pane == 1 ? window.Dirs().fcHandler1 : window.Dirs().fcHandler2);
+            window.Dirs().ListDirectory(pane == 1 ? Probe(window).grdDir1 : Probe(window).grdDir2,
+                                        pane == 1 ? Probe(window).lblDir1 : Probe(window).lblDir2, pane,
+                                        argv[3 + pane],
+                                        pane == 1 ? window.Dirs().fcHandler1 : window.Dirs().fcHandler2);
         }
         if (Engine().Dir.DirLoaded[1] != 1 || Engine().Dir.DirLoaded[2] != 1) {
             std::fprintf(stderr, "commands_harness: the trees were not listed\n");
@@ -94,11 +96,11 @@ int Pages(char** argv, bool dirs) {
     const double best = harness::BestOf(
         50,
         [&] {
-            window.pcMain->setCurrentIndex(1);
-            window.pcMain->setCurrentIndex(0);
+            Probe(window).pcMain->setCurrentIndex(1);
+            Probe(window).pcMain->setCurrentIndex(0);
             QApplication::processEvents();
         },
-        [&] { return window.pcMain->currentIndex() == 0; },
+        [&] { return Probe(window).pcMain->currentIndex() == 0; },
         "commands_harness: the file page did not come back");
     // the best of 50 switches, and the rows of file 1 so that the benchmark sees the pair was there
     std::printf("%.6f %lld\n", best, static_cast<long long>(Engine().LastLineIndex[1] + 1));

@@ -17,12 +17,13 @@
 #include <fstream>
 #include <string>
 
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/MessageList.h"
-#include "mainwindow/MainWindow.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/DirPage.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -51,15 +52,16 @@ int List(const char* dir1, const char* dir2) {
         return 1;
     }
     QApplication::processEvents(); // the list and grids as the user sees them afterwards
-    std::printf("%.4f %ld %ld %zu\n", seconds, idle, PeakKb(), window.lstMsgD->Items().Size());
+    std::printf("%.4f %ld %ld %zu\n", seconds, idle, PeakKb(), Probe(window).lstMsgD->Items().Size());
     return 0;
 }
 
 // One listing of dir in pane 1, then the best of many paints of a page and of jumps to the last row.
 bool PaintOnce(TfmTrelitm& window, const std::string& dir, double& page, double& jump, int64_t& rows) {
     Engine().DirPath[1] = dir;
-    window.Dirs().ListDirectory(window.grdDir1, window.lblDir1, 1, dir, window.Dirs().fcHandler1);
-    kvgrid::GridView& view = *window.grdDir1;
+    window.Dirs().ListDirectory(Probe(window).grdDir1, Probe(window).lblDir1, 1, dir,
+                                window.Dirs().fcHandler1);
+    kvgrid::GridView& view = *Probe(window).grdDir1;
     rows = view.State().Rows();
     if (Engine().Dir.DirLoaded[1] != 1 || rows < 3) return false;
     QApplication::processEvents();

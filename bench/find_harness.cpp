@@ -18,12 +18,13 @@
 #include <fstream>
 #include <string>
 
-#include "dialogs/FndRepl.h"
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
+#include "dialogs/FndRepl.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/MainWindow.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/FilePage.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {
@@ -55,8 +56,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "find_harness: the file was not loaded\n");
         return 1;
     }
-    window.m207->trigger();
-    TFndRpl& fw = *window.FndRpl;
+    Probe(window).m207->trigger();
+    TFndRpl& fw = *Probe(window).FndRpl;
     fw.FndValue->setText(QString::fromUtf8(argv[3]));
     QApplication::processEvents();
     if (replace) {

@@ -17,10 +17,11 @@
 #include <fstream>
 #include <string>
 
-#include "dialogs/MergeWindow.h"
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
+#include "dialogs/MergeWindow.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
@@ -77,7 +78,7 @@ int Transfer(int64_t lines, int64_t block, bool move, bool overwrite) {
         d.cmdAction->click();
     });
     const auto start = std::chrono::steady_clock::now();
-    s.window->m223->trigger();
+    Probe(*s.window).m223->trigger();
     const double seconds = Seconds(start);
     const EngineState& e = Engine();
     const int64_t expected2 = overwrite ? lines : lines + block;
@@ -99,7 +100,7 @@ int Transfer(int64_t lines, int64_t block, bool move, bool overwrite) {
 
 int Keys(int64_t lines) {
     Session s(lines);
-    kvgrid::GridView* grid = s.window->grdFile1;
+    kvgrid::GridView* grid = Probe(*s.window).grdFile1;
     grid->setFocus();
     grid->State().SetCurrentDataRow(1);
     double ins = 1e9, del = 1e9;

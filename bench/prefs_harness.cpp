@@ -21,12 +21,13 @@
 #include <fstream>
 #include <string>
 
-#include "dialogs/Pref.h"
-#include "engine/FuncBox.h"
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/MessageList.h"
+#include "dialogs/Pref.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
 namespace {
@@ -65,7 +66,7 @@ int Run(const char* what, const char* file1, const char* file2, const char* how)
         if (form)
             window.m309Click();
         else
-            window.Tool9->click();
+            Probe(window).Tool9->click();
         return Seconds(start);
     };
     if (std::strcmp(what, "alternate") == 0) {
@@ -80,7 +81,7 @@ int Run(const char* what, const char* file1, const char* file2, const char* how)
         std::fprintf(stderr, "prefs_harness: the pair was not compared\n");
         return 1;
     }
-    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().Size());
+    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), Probe(window).lstMsgF->Items().Size());
     return 0;
 }
 

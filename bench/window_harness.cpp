@@ -14,11 +14,12 @@
 #include <fstream>
 #include <string>
 
+#include "../tests/support/WindowProbe.h"
 #include "HarnessMeasure.h"
-#include "engine/FuncBox.h"
 #include "dialogs/MainWindowState.h"
-#include "mainwindow/MessageList.h"
+#include "engine/FuncBox.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MessageList.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/ScriptedUserInteraction.h"
 
@@ -41,7 +42,7 @@ int Load(const char* file1, const char* file2) {
         return 1;
     }
     QApplication::processEvents(); // the list and grids as the user sees them afterwards
-    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), window.lstMsgF->Items().Size());
+    std::printf("%.4f %ld %zu\n", seconds, PeakKb(), Probe(window).lstMsgF->Items().Size());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // the list of differences and closing both panes.
 #include <QAction>
 #include <QToolButton>
+#include <exception>
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
@@ -57,9 +58,16 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     const kvsave::DiskState loadedState = kvsave::DiskStateOf(name);
     // one read serves the text test and the lines; an unreadable file has had its message
     TextFileLoad text;
-    const int kind = readAhead != nullptr && readAhead->FileName() == name
-                         ? readAhead->Take(text)
-                         : TFunctionBox::ReadTextFile(name, text);
+    int kind = 0;
+    try {
+        kind = readAhead != nullptr && readAhead->FileName() == name ? readAhead->Take(text)
+                                                                     : TFunctionBox::ReadTextFile(name, text);
+    } catch (...) {
+        // a read that fails (memory running out) leaves the pane with the name of what it holds,
+        // so that a save cannot write that content over the file that failed to load
+        label->SetCaption(oldCaption);
+        throw;
+    }
     if (kind == 1) {
         w_.ShowStatus(StatusState::Waiting, 4);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",
@@ -89,9 +97,26 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     e.MaxLineLength[pane] = 0;
     w_.ResetGrid(grid, 'F');
 
-    const int64_t n = TFunctionBox::StoreFileText(std::move(text), pane);
+    int64_t n = -1;
+    std::exception_ptr failed;
+    try {
+        n = TFunctionBox::StoreFileText(std::move(text), pane);
+    } catch (...) {
+        failed = std::current_exception();
+    }
     DiskName[PaneOf(pane)] = name;
     DiskFile[PaneOf(pane)] = loadedState;
+    if (failed) {
+        // the old content is gone already: the pane is left empty, never half filled under the name
+        e.FileLoaded[pane] = 0;
+        e.LastLineIndex[pane] = -1;
+        e.FileData[static_cast<size_t>(pane - 1)].Clear();
+        w_.ResetGrid(grid, 'F');
+        label->SetCaption(mwtext::NoFile);
+        DisableFileCommands(pane == 1, pane == 2);
+        w_.ShowStatus(StatusState::Ready, 0);
+        std::rethrow_exception(failed);
+    }
     if (n <= 0) {
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;

@@ -128,13 +128,8 @@ public:
 
     // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
     DirPage& Dirs() { return *dirs_; }
-    QMenu* mp0 = nullptr;
-    QAction *mp1 = nullptr, *mp2 = nullptr, *mp3 = nullptr, *mp4 = nullptr, *smp1 = nullptr, *smp2 = nullptr,
-            *smp3 = nullptr;
 
-public:
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
-    class TfmPref* fmPref = nullptr;
     // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
     // files, m809 the directories.
     void m401Click();
@@ -149,9 +144,6 @@ public:
 
     // ---- file page (FilePage.cpp, FilePageLines.cpp) ---------------------------------------------
     FilePage& Files() { return *files_; }
-    TInlEditForm* InlEditForm = nullptr;
-    TfmInsDelWindow* fmInsDelWindow = nullptr;
-    TfmMerge* fmMerge = nullptr;
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
     // A click (or a key move) on a message of the file comparison puts its lines at the top.
@@ -164,8 +156,6 @@ public:
     void SetCurrentCell(GridId grid, int col, int64_t row) override;
     void SelectCellText(GridId grid, int64_t start, int64_t length) override;
     void FocusGrid(GridId grid) override;
-    class TfmF5* fmF5 = nullptr;
-    class TFndRpl* FndRpl = nullptr;
     // Runs a step of another window as a command of this one (busy check, open edits ended first,
     // errors caught).
     std::function<void(const std::function<void()>&)> RunAsCommand;
@@ -184,8 +174,6 @@ public:
     void m171Click();
     void m603Click();
     void m604Click();
-    TfmAbout* fmAbout = nullptr;
-    TfmMemForm* fmMemForm = nullptr;
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
     memstatus::MemoryReader* memoryReader = nullptr;
 
@@ -203,7 +191,11 @@ public:
     static bool IsOn(const QObject* item);
     static void SetOn(QObject* item, bool on);
 
+private:
     // ---- components -----------------------------------------------------------------------------------
+    // The widgets, the actions and the dialog forms, by the names the form gives them. The page
+    // controllers use them; tests reach them through their probe.
+    friend class WindowProbe;
     QWidget* pnlTools = nullptr;
     QTabWidget* pcMain = nullptr;
     QWidget* tsFile = nullptr;
@@ -248,6 +240,19 @@ public:
                 *Tool12 = nullptr;
     // The binary comparison window, once it exists; a file refused as not text is handed to it.
     QPointer<QWidget> fmBinForm;
+    // The popup of the directory grids and its "Öffnen mit..." submenu.
+    QMenu* mp0 = nullptr;
+    QAction *mp1 = nullptr, *mp2 = nullptr, *mp3 = nullptr, *mp4 = nullptr, *smp1 = nullptr, *smp2 = nullptr,
+            *smp3 = nullptr;
+    // The dialog forms, created once with the window.
+    class TfmPref* fmPref = nullptr;
+    TInlEditForm* InlEditForm = nullptr;
+    TfmInsDelWindow* fmInsDelWindow = nullptr;
+    TfmMerge* fmMerge = nullptr;
+    class TfmF5* fmF5 = nullptr;
+    class TFndRpl* FndRpl = nullptr;
+    TfmAbout* fmAbout = nullptr;
+    TfmMemForm* fmMemForm = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

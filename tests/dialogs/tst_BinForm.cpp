@@ -33,9 +33,9 @@ struct BinFixture : WindowFixture {
     TfmBinForm* form = nullptr;
     void Open() {
         Start();
-        form = qobject_cast<TfmBinForm*>(w->fmBinForm.data());
+        form = qobject_cast<TfmBinForm*>(Probe(*w).fmBinForm.data());
         QVERIFY(form);
-        w->m171->trigger();
+        Probe(*w).m171->trigger();
         QVERIFY(form->isVisible());
     }
     std::string BinStatus() const { return form->stsPanels[1]->text().toStdString(); }
@@ -291,10 +291,10 @@ private slots:
         BinFixture f;
         const std::string offered = f.Write("offered.bin", "\x01\x02");
         f.Start();
-        auto* form = qobject_cast<TfmBinForm*>(f.w->fmBinForm.data());
+        auto* form = qobject_cast<TfmBinForm*>(Probe(*f.w).fmBinForm.data());
         Main().BinaryFilePane = 2;
         Main().BinaryFileName = offered;
-        f.w->m171->trigger();
+        Probe(*f.w).m171->trigger();
         QCOMPARE(form->txtF2->text().toStdString(), offered);
         QCOMPARE(form->stsPanels[1]->text(), QStringLiteral("Bereit"));
         QVERIFY(!form->stsPanels[2]->text().isEmpty());
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(form->txtF1->text(), QStringLiteral("eins"));
         // the command on an open window takes the offer too
         form->txtF2->setText(QStringLiteral("wieder"));
-        f.w->m171->trigger();
+        Probe(*f.w).m171->trigger();
         QCOMPARE(form->txtF2->text().toStdString(), offered);
         // closing hides it, and the fields keep their texts
         form->btnClose1->click();
@@ -326,8 +326,8 @@ private slots:
         f.Start();
         f.ui.NextFile(binary);
         f.ui.Answers({kvui::Answer::Yes});
-        f.w->m101->trigger();
-        auto* form = qobject_cast<TfmBinForm*>(f.w->fmBinForm.data());
+        Probe(*f.w).m101->trigger();
+        auto* form = qobject_cast<TfmBinForm*>(Probe(*f.w).fmBinForm.data());
         QVERIFY(form->isVisible());
         QCOMPARE(form->txtF1->text().toStdString(), binary);
         // compared with itself through the offered name
@@ -367,4 +367,5 @@ private slots:
 };
 
 QTEST_MAIN(TestBinForm)
+#include "support/WindowProbe.h"
 #include "tst_BinForm.moc"

@@ -50,8 +50,8 @@ private slots:
         TfmTrelitm& w = *f.w;
         {
             const AutoscrollOff still;
-            w.grdFile1->SetTopRow(40);
-            w.grdFile2->SetTopRow(42);
+            Probe(w).grdFile1->SetTopRow(40);
+            Probe(w).grdFile2->SetTopRow(42);
         }
         QString shown1, shown2;
         int autoscrollWhileOpen = -1;
@@ -65,17 +65,17 @@ private slots:
             d.txtGoTo2->setText(QStringLiteral("100"));
             d.btnOK->click();
         });
-        w.m211->trigger();
+        Probe(w).m211->trigger();
         QCOMPARE(shown1, QStringLiteral("40"));
         QCOMPARE(shown2, QStringLiteral("42"));
         QCOMPARE(autoscrollWhileOpen, 0);
-        QCOMPARE(Top(w.grdFile1), int64_t{100});
-        QCOMPARE(Top(w.grdFile2), int64_t{100});
+        QCOMPARE(Top(Probe(w).grdFile1), int64_t{100});
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{100});
         QCOMPARE(Engine().Opt.Autoscroll, Flag{1});
-        QVERIFY(!w.fmF5->txtGoTo1->isEnabled() && !w.fmF5->txtGoTo2->isEnabled());
+        QVERIFY(!Probe(w).fmF5->txtGoTo1->isEnabled() && !Probe(w).fmF5->txtGoTo2->isEnabled());
         // synchronised scrolling works again, with the offset the dialog set
-        w.grdFile1->SetTopRow(110);
-        QCOMPARE(Top(w.grdFile2), int64_t{110});
+        Probe(w).grdFile1->SetTopRow(110);
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{110});
     }
 
     void everyWayOutGivesSynchronisedScrollingBack_data() {
@@ -108,8 +108,8 @@ private slots:
         });
         w.m211Click();
         QCOMPARE(Engine().Opt.Autoscroll, static_cast<Flag>(autoscroll));
-        QCOMPARE(Top(w.grdFile1), way == 0 ? int64_t{20} : int64_t{1});
-        QVERIFY(!w.fmF5->isVisible());
+        QCOMPARE(Top(Probe(w).grdFile1), way == 0 ? int64_t{20} : int64_t{1});
+        QVERIFY(!Probe(w).fmF5->isVisible());
     }
 
     void onlyFile2Loaded() {
@@ -117,9 +117,9 @@ private slots:
         const std::string b = f.Write("b.txt", NumberedLines(80));
         f.Start({});
         TfmTrelitm& w = *f.w;
-        w.fmF5->txtGoTo1->setText(QStringLiteral("7")); // kept from an earlier use
-        w.Files().LoadFileIntoGrid(w.grdFile2, w.lblFile2, 2, b);
-        w.grdFile2->SetTopRow(12);
+        Probe(w).fmF5->txtGoTo1->setText(QStringLiteral("7")); // kept from an earlier use
+        w.Files().LoadFileIntoGrid(Probe(w).grdFile2, Probe(w).lblFile2, 2, b);
+        Probe(w).grdFile2->SetTopRow(12);
         bool enabled1 = true, enabled2 = false;
         QString shown2;
         f.ui.NextModal([&](kvui::FormBase& form) {
@@ -130,14 +130,14 @@ private slots:
             d.txtGoTo2->setText(QStringLiteral("30"));
             d.btnOK->click();
         });
-        w.Tool8->click();
+        Probe(w).Tool8->click();
         QVERIFY(!enabled1);
         QVERIFY(enabled2);
         QCOMPARE(shown2, QStringLiteral("12"));
-        QCOMPARE(Top(w.grdFile2), int64_t{30});
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{30});
         // the empty pane's grid is set from the kept text too, as far as its rows reach
-        QCOMPARE(Top(w.grdFile1), std::min<int64_t>(7, w.grdFile1->State().Rows()));
-        QCOMPARE(w.fmF5->txtGoTo1->text(), QStringLiteral("7"));
+        QCOMPARE(Top(Probe(w).grdFile1), std::min<int64_t>(7, Probe(w).grdFile1->State().Rows()));
+        QCOMPARE(Probe(w).fmF5->txtGoTo1->text(), QStringLiteral("7"));
     }
 
     void theDirectoryPageMovesTheDirectoryGrids() {
@@ -145,14 +145,14 @@ private slots:
         const std::string a = f.Write("a.txt", NumberedLines(80));
         f.Start({a});
         TfmTrelitm& w = *f.w;
-        w.pcMain->setCurrentWidget(w.tsDir);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         QCOMPARE(Engine().DirPageActive, Flag{1});
-        for (kvgrid::GridView* g : {w.grdDir1, w.grdDir2}) {
+        for (kvgrid::GridView* g : {Probe(w).grdDir1, Probe(w).grdDir2}) {
             g->State().SetRows(60);
             g->StateChanged();
         }
         Engine().Dir.DirLoaded[1] = 1;
-        w.grdDir1->SetTopRow(9);
+        Probe(w).grdDir1->SetTopRow(9);
         QString shown1;
         bool enabled2 = true;
         f.ui.NextModal([&](kvui::FormBase& form) {
@@ -166,9 +166,9 @@ private slots:
         w.m211Click();
         QCOMPARE(shown1, QStringLiteral("9"));
         QVERIFY(!enabled2);
-        QCOMPARE(Top(w.grdDir1), int64_t{1});
-        QCOMPARE(Top(w.grdDir2), int64_t{25});
-        QCOMPARE(Top(w.grdFile1), int64_t{1});
+        QCOMPARE(Top(Probe(w).grdDir1), int64_t{1});
+        QCOMPARE(Top(Probe(w).grdDir2), int64_t{25});
+        QCOMPARE(Top(Probe(w).grdFile1), int64_t{1});
     }
 
     void f5WithNothingLoadedDoesNothing() {
@@ -191,4 +191,5 @@ private slots:
 };
 
 QTEST_MAIN(TestF5Form)
+#include "support/WindowProbe.h"
 #include "tst_F5Form.moc"

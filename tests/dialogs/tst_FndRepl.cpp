@@ -52,10 +52,14 @@ struct FindFixture : WindowFixture {
     void Open(const std::vector<std::string>& file1, const std::vector<std::string>& file2) {
         Settings("[Settings]\r\nCompTrigger=1\r\n");
         Start();
-        if (!file1.empty()) w->Files().LoadFileIntoGrid(w->grdFile1, w->lblFile1, 1, Write("a.txt", Crlf(file1)));
-        if (!file2.empty()) w->Files().LoadFileIntoGrid(w->grdFile2, w->lblFile2, 2, Write("b.txt", Crlf(file2)));
-        fw = w->FndRpl;
-        w->m207->trigger();
+        if (!file1.empty())
+            w->Files().LoadFileIntoGrid(Probe(*w).grdFile1, Probe(*w).lblFile1, 1,
+                                        Write("a.txt", Crlf(file1)));
+        if (!file2.empty())
+            w->Files().LoadFileIntoGrid(Probe(*w).grdFile2, Probe(*w).lblFile2, 2,
+                                        Write("b.txt", Crlf(file2)));
+        fw = Probe(*w).FndRpl;
+        Probe(*w).m207->trigger();
         QVERIFY(fw->isVisible());
     }
     void Texts(const QString& find, const QString& replace = QString()) {
@@ -272,7 +276,7 @@ private slots:
         QCOMPARE(fw.btnFind->text(), QStringLiteral("&Finden"));
         QCOMPARE(Engine().FileEdited[1], static_cast<Flag>(count > 0 ? 1 : 0));
         // the last hit's row is current
-        if (count > 0) QCOMPARE(f.w->grdFile1->State().CurrentDataRow(), int64_t{lastRow});
+        if (count > 0) QCOMPARE(Probe(*f.w).grdFile1->State().CurrentDataRow(), int64_t{lastRow});
     }
 
     void aChangedTextGoesOnAChangedChoiceStartsAgain() {
@@ -308,13 +312,13 @@ private slots:
         fw.F2Only->setChecked(true);
         f.Texts(QStringLiteral("FOO"));
         Engine().Opt.Autoscroll = 1;
-        w.grdFile1->SetTopRow(5);
-        QCOMPARE(w.grdFile2->State().TopRow(), int64_t{5});
+        Probe(w).grdFile1->SetTopRow(5);
+        QCOMPARE(Probe(w).grdFile2->State().TopRow(), int64_t{5});
         fw.btnFind->click();
-        kvgrid::GridView* g = w.grdFile2;
+        kvgrid::GridView* g = Probe(w).grdFile2;
         QCOMPARE(g->State().CurrentDataRow(), int64_t{40});
         QCOMPARE(g->State().TopRow(), int64_t{40});
-        QCOMPARE(w.grdFile1->State().TopRow(), int64_t{5}); // the partner stayed
+        QCOMPARE(Probe(w).grdFile1->State().TopRow(), int64_t{5}); // the partner stayed
         QVERIFY(g->IsEditing());
         QCOMPARE(g->EditCol(), 3);
         QCOMPARE(g->Editor()->selectionStart(), 2);
@@ -333,7 +337,7 @@ private slots:
         TFndRpl& fw = *f.fw;
         f.Texts(QStringLiteral("Hund"), QStringLiteral("Dackel"));
         fw.btnRpl->click();
-        kvgrid::GridView* g = w.grdFile1;
+        kvgrid::GridView* g = Probe(w).grdFile1;
         QCOMPARE(g->EditValue(), QStringLiteral("ein Dackel"));
         QCOMPARE(g->Editor()->selectedText(), QStringLiteral("Dackel"));
         // a second step ends the open edit first, and leaves the line as replaced
@@ -358,22 +362,22 @@ private slots:
         f.Texts(QStringLiteral("ab"), QStringLiteral("Z"));
         fw.btnRpl->click();
         fw.hide();
-        w.m208->trigger(); // after a replace step, F3 replaces the next hit
+        Probe(w).m208->trigger(); // after a replace step, F3 replaces the next hit
         QCOMPARE(Lines(1), (std::vector<std::string>{"Z Z", "ab"}));
-        w.Tool6A->click();
+        Probe(w).Tool6A->click();
         QCOMPARE(Lines(1), (std::vector<std::string>{"Z Z", "Z"}));
         QVERIFY(!fw.isVisible());
         // a page change closes the window, and F3 then opens it with a fresh search
         fw.btnFind->setText(QStringLiteral("Weiter"));
-        w.m207->trigger();
+        Probe(w).m207->trigger();
         f.Texts(QStringLiteral("Z"));
         fw.btnFind->click();
         QCOMPARE(Engine().SearchDone, Flag{0});
-        w.pcMain->setCurrentWidget(w.tsDir);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         QVERIFY(!fw.isVisible());
-        w.pcMain->setCurrentWidget(w.tsFile);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsFile);
         Engine().LastSearchPage = 1;
-        w.m208->trigger();
+        Probe(w).m208->trigger();
         QVERIFY(fw.isVisible());
         QCOMPARE(Engine().SearchDone, Flag{1});
         QCOMPARE(fw.btnFind->text(), QStringLiteral("&Finden"));
@@ -397,14 +401,14 @@ private slots:
         FindFixture f;
         f.Open({"x"}, {});
         TfmTrelitm& w = *f.w;
-        w.pcMain->setCurrentWidget(w.tsDir);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         Engine().Dir.DirLoaded[1] = 1;
         w.m207Click();
         TFndRpl& fw = *f.fw;
         QVERIFY(fw.isVisible());
         QVERIFY(!fw.btnRpl->isEnabled() && !fw.btnRplA->isEnabled() && !fw.RplValue->isEnabled());
         QVERIFY(fw.btnFind->isEnabled());
-        w.pcMain->setCurrentWidget(w.tsFile);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsFile);
         w.m207Click();
         QVERIFY(fw.btnRpl->isEnabled() && fw.btnRplA->isEnabled() && fw.RplValue->isEnabled());
     }
@@ -412,13 +416,14 @@ private slots:
     void closingHidesTheWindowEvenBeforeItWasShown() {
         FindFixture f;
         f.Start();
-        f.w->pcMain->setCurrentWidget(f.w->tsDir); // closes the window that was never shown
-        QVERIFY(!f.w->FndRpl->isVisible());
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir); // closes the window that was never shown
+        QVERIFY(!Probe(*f.w).FndRpl->isVisible());
         // with nothing on the page the command does nothing
         f.w->m207Click();
-        QVERIFY(!f.w->FndRpl->isVisible());
+        QVERIFY(!Probe(*f.w).FndRpl->isVisible());
     }
 };
 
 QTEST_MAIN(TestFndRpl)
+#include "support/WindowProbe.h"
 #include "tst_FndRepl.moc"

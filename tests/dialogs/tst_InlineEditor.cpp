@@ -15,20 +15,20 @@ std::string Text(const QLabel* l) {
 // Opens the editor as a double click on a line of a grid does.
 void OpenLine(WindowFixture& f, int pane, int64_t row) {
     if (pane == 1)
-        f.w->grdFile1->onDblClickCell(3, row);
+        Probe(*f.w).grdFile1->onDblClickCell(3, row);
     else
-        f.w->grdFile2->onDblClickCell(3, row);
+        Probe(*f.w).grdFile2->onDblClickCell(3, row);
 }
 
 // A difference message in the list, selected, and a double click on it.
 void DoubleClickMessage(WindowFixture& f, const std::string& text) {
-    f.w->lstMsgF->Model().Clear();
+    Probe(*f.w).lstMsgF->Model().Clear();
     f.w->AppendMessage(MessageList::Files, text);
-    f.w->lstMsgF->Model().Publish();
-    const QModelIndex i = f.w->lstMsgF->model()->index(0, 0);
-    f.w->lstMsgF->setCurrentIndex(i);
-    const QPoint at = f.w->lstMsgF->visualRect(i).center();
-    QTest::mouseDClick(f.w->lstMsgF->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    Probe(*f.w).lstMsgF->Model().Publish();
+    const QModelIndex i = Probe(*f.w).lstMsgF->model()->index(0, 0);
+    Probe(*f.w).lstMsgF->setCurrentIndex(i);
+    const QPoint at = Probe(*f.w).lstMsgF->visualRect(i).center();
+    QTest::mouseDClick(Probe(*f.w).lstMsgF->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void Type(QLineEdit* edit, int cursor, const QString& text) {
@@ -160,14 +160,14 @@ private slots:
         const std::string line25 = "abcdefghijklmnopqrstuvwxy";
         f.Start({f.Write("one.txt", line25 + "\r\n"), f.Write("two.txt", "x\r\n")});
         OpenLine(f, 1, 1);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QVERIFY(ed->isVisible());
         QCOMPARE(ed->txtLine1->text().toStdString(), line25);
         QCOMPARE(Text(ed->lblCountBar), std::string("....+...10....+...20....+"));
         QVERIFY(ed->scrTxt->isHidden());
         QVERIFY(!ed->txtLine2->isEnabled());
         QVERIFY(!ed->btnCopy12->isEnabled());
-        QCOMPARE(ed->stsPanels[0]->text().toStdString(), "Zeile 1 von " + f.w->lblFile1->Shown());
+        QCOMPARE(ed->stsPanels[0]->text().toStdString(), "Zeile 1 von " + Probe(*f.w).lblFile1->Shown());
         QCOMPARE(Main().InlEditActive, Flag{1});
         QCOMPARE(ed->windowTitle(), QStringLiteral("Korvane DateienVergleich Version 4.1"));
         QVERIFY(ed->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -177,7 +177,7 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("one.txt", "abc\r\n"), f.Write("two.txt", "abd\r\n")});
         OpenLine(f, 1, 1);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QVERIFY(ed->isVisible());
         // what a screen reader hears of each control the keyboard reaches
         QStringList names;
@@ -196,7 +196,7 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("one.txt", "x\r\nabcdefgh\r\n"), f.Write("two.txt", "abcdefXh\r\nabcdef\r\n")});
         OpenLine(f, 1, 2);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(Text(ed->lblAstBar), std::string());
         OpenLine(f, 2, 1);
         QCOMPARE(ed->txtLine1->text(), QStringLiteral("abcdefgh"));
@@ -218,7 +218,7 @@ private slots:
         f.Start({f.Write("one.txt", line60 + "\r\n"), f.Write("two.txt", line60 + "\r\n")});
         DoubleClickMessage(
             f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QVERIFY(ed->isVisible());
         QVERIFY(!ed->scrTxt->isHidden());
         Type(ed->txtLine1, 42, QStringLiteral("Z"));
@@ -276,7 +276,7 @@ private slots:
             WindowFixture f;
             f.Start({f.Write("one.txt", "s1 line 1\r\ns1 line 2\r\n"), f.Write("two.txt", "x\r\n")});
             OpenLine(f, 1, 2);
-            TInlEditForm* ed = f.w->InlEditForm;
+            TInlEditForm* ed = Probe(*f.w).InlEditForm;
             QVERIFY2(ed->txtLine1->text() == QStringLiteral("s1 line 2"), c.name);
             c.act(ed->txtLine1);
             ed->btnAccept->click();
@@ -288,7 +288,7 @@ private slots:
         const std::string long1(4804, 'a');
         f.Start({f.Write("one.txt", long1 + "\r\n"), f.Write("two.txt", "x\r\n")});
         OpenLine(f, 1, 1);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         ClickAt(ed->txtLine1, 3);
         QTest::keyClick(ed->txtLine1, 'Q');
         QCOMPARE(ed->txtLine1->cursorPosition(), 4);
@@ -303,7 +303,7 @@ private slots:
         f.Start({f.Write("one.txt", long1 + "\r\n"), f.Write("two.txt", short2 + "\r\n")});
         DoubleClickMessage(
             f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(ed->scrTxt->maximum(), 200);
         ed->scrTxt->setSliderPosition(5); // 2.5 % rounds to 2, offset 3
         QCOMPARE(InlEdit().WindowOffset[1], int64_t{3});
@@ -332,7 +332,7 @@ private slots:
         f.Start({f.Write("one.txt", utf8 + "\n"), f.Write("two.txt", cp + "\r\n")});
         OpenLine(f, 1, 1);
         OpenLine(f, 2, 1);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(ed->txtLine1->text(), text.left(42));
         QCOMPARE(ed->txtLine2->text(), text.left(42));
         QCOMPARE(Text(ed->lblAstBar), std::string(42, ' '));
@@ -399,7 +399,7 @@ private slots:
             const std::string norm2(fp2.Norm(0));
             DoubleClickMessage(
                 f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
-            TInlEditForm* ed = f.w->InlEditForm;
+            TInlEditForm* ed = Probe(*f.w).InlEditForm;
             c.act(ed);
             const EngineState& e = Engine();
             QVERIFY2(PaneText(1) == c.line1, c.name);
@@ -421,7 +421,7 @@ private slots:
                                     "c\xE4\r\n"),
                  f.Write("two.txt", "x\r\n")});
         OpenLine(f, 1, 1);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(ed->txtLine1->text().size(), qsizetype{6});
         QCOMPARE(Text(ed->lblCountBar), std::string("....+."));
         Type(ed->txtLine1, 6, QStringLiteral("Z"));
@@ -452,7 +452,7 @@ private slots:
             WindowFixture f;
             StartNumbered(f, 6, 6);
             DoubleClickMessage(f, c.message);
-            TInlEditForm* ed = f.w->InlEditForm;
+            TInlEditForm* ed = Probe(*f.w).InlEditForm;
             QVERIFY2(ed->isVisible() == c.opens, c.message);
             if (!c.opens) continue;
             QCOMPARE(ed->txtLine1->text().toStdString(), "L" + std::to_string(c.line1));
@@ -463,7 +463,7 @@ private slots:
         StartNumbered(f, 6, 6);
         TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, 0);
         DoubleClickMessage(f, cases[1].message);
-        QVERIFY(!f.w->InlEditForm->isVisible());
+        QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
     }
 
     void emptyLinesAreNotOpenedFromTheGrid() {
@@ -471,12 +471,12 @@ private slots:
         f.Start({f.Write("one.txt", "a\r\n\r\nb\r\n"), f.Write("two.txt", "x\r\n")});
         for (int64_t row : {2, 0, 4, 100})
             OpenLine(f, 1, row);
-        QVERIFY(!f.w->InlEditForm->isVisible());
+        QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
         // a real double click on a line
-        kvgrid::GridView* g = f.w->grdFile1;
+        kvgrid::GridView* g = Probe(*f.w).grdFile1;
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->CellRect(3, 3).center());
-        QVERIFY(f.w->InlEditForm->isVisible());
-        QCOMPARE(f.w->InlEditForm->txtLine1->text(), QStringLiteral("b"));
+        QVERIFY(Probe(*f.w).InlEditForm->isVisible());
+        QCOMPARE(Probe(*f.w).InlEditForm->txtLine1->text(), QStringLiteral("b"));
     }
 
     void comparisonsAndMarkRemovalCloseTheEditorFirst() {
@@ -486,14 +486,15 @@ private slots:
             std::function<void(WindowFixture&)> step;
         };
         const Case cases[] = {
-            {"F9 in a grid", [](WindowFixture& f) { QTest::keyClick(f.w->grdFile1, Qt::Key_F9); }},
+            {"F9 in a grid", [](WindowFixture& f) { QTest::keyClick(Probe(*f.w).grdFile1, Qt::Key_F9); }},
             {"F9 in the window",
              [](WindowFixture& f) {
-                 f.w->lblFile1->setFocus();
+                 Probe(*f.w).lblFile1->setFocus();
                  QTest::keyClick(f.w.get(), Qt::Key_F9);
              }},
-            {"F9 in the message list", [](WindowFixture& f) { QTest::keyClick(f.w->lstMsgF, Qt::Key_F9); }},
-            {"Tool9", [](WindowFixture& f) { f.w->Tool9->click(); }},
+            {"F9 in the message list",
+             [](WindowFixture& f) { QTest::keyClick(Probe(*f.w).lstMsgF, Qt::Key_F9); }},
+            {"Tool9", [](WindowFixture& f) { Probe(*f.w).Tool9->click(); }},
         };
         std::string two = Numbered("L", 12);
         two.erase(two.find("L4\r\n"), 4);
@@ -502,10 +503,10 @@ private slots:
             f.Settings("[Settings]\r\nCompTrigger=1\r\n");
             f.Start({f.Write("one.txt", Numbered("L", 12)), f.Write("two.txt", two)});
             Engine().FilesCompareCurrent = 0;
-            f.w->SetOn(f.w->m309, true);
-            f.w->SetOn(f.w->Tool9, true);
+            f.w->SetOn(Probe(*f.w).m309, true);
+            f.w->SetOn(Probe(*f.w).Tool9, true);
             OpenLine(f, 2, 10);
-            TInlEditForm* ed = f.w->InlEditForm;
+            TInlEditForm* ed = Probe(*f.w).InlEditForm;
             QCOMPARE(ed->txtLine2->text(), QStringLiteral("L11"));
             Type(ed->txtLine2, 3, QStringLiteral("X"));
             c.step(f);
@@ -518,8 +519,8 @@ private slots:
         f.Start({f.Write("one.txt", Numbered("L", 12)), f.Write("two.txt", two)});
         QCOMPARE(PaneText(2), J12());
         OpenLine(f, 2, 10);
-        f.w->m403->trigger();
-        QVERIFY(!f.w->InlEditForm->isVisible());
+        Probe(*f.w).m403->trigger();
+        QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
         QCOMPARE(PaneText(2), std::string("L1,L2,L3,L5,L6,L7,L8,L9,L10,L11,L12"));
     }
 
@@ -527,7 +528,7 @@ private slots:
         WindowFixture f;
         StartNumbered(f, 12, 12);
         OpenLine(f, 1, 10);
-        TInlEditForm* ed = f.w->InlEditForm;
+        TInlEditForm* ed = Probe(*f.w).InlEditForm;
         Type(ed->txtLine1, 0, QStringLiteral("X"));
         // lines taken away behind the editor's back
         TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, 0);
@@ -542,4 +543,5 @@ private:
 };
 
 QTEST_MAIN(TestInlineEditor)
+#include "support/WindowProbe.h"
 #include "tst_InlineEditor.moc"

@@ -63,7 +63,7 @@ private slots:
         for (const Case& c : cases) {
             WindowFixture f;
             StartNumbered(f, c.lines1, c.lines2);
-            f.w->grdFile2->State().SetCurrentDataRow(3);
+            Probe(*f.w).grdFile2->State().SetCurrentDataRow(3);
             f.ui.NextModal([&](kvui::FormBase& form) {
                 auto& d = static_cast<TfmInsDelWindow&>(form);
                 for (int row = 0; row < 2; ++row) {
@@ -82,16 +82,16 @@ private slots:
                 if (c.lower[0]) QCOMPARE(d.lblText1[Pane::Two]->text(), QString::fromUtf8(c.text1));
                 if (c.mode == 'I' && c.lower[1])
                     QCOMPARE(d.lblText2[Pane::Two]->text(), QStringLiteral("Zeilen nach angeklickter Zeile 3"));
-                QCOMPARE(d.lblFile1->text().toStdString(), f.w->lblFile1->Shown());
-                QCOMPARE(d.lblFile2->text().toStdString(), f.w->lblFile2->Shown());
+                QCOMPARE(d.lblFile1->text().toStdString(), Probe(*f.w).lblFile1->Shown());
+                QCOMPARE(d.lblFile2->text().toStdString(), Probe(*f.w).lblFile2->Shown());
                 if (c.lines1 == 0) QCOMPARE(d.lblFile1->text(), QStringLiteral("Keine offene Datei"));
                 QCOMPARE(d.size(), QSize(476, 249));
                 d.cmdCancel->click();
             });
             if (c.mode == 'I')
-                f.w->m221->trigger();
+                Probe(*f.w).m221->trigger();
             else
-                f.w->m222->trigger();
+                Probe(*f.w).m222->trigger();
             QVERIFY2(!f.ui.AnyUnexpected(), c.name);
         }
     }
@@ -142,8 +142,8 @@ private slots:
         for (const Case& c : cases) {
             WindowFixture f;
             StartNumbered(f, c.lines1, c.lines2);
-            f.w->grdFile1->State().SetCurrentDataRow(c.row1);
-            f.w->grdFile2->State().SetCurrentDataRow(c.row2);
+            Probe(*f.w).grdFile1->State().SetCurrentDataRow(c.row1);
+            Probe(*f.w).grdFile2->State().SetCurrentDataRow(c.row2);
             bool stayedOpen = false;
             f.ui.NextModal([&](kvui::FormBase& form) {
                 InsDel(c.entries, c.scan)(form);
@@ -152,7 +152,7 @@ private slots:
             });
             // the command itself is not run: only the request is looked at
             Main().InsDelMode = c.mode;
-            f.w->fmInsDelWindow->ShowModal();
+            Probe(*f.w).fmInsDelWindow->ShowModal();
             const MainWindowState& m = Main();
             QVERIFY2(stayedOpen == (c.refusal != nullptr), c.name);
             if (c.refusal) {
@@ -173,9 +173,9 @@ private slots:
     void insDelStartsAfreshButKeepsEntriesAcrossItsOwnMessage() {
         WindowFixture f;
         StartNumbered(f, 10, 10);
-        f.w->grdFile1->State().SetCurrentDataRow(1);
+        Probe(*f.w).grdFile1->State().SetCurrentDataRow(1);
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
-            FocusThroughABox(*f.w->fmInsDelWindow);
+            FocusThroughABox(*Probe(*f.w).fmInsDelWindow);
         };
         f.ui.NextModal([&](kvui::FormBase& form) {
             auto& d = static_cast<TfmInsDelWindow&>(form);
@@ -186,14 +186,14 @@ private slots:
             d.cmdAction->click();
         });
         Main().InsDelMode = 'D';
-        f.w->fmInsDelWindow->ShowModal();
+        Probe(*f.w).fmInsDelWindow->ShowModal();
         QCOMPARE(Main().DeleteCount[Pane::One], int64_t{3});
         f.ui.NextModal([](kvui::FormBase& form) {
             auto& d = static_cast<TfmInsDelWindow&>(form);
             QVERIFY(!d.chkLine1[Pane::One]->isChecked());
             QCOMPARE(d.cmbLine1[Pane::One]->currentIndex(), 0);
         });
-        f.w->fmInsDelWindow->ShowModal();
+        Probe(*f.w).fmInsDelWindow->ShowModal();
         QCOMPARE(Main().DeleteCount[Pane::One], int64_t{0});
     }
 
@@ -242,7 +242,7 @@ private slots:
                 stayedOpen = form.isVisible();
                 if (stayedOpen) form.reject();
             });
-            f.w->fmMerge->ShowModal();
+            Probe(*f.w).fmMerge->ShowModal();
             const MainWindowState& m = Main();
             const std::string what = c.entry.from + "-" + c.entry.to + ">" + c.entry.target;
             if (c.message) {
@@ -269,7 +269,7 @@ private slots:
         WindowFixture f;
         StartNumbered(f, 10, 6);
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
-            FocusThroughABox(*f.w->fmMerge);
+            FocusThroughABox(*Probe(*f.w).fmMerge);
         };
         f.ui.NextModal([](kvui::FormBase& form) {
             auto& d = static_cast<TfmMerge&>(form);
@@ -291,7 +291,7 @@ private slots:
             FillMerge(d, {2, "1", "2", "3"});
             d.cmdActionScan->click();
         });
-        f.w->fmMerge->ShowModal();
+        Probe(*f.w).fmMerge->ShowModal();
         QCOMPARE(Main().MergeSourcePane, 1);
         QCOMPARE(Main().RecompareAfter, Flag{1});
         f.ui.NextModal([](kvui::FormBase& form) {
@@ -299,10 +299,11 @@ private slots:
             QVERIFY(d.rb1->isChecked() && !d.rb2->isChecked());
             QVERIFY(d.txtFrom1->text().isEmpty() && d.txtFrom1->isEnabled() && !d.txtFrom2->isEnabled());
         });
-        f.w->fmMerge->ShowModal();
+        Probe(*f.w).fmMerge->ShowModal();
         QCOMPARE(Main().MergeFromLine, int64_t{0});
     }
 };
 
 QTEST_MAIN(TestLineDialogs)
+#include "support/WindowProbe.h"
 #include "tst_LineDialogs.moc"

@@ -47,7 +47,7 @@ std::string Unequal(int line) {
 struct PrefFixture : WindowFixture {
     PrefFixture() { ResetPrefState(); }
     ~PrefFixture() { ResetPrefState(); }
-    TfmPref& P() { return *w->fmPref; }
+    TfmPref& P() { return *Probe(*w).fmPref; }
     // Starts with a 12-line and a 10-line file that differ in lines 2 and 7.
     void StartWithPair() {
         const std::string a = Write("a.txt", Numbered("z", 12));
@@ -107,8 +107,9 @@ private slots:
                 QVERIFY(b && b->text() == QStringLiteral("Ändern"));
             }
         // the openers are there; the directory comparison waits for two listings
-        QVERIFY(f.w->m401->isEnabled() && f.w->m402->isEnabled() && f.w->Tool7->isEnabled());
-        QVERIFY(!f.w->m309->isEnabled() && !f.w->m809->isEnabled());
+        QVERIFY(Probe(*f.w).m401->isEnabled() && Probe(*f.w).m402->isEnabled() &&
+                Probe(*f.w).Tool7->isEnabled());
+        QVERIFY(!Probe(*f.w).m309->isEnabled() && !Probe(*f.w).m809->isEnabled());
     }
 
     // Each option away from its default goes into its control and comes back; then the rows whose
@@ -281,8 +282,8 @@ private slots:
         PrefsToControls(p);
         ControlsToPrefs(p);
         const QPalette base = QApplication::palette();
-        QCOMPARE(f.w->lstMsgD->palette().color(QPalette::Text), kvcolor::ToQColor(102, base));
-        QCOMPARE(f.w->lstMsgF->palette().color(QPalette::Base), kvcolor::ToQColor(202, base));
+        QCOMPARE(Probe(*f.w).lstMsgD->palette().color(QPalette::Text), kvcolor::ToQColor(102, base));
+        QCOMPARE(Probe(*f.w).lstMsgF->palette().color(QPalette::Base), kvcolor::ToQColor(202, base));
 
         // values the form changes on the way
         struct Normal {
@@ -384,7 +385,7 @@ private slots:
         }
         // the openers set the mode, which stays after the form has closed
         f.ui.NextModal([](kvui::FormBase&) {});
-        f.w->Tool7->click();
+        Probe(*f.w).Tool7->click();
         QCOMPARE(Main().PrefMode, uint16_t{0});
         QCOMPARE(p.pcOptions->currentWidget(), p.tsPref);
         QVERIFY(!p.isVisible());
@@ -415,7 +416,7 @@ private slots:
             f.w->m309Click();
             QVERIFY(!f.P().isVisible());
             QVERIFY(!f.ui.AnyUnexpected());
-            QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsFile);
+            QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsFile);
             QCOMPARE(f.Messages(), std::vector<std::string>{Unequal(7)});
             const Options& o = Engine().Opt;
             // the directory options entered stay in force in a file comparison
@@ -439,7 +440,7 @@ private slots:
             QCOMPARE(
                 std::tie(a.ToLin1, a.FromLine2, a.ToLin2, a.AllPositions, a.IgnoreTrailBlanks, a.ReferFile),
                 std::tie(b.ToLin1, b.FromLine2, b.ToLin2, b.AllPositions, b.IgnoreTrailBlanks, b.ReferFile));
-            f.w->Tool9->click();
+            Probe(*f.w).Tool9->click();
             QCOMPARE(f.Messages().front(), Unequal(2));
         }
     }
@@ -449,11 +450,11 @@ private slots:
     void theComparisonClosesTheInlineEditor() {
         PrefFixture f;
         f.StartWithPair();
-        f.w->grdFile1->onDblClickCell(3, 2);
-        QVERIFY(f.w->InlEditForm->isVisible());
+        Probe(*f.w).grdFile1->onDblClickCell(3, 2);
+        QVERIFY(Probe(*f.w).InlEditForm->isVisible());
         f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmPref&>(form).cmdOK->click(); });
         f.w->m309Click();
-        QVERIFY(!f.w->InlEditForm->isVisible());
+        QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
         QCOMPARE(Engine().FilesCompared, Flag{1});
     }
 
@@ -504,10 +505,10 @@ private slots:
                 p.cmdOK->click();
             });
             f.w->m809Click();
-            QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
+            QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsDir);
             QCOMPARE(Engine().DirPageActive, Flag{1});
-            QVERIFY(!f.w->lstMsgD->Items().Empty());
-            for (const std::string& m : f.w->lstMsgD->Items().Texts())
+            QVERIFY(!Probe(*f.w).lstMsgD->Items().Empty());
+            for (const std::string& m : Probe(*f.w).lstMsgD->Items().Texts())
                 QVERIFY2(m.find(usertext::Difference(1)) == std::string::npos, m.c_str());
             QCOMPARE(Engine().Opt.DirFileSize, static_cast<Flag>(keep ? 0 : 1));
             // the file options entered stay in force in a directory comparison
@@ -516,7 +517,7 @@ private slots:
             Engine().Opt.DirFileSize = 1;
             f.w->ComparePage(MessageList::Dirs);
             bool sized = false;
-            for (const std::string& m : f.w->lstMsgD->Items().Texts())
+            for (const std::string& m : Probe(*f.w).lstMsgD->Items().Texts())
                 sized = sized || m.find(usertext::Difference(1)) != std::string::npos;
             QVERIFY(sized);
         }
@@ -526,7 +527,7 @@ private slots:
     void settingsModeKeepsAllAndRelaysTheWindow() {
         PrefFixture f;
         f.StartWithPair();
-        const QRect stacked = f.w->grdFile2->geometry();
+        const QRect stacked = Probe(*f.w).grdFile2->geometry();
         f.ui.NextModal([](kvui::FormBase& form) {
             auto& p = static_cast<TfmPref&>(form);
             p.cbToolbar->setChecked(false);
@@ -544,9 +545,10 @@ private slots:
         QCOMPARE(o.ToLin1, 10);
         QCOMPARE(o.DirFileAttributes, Flag{0});
         QVERIFY(f.ui.MessageTexts().empty());
-        QVERIFY(!f.w->pnlTools->isVisible());
-        QVERIFY(f.w->grdFile2->geometry() != stacked);
-        QCOMPARE(f.w->grdFile2->geometry().top(), f.w->grdFile1->geometry().top()); // side by side
+        QVERIFY(!Probe(*f.w).pnlTools->isVisible());
+        QVERIFY(Probe(*f.w).grdFile2->geometry() != stacked);
+        QCOMPARE(Probe(*f.w).grdFile2->geometry().top(),
+                 Probe(*f.w).grdFile1->geometry().top()); // side by side
         // nothing compared
         QCOMPARE(f.Messages().front(), Unequal(2));
     }
@@ -1244,7 +1246,7 @@ private slots:
             if (r.kind == Record::Colour) offered.push_back(r.typeIndex);
         QCOMPARE(offered, (std::vector<int>{0, 0x123456}));
         // the lists take the colours only when the form is confirmed
-        QCOMPARE(f.w->lstMsgF->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(Probe(*f.w).lstMsgF->palette().color(QPalette::Text), QColor(Qt::black));
 
         // the close button takes nothing either
         f.ui.NextColour(0x00FF00);
@@ -1316,4 +1318,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPref)
+#include "support/WindowProbe.h"
 #include "tst_Pref.moc"

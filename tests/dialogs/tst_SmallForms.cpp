@@ -72,7 +72,7 @@ private slots:
                 captions.push_back(l->text().toStdString());
             m.btnOK->click();
         });
-        f.w->m604->trigger();
+        Probe(*f.w).m604->trigger();
         QCOMPARE(f.ui.Records().back().text, std::string("fmMemForm"));
         QCOMPARE(shown,
                  (std::vector<std::string>{"16777216 KB", "8388608 KB", "50  %", "18874368 KB", "9437184 KB",
@@ -101,9 +101,9 @@ private slots:
                 result = about.result();
             });
             if (i == 0)
-                f.w->m603->trigger();
+                Probe(*f.w).m603->trigger();
             else
-                f.w->ToolN1->click();
+                Probe(*f.w).ToolN1->click();
             QCOMPARE(f.ui.Records().back().text, std::string("fmAbout"));
             QCOMPARE(result, int(QDialog::Accepted));
         }
@@ -139,7 +139,7 @@ private slots:
             }
             stillOpen = about.isVisible();
         });
-        f.w->m603->trigger();
+        Probe(*f.w).m603->trigger();
         const std::string target = std::string("mailto:") + SupportAddress();
         QVERIFY(!stillOpen);
         std::vector<std::string> targets;
@@ -155,4 +155,5 @@ private slots:
 };
 
 QTEST_MAIN(TestSmallForms)
+#include "support/WindowProbe.h"
 #include "tst_SmallForms.moc"

@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "dialogs/InlineEditor.h"
+#include "dialogs/MainWindowState.h"
 #include "dialogs/Pref.h"
 #include "engine/FuncBox.h"
-#include "dialogs/MainWindowState.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MessageList.h"
 #include "platform/qt/PaneLabel.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/qt/ScriptedUserInteraction.h"
+#include "support/WindowProbe.h"
 
 struct WindowFixture {
     QTemporaryDir dir;
@@ -61,8 +62,8 @@ struct WindowFixture {
         w->OpenCommandLine(params);
     }
 
-    std::string Status() const { return w->stsPanels[1]->text().toStdString(); }
-    std::vector<std::string> Messages() const { return w->lstMsgF->Items().Texts(); }
+    std::string Status() const { return Probe(*w).stsPanels[1]->text().toStdString(); }
+    std::vector<std::string> Messages() const { return Probe(*w).lstMsgF->Items().Texts(); }
     static bool On(const QObject* item) { return TfmTrelitm::IsOn(item); }
 };
 

@@ -204,7 +204,7 @@ private slots:
             QCOMPARE(b->toolTip(), QString::fromUtf8(row.hint));
             QVERIFY2(b->isEnabled() == row.onAtStart, row.name);
         }
-        const QList<QAction*> popup = f.w->mnuPopup->actions();
+        const QList<QAction*> popup = Probe(*f.w).mnuPopup->actions();
         QStringList captions;
         for (QAction* a : popup)
             captions << a->text();
@@ -252,29 +252,31 @@ private slots:
             f.Write("T2/y.txt", "y");
             if (c.panes >= 1) {
                 e.DirPath[1] = f.Path("T1");
-                w.Dirs().ListDirectory(w.grdDir1, w.lblDir1, 1, f.Path("T1"), w.Dirs().fcHandler1);
+                w.Dirs().ListDirectory(Probe(w).grdDir1, Probe(w).lblDir1, 1, f.Path("T1"),
+                                       w.Dirs().fcHandler1);
             }
             if (c.panes == 2) {
                 e.DirPath[2] = f.Path("T2");
-                w.Dirs().ListDirectory(w.grdDir2, w.lblDir2, 2, f.Path("T2"), w.Dirs().fcHandler2);
+                w.Dirs().ListDirectory(Probe(w).grdDir2, Probe(w).lblDir2, 2, f.Path("T2"),
+                                       w.Dirs().fcHandler2);
             }
-            w.pcMain->setCurrentWidget(w.tsDir);
+            Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         }
         QCOMPARE(e.DirPageActive, Flag(c.dirPage ? 1 : 0));
         // the state an edit or a file operation leaves
         (c.dirPage ? e.DirsCompareCurrent : e.FilesCompareCurrent) = c.stale ? 0 : 1;
-        TfmTrelitm::SetOn(c.dirPage ? w.m809 : w.m309, c.command);
+        TfmTrelitm::SetOn(c.dirPage ? Probe(w).m809 : Probe(w).m309, c.command);
         const MessageList list = c.dirPage ? MessageList::Dirs : MessageList::Files;
         w.AppendMessage(list, kMarker);
-        MessageListView* lst = c.dirPage ? w.lstMsgD : w.lstMsgF;
+        MessageListView* lst = c.dirPage ? Probe(w).lstMsgD : Probe(w).lstMsgF;
         lst->Model().Publish();
 
-        kvgrid::GridView* g1 = c.dirPage ? w.grdDir1 : w.grdFile1;
-        kvgrid::GridView* g2 = c.dirPage ? w.grdDir2 : w.grdFile2;
+        kvgrid::GridView* g1 = c.dirPage ? Probe(w).grdDir1 : Probe(w).grdFile1;
+        kvgrid::GridView* g2 = c.dirPage ? Probe(w).grdDir2 : Probe(w).grdFile2;
         QWidget* target = nullptr;
         switch (c.where) {
         case Where::TabBar:
-            target = w.pcMain->tabBar();
+            target = Probe(w).pcMain->tabBar();
             break;
         case Where::Window:
             target = &w;
@@ -322,7 +324,7 @@ private slots:
         f.Start({f.Write("a.txt", kFileA)});
         TfmTrelitm& w = *f.w;
         QGuiApplication::clipboard()->setText(QStringLiteral("Zwischenablage"));
-        kvgrid::GridView* g = w.grdFile1;
+        kvgrid::GridView* g = Probe(w).grdFile1;
         g->setFocus();
         QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
         QWidget* target = g;
@@ -351,7 +353,7 @@ private slots:
         f.Start({a});
         TfmTrelitm& w = *f.w;
         w.activateWindow();
-        kvgrid::GridView* g = w.grdFile1;
+        kvgrid::GridView* g = Probe(w).grdFile1;
         g->setFocus();
         QTest::keyClick(g, Qt::Key_F2);
         QVERIFY(g->IsEditing());
@@ -375,14 +377,14 @@ private slots:
         TfmTrelitm& w = *f.w;
         Engine().FilesCompareCurrent = 0;
         w.ShowStatus(StatusState::Busy, 31);
-        w.m101->trigger();
-        w.m107->trigger();
-        w.Tool11->click();
-        w.Tool1->click();
-        w.m601->trigger();
-        QTest::keyClick(w.grdFile1, Qt::Key_F9);
+        Probe(w).m101->trigger();
+        Probe(w).m107->trigger();
+        Probe(w).Tool11->click();
+        Probe(w).Tool1->click();
+        Probe(w).m601->trigger();
+        QTest::keyClick(Probe(w).grdFile1, Qt::Key_F9);
         QTest::keyClick(&w, Qt::Key_F9);
-        QTest::keyClick(w.lstMsgF, Qt::Key_F9);
+        QTest::keyClick(Probe(w).lstMsgF, Qt::Key_F9);
         QVERIFY(f.ui.Records().empty());
         QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
@@ -397,25 +399,25 @@ private slots:
         TfmTrelitm& w = *f.w;
         using R = kvui::ScriptedUserInteraction::Record;
         f.ui.NextFile(std::nullopt);
-        w.Tool1->click();
+        Probe(w).Tool1->click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
         f.ui.NextFile(std::nullopt);
-        w.Tool2->click();
+        Probe(w).Tool2->click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
 
         // an edited file: Tool11 asks, Cancel keeps both files
         Engine().FileEdited[1] = 1;
         f.ui.Answers({kvui::Answer::Cancel});
-        w.Tool11->click();
+        Probe(w).Tool11->click();
         QCOMPARE(f.ui.Records().back().kind, R::Message);
         QCOMPARE(f.ui.Records().back().buttons, kvui::Buttons::YesNoCancel);
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
         QCOMPARE(Engine().FileLoaded[2], Flag{1});
 
-        w.pcMain->setCurrentWidget(w.tsDir);
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         f.ui.Clear();
-        w.Tool1->click();
-        w.Tool2->click();
+        Probe(w).Tool1->click();
+        Probe(w).Tool2->click();
         QCOMPARE(f.ui.Records().size(), size_t(2));
         for (const R& r : f.ui.Records()) {
             QCOMPARE(r.kind, R::Modal);
@@ -456,21 +458,21 @@ private slots:
         e.FileEdited[1] = e.FileEdited[2] = 1;
         e.FilesCompareCurrent = 0;
         w.AppendMessage(MessageList::Files, kMarker);
-        w.lstMsgF->Model().Publish();
+        Probe(w).lstMsgF->Model().Publish();
         f.ui.Clear();
         auto* tool = w.findChild<QToolButton*>(button);
         QVERIFY(tool && tool->isEnabled());
         if (reaches == QLatin1String("asked")) f.ui.Answers({kvui::Answer::Cancel});
         if (reaches == QLatin1String("printed")) {
             f.ui.NextPrint(true);
-            w.m111->trigger(); // the dialog's choice, which the buttons use again
+            Probe(w).m111->trigger(); // the dialog's choice, which the buttons use again
             f.ui.recorder.Reset();
         }
         tool->click();
         QApplication::processEvents();
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
-        const std::vector<std::string> items = w.lstMsgF->Items().Texts();
+        const std::vector<std::string> items = Probe(w).lstMsgF->Items().Texts();
         const bool markerGone = std::find(items.begin(), items.end(), kMarker) == items.end();
         if (reaches.startsWith(QLatin1String("saved:"))) {
             const std::string path = reaches.endsWith(QLatin1Char('1')) ? a : b;
@@ -493,7 +495,7 @@ private slots:
             QVERIFY(markerGone);
             QCOMPARE(e.FilesCompareCurrent, Flag{1});
         } else if (reaches == QLatin1String("unmarked")) {
-            QVERIFY(w.grdFile1->State().RowStyle(2) == nullptr);
+            QVERIFY(Probe(w).grdFile1->State().RowStyle(2) == nullptr);
         } else if (reaches == QLatin1String("asked")) {
             // the save question for file 1; Cancel keeps everything
             QCOMPARE(rec.back().kind, R::Message);
@@ -514,25 +516,26 @@ private slots:
         EngineState& e = Engine();
         QCOMPARE(e.FileData[0].Count(), int64_t{5});
         QVERIFY(e.FileData[0].Placeholder(1));
-        w.pcMain->setCurrentWidget(w.tsDir);
-        w.m403->trigger();
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
+        Probe(w).m403->trigger();
         QCOMPARE(e.FileData[0].Count(), int64_t{5}); // the file page is not shown: untouched
-        w.pcMain->setCurrentWidget(w.tsFile);
-        w.m403->trigger();
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsFile);
+        Probe(w).m403->trigger();
         QCOMPARE(e.FileData[0].Count(), int64_t{4});
-        QVERIFY(w.grdFile1->State().RowStyle(2) == nullptr);
+        QVERIFY(Probe(w).grdFile1->State().RowStyle(2) == nullptr);
 
         // again, with text typed into the placeholder: it is a line of the file now
-        w.m107->trigger();
+        Probe(w).m107->trigger();
         f.ui.Answers({kvui::Answer::No});
         w.OpenCommandLine({a, b});
         QVERIFY(e.FileData[0].Placeholder(1));
         e.FileData[0].SetText(1, "typed");
-        w.Tool9A->click();
+        Probe(w).Tool9A->click();
         QCOMPARE(e.FileData[0].Count(), int64_t{5});
         QCOMPARE(std::string(e.FileData[0].Text(1)), std::string("typed"));
     }
 };
 
 QTEST_MAIN(TestCommandSet)
+#include "support/WindowProbe.h"
 #include "tst_CommandSet.moc"

@@ -68,9 +68,9 @@ struct DirFixture : WindowFixture {
     void ListPath(int pane, const std::string& d) {
         Engine().DirPath[pane] = d;
         if (pane == 1)
-            w->Dirs().ListDirectory(w->grdDir1, w->lblDir1, 1, d, w->Dirs().fcHandler1);
+            w->Dirs().ListDirectory(Probe(*w).grdDir1, Probe(*w).lblDir1, 1, d, w->Dirs().fcHandler1);
         else
-            w->Dirs().ListDirectory(w->grdDir2, w->lblDir2, 2, d, w->Dirs().fcHandler2);
+            w->Dirs().ListDirectory(Probe(*w).grdDir2, Probe(*w).lblDir2, 2, d, w->Dirs().fcHandler2);
     }
     // The target dialog's next answer: OK on d.
     void Target(const std::string& d) {
@@ -80,7 +80,7 @@ struct DirFixture : WindowFixture {
             tgt.cmdOK->click();
         });
     }
-    kvgrid::GridView* Grid(int pane) const { return pane == 1 ? w->grdDir1 : w->grdDir2; }
+    kvgrid::GridView* Grid(int pane) const { return pane == 1 ? Probe(*w).grdDir1 : Probe(*w).grdDir2; }
     // Focuses the pane's grid on the row (1-based) that holds name.
     void Pick(int pane, const std::string& name) {
         const int64_t row = Row(pane, name);
@@ -95,7 +95,7 @@ struct DirFixture : WindowFixture {
         return 0;
     }
     bool Listed(int pane, const std::string& name) const { return Row(pane, name) > 0; }
-    std::vector<std::string> DirMessages() const { return w->lstMsgD->Items().Texts(); }
+    std::vector<std::string> DirMessages() const { return Probe(*w).lstMsgD->Items().Texts(); }
     static bool Exists(const std::string& p) {
         struct stat st {};
         return ::lstat(p.c_str(), &st) == 0;
@@ -105,12 +105,13 @@ struct DirFixture : WindowFixture {
 // The enabled state of the directory page's commands, in this order.
 std::vector<bool> DirCommands(const TfmTrelitm& w) {
     std::vector<bool> on;
-    for (const QObject* item : {static_cast<const QObject*>(w.m807), static_cast<const QObject*>(w.Tool11),
-                                static_cast<const QObject*>(w.m811), static_cast<const QObject*>(w.Tool5),
-                                static_cast<const QObject*>(w.m812), static_cast<const QObject*>(w.Tool6),
-                                static_cast<const QObject*>(w.m809), static_cast<const QObject*>(w.Tool9),
-                                static_cast<const QObject*>(w.m207), static_cast<const QObject*>(w.m211),
-                                static_cast<const QObject*>(w.Tool8)})
+    for (const QObject* item :
+         {static_cast<const QObject*>(Probe(w).m807), static_cast<const QObject*>(Probe(w).Tool11),
+          static_cast<const QObject*>(Probe(w).m811), static_cast<const QObject*>(Probe(w).Tool5),
+          static_cast<const QObject*>(Probe(w).m812), static_cast<const QObject*>(Probe(w).Tool6),
+          static_cast<const QObject*>(Probe(w).m809), static_cast<const QObject*>(Probe(w).Tool9),
+          static_cast<const QObject*>(Probe(w).m207), static_cast<const QObject*>(Probe(w).m211),
+          static_cast<const QObject*>(Probe(w).Tool8)})
         on.push_back(TfmTrelitm::IsOn(item));
     return on;
 }
@@ -131,14 +132,14 @@ private slots:
         f.File("T1/sub/s.txt");
         f.File("T2/sub/s.txt");
         f.ListVia(1, t1);
-        QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
+        QCOMPARE(Probe(*f.w).lblDir1->Caption(), t1 + "/*.*");
         QCOMPARE(Engine().Dir.DirLoaded[1], Flag(1));
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1}));
         QVERIFY(f.DirMessages().empty());
-        QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
+        QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsDir);
 
         f.ListVia(2, t2);
-        QCOMPARE(f.w->lblDir2->Caption(), t2 + "/*.*");
+        QCOMPARE(Probe(*f.w).lblDir2->Caption(), t2 + "/*.*");
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         const std::vector<std::string> expected = {"Vergleiche " + t1 + "/ mit " + t2 + "/",
                                                    "a.txt" + kOnly + t1 + "/",
@@ -147,28 +148,28 @@ private slots:
                                                    "",
                                                    "Vergleiche /sub mit /sub"};
         QCOMPARE(f.DirMessages(), expected);
-        QAbstractItemModel& model = f.w->lstMsgD->Model();
+        QAbstractItemModel& model = Probe(*f.w).lstMsgD->Model();
         for (int i = 0; i < model.rowCount(); ++i) {
             const bool bold = model.data(model.index(i, 0), Qt::FontRole).value<QFont>().bold();
             QCOMPARE(bold, expected[static_cast<size_t>(i)].rfind("Vergleiche ", 0) == 0);
         }
-        QVERIFY(f.w->grdDir1->State().RowStyle(f.Row(1, "a.txt")) != nullptr);
-        QVERIFY(f.w->grdDir2->State().RowStyle(f.Row(2, "c.txt")) != nullptr);
-        QVERIFY(f.On(f.w->m808));
+        QVERIFY(Probe(*f.w).grdDir1->State().RowStyle(f.Row(1, "a.txt")) != nullptr);
+        QVERIFY(Probe(*f.w).grdDir2->State().RowStyle(f.Row(2, "c.txt")) != nullptr);
+        QVERIFY(f.On(Probe(*f.w).m808));
         QCOMPARE(f.Status(), std::string("Bereit"));
         QVERIFY(!f.ui.AnyUnexpected());
 
         // closing with a file on the file page keeps the toolbar's shared buttons and the find items
         const std::string file = f.Write("file.txt", kFileA);
-        f.w->Files().LoadFileIntoGrid(f.w->grdFile1, f.w->lblFile1, 1, file);
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        f.w->Files().LoadFileIntoGrid(Probe(*f.w).grdFile1, Probe(*f.w).lblFile1, 1, file);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         f.w->Dirs().CloseDirectories();
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}));
-        QCOMPARE(f.w->lblDir1->Caption(), usertext::NoDirs);
-        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
+        QCOMPARE(Probe(*f.w).lblDir1->Caption(), usertext::NoDirs);
+        QCOMPARE(Probe(*f.w).lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.DirMessages().empty());
-        QVERIFY(!f.On(f.w->m808));
-        QCOMPARE(f.w->grdDir1->State().StyledRowCount(), size_t(0));
+        QVERIFY(!f.On(Probe(*f.w).m808));
+        QCOMPARE(Probe(*f.w).grdDir1->State().StyledRowCount(), size_t(0));
 
         // and without one everything goes
         f.w->Files().CloseFiles(false);
@@ -185,10 +186,10 @@ private slots:
         f.ListVia(1, t1);
         f.ui.NextModal([](kvui::FormBase& form) { static_cast<TfmDirSel&>(form).CancelBitBtn->click(); });
         f.w->Dirs().m801Click();
-        QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
+        QCOMPARE(Probe(*f.w).lblDir1->Caption(), t1 + "/*.*");
         QVERIFY(f.Listed(1, "a.txt"));
         f.w->Dirs().m802Click(); // no step: cancelled as well
-        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
+        QCOMPARE(Probe(*f.w).lblDir2->Caption(), usertext::NoDirs);
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
     }
 
@@ -200,19 +201,19 @@ private slots:
         f.File("T2/a.txt");
         f.ListVia(1, t1);
         f.ListVia(2, t2);
-        QVERIFY(f.On(f.w->m809));
+        QVERIFY(f.On(Probe(*f.w).m809));
         f.ListVia(2, t2, "*.none");
         QCOMPARE(f.ui.MessageTexts().back(), std::string(kNoEntries));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
         QCOMPARE(Engine().Dir.LastDirRowIndex[2], int64_t(-1));
         QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
-        QCOMPARE(f.w->lblDir2->Caption(), usertext::NoDirs);
+        QCOMPARE(Probe(*f.w).lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.Listed(1, "a.txt"));
-        QCOMPARE(f.w->lblDir1->Caption(), t1 + "/*.*");
+        QCOMPARE(Probe(*f.w).lblDir1->Caption(), t1 + "/*.*");
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1}));
         // F9 and the compare button have nothing to compare
         Engine().DirsCompareCurrent = 0;
-        QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
+        QTest::keyClick(Probe(*f.w).lstMsgD, Qt::Key_F9);
         f.w->Tool9Click();
         QVERIFY(f.DirMessages().empty());
     }
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(Main().AutoCompareDirsRequest, Flag(0));
         if (compared) {
             QCOMPARE(f.DirMessages().front(), "Vergleiche " + f.Path("T1/") + " mit " + f.Path("T2/"));
-            QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
+            QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsDir);
         }
     }
 
@@ -316,7 +317,7 @@ private slots:
         for (Answer no : {Answer::No, Answer::Cancel}) {
             f.Pick(1, "a.txt");
             f.ui.Answers({no});
-            QTest::keyClick(f.w->grdDir1, Qt::Key_Delete);
+            QTest::keyClick(Probe(*f.w).grdDir1, Qt::Key_Delete);
             QVERIFY(DirFixture::Exists(a));
             QCOMPARE(f.Status(), status);
         }
@@ -341,8 +342,8 @@ private slots:
         QCOMPARE(f.Status(), std::string("Bereit"));
 
         // the head and total rows are never deleted
-        f.w->grdDir1->SelectRow(1);
-        QTest::keyClick(f.w->grdDir1, Qt::Key_Delete);
+        Probe(*f.w).grdDir1->SelectRow(1);
+        QTest::keyClick(Probe(*f.w).grdDir1, Qt::Key_Delete);
         QCOMPARE(f.ui.PendingAnswers(), size_t(0));
         QVERIFY(!f.ui.AnyUnexpected());
     }
@@ -540,9 +541,9 @@ private slots:
             f.w->Dirs().mp3Click();
         } else if (op == "rename") {
             f.w->Dirs().mp4Click();
-            QVERIFY(f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
-            f.w->grdDir1->Editor()->setText(QStringLiteral("g.txt"));
-            f.w->grdDir1->CommitEdit();
+            QVERIFY(Probe(*f.w).grdDir1->StartEdit(3, Probe(*f.w).grdDir1->State().CurrentDataRow()));
+            Probe(*f.w).grdDir1->Editor()->setText(QStringLiteral("g.txt"));
+            Probe(*f.w).grdDir1->CommitEdit();
         } else {
             f.Target(f.Path(target.toStdString()));
             op == "move" ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
@@ -571,11 +572,11 @@ private slots:
         f.ListVia(2, f.Path("B"));
         QCOMPARE(Engine().DirsCompareCurrent, Flag(1));
         const int64_t marked = f.Row(1, "f003.txt");
-        QVERIFY(f.w->grdDir1->State().RowStyle(marked) != nullptr);
-        f.w->grdDir2->SelectRow(f.Row(2, "f040.txt"));
+        QVERIFY(Probe(*f.w).grdDir1->State().RowStyle(marked) != nullptr);
+        Probe(*f.w).grdDir2->SelectRow(f.Row(2, "f040.txt"));
         {
             const AutoscrollOff still;
-            f.w->grdDir2->SetTopRow(30);
+            Probe(*f.w).grdDir2->SetTopRow(30);
         }
         struct Case {
             const char* what;
@@ -586,22 +587,22 @@ private slots:
                               {"move out of pane 1", true, true}};
         for (const Case& c : cases) {
             f.Pick(1, c.move ? "f060.txt" : "f061.txt");
-            const int64_t top1 = f.w->grdDir1->State().TopRow();
-            const int64_t current1 = f.w->grdDir1->State().CurrentDataRow();
-            const int64_t top2 = f.w->grdDir2->State().TopRow(); // the pick scrolled both
+            const int64_t top1 = Probe(*f.w).grdDir1->State().TopRow();
+            const int64_t current1 = Probe(*f.w).grdDir1->State().CurrentDataRow();
+            const int64_t top2 = Probe(*f.w).grdDir2->State().TopRow(); // the pick scrolled both
             f.Target(f.Path("C"));
             c.move ? f.w->Dirs().mp1Click() : f.w->Dirs().mp2Click();
-            QVERIFY2(f.w->grdDir2->State().TopRow() == top2, c.what);
-            QVERIFY2(f.w->grdDir2->State().CurrentDataRow() == f.Row(2, "f040.txt"), c.what);
-            QVERIFY2(f.w->grdDir2->State().RowStyle(f.Row(2, "f003.txt")) != nullptr, c.what);
+            QVERIFY2(Probe(*f.w).grdDir2->State().TopRow() == top2, c.what);
+            QVERIFY2(Probe(*f.w).grdDir2->State().CurrentDataRow() == f.Row(2, "f040.txt"), c.what);
+            QVERIFY2(Probe(*f.w).grdDir2->State().RowStyle(f.Row(2, "f003.txt")) != nullptr, c.what);
             if (!c.relist1) {
-                QVERIFY2(f.w->grdDir1->State().TopRow() == top1, c.what);
-                QVERIFY2(f.w->grdDir1->State().CurrentDataRow() == current1, c.what);
-                QVERIFY2(f.w->grdDir1->State().RowStyle(marked) != nullptr, c.what);
+                QVERIFY2(Probe(*f.w).grdDir1->State().TopRow() == top1, c.what);
+                QVERIFY2(Probe(*f.w).grdDir1->State().CurrentDataRow() == current1, c.what);
+                QVERIFY2(Probe(*f.w).grdDir1->State().RowStyle(marked) != nullptr, c.what);
             } else {
                 QVERIFY2(!f.Listed(1, "f060.txt"), c.what);
-                for (int64_t r = 1; r <= f.w->grdDir1->State().Rows(); ++r)
-                    QVERIFY2(f.w->grdDir1->State().RowStyle(r) == nullptr, c.what);
+                for (int64_t r = 1; r <= Probe(*f.w).grdDir1->State().Rows(); ++r)
+                    QVERIFY2(Probe(*f.w).grdDir1->State().RowStyle(r) == nullptr, c.what);
             }
             QVERIFY2(f.Status() == "Bereit - mit F9 den Vergleich aktualisieren", f.Status().c_str());
         }
@@ -666,7 +667,7 @@ private slots:
         f.Pick(1, "a.txt");
         f.w->Dirs().mp4Click();
         QCOMPARE(Main().RenameMode, Flag(1));
-        kvgrid::GridView* g = f.w->grdDir1;
+        kvgrid::GridView* g = Probe(*f.w).grdDir1;
         const int64_t row = g->State().CurrentDataRow();
         QVERIFY(g->StartEdit(3, row));
         g->Editor()->setText(typed);
@@ -692,7 +693,7 @@ private slots:
         const std::string a = f.File("T1/a.txt");
         f.File("T1/b.txt");
         f.ListVia(1, t1);
-        kvgrid::GridView* g = f.w->grdDir1;
+        kvgrid::GridView* g = Probe(*f.w).grdDir1;
         f.Pick(1, "a.txt");
         const int64_t row = g->State().CurrentDataRow();
         QVERIFY(!g->StartEdit(3, row)); // no edit before the rename is armed
@@ -732,7 +733,7 @@ private slots:
         f.ListVia(1, t1);
         f.Pick(1, raw);
         f.w->Dirs().mp4Click();
-        kvgrid::GridView* g = f.w->grdDir1;
+        kvgrid::GridView* g = Probe(*f.w).grdDir1;
         const int64_t row = g->State().CurrentDataRow();
         QVERIFY(g->StartEdit(3, row));
         if (edited) {
@@ -765,7 +766,7 @@ private slots:
         f.Pick(1, "a.txt");
         f.w->Dirs().mp4Click();
         QCOMPARE(Main().RenameMode, Flag(1));
-        kvgrid::GridView* g2 = f.w->grdDir2;
+        kvgrid::GridView* g2 = Probe(*f.w).grdDir2;
         const int64_t row2 = g2->State().CurrentDataRow();
         const bool started = g2->StartEdit(3, row2);
         if (started) {
@@ -779,7 +780,7 @@ private slots:
         QCOMPARE(DirFixture::Read(a2), std::string("2"));
         QVERIFY(!DirFixture::Exists(f.Path("T1/neu.txt")) && !DirFixture::Exists(f.Path("T2/neu.txt")));
         // the rename armed on pane 1 is gone too
-        QVERIFY(!f.w->grdDir1->StartEdit(3, f.w->grdDir1->State().CurrentDataRow()));
+        QVERIFY(!Probe(*f.w).grdDir1->StartEdit(3, Probe(*f.w).grdDir1->State().CurrentDataRow()));
     }
 
     void thePopupActsOnTheGridAndRowItWasOpenedOn() {
@@ -792,18 +793,19 @@ private slots:
         f.ListVia(2, t2);
         auto items = [&] {
             std::vector<bool> on;
-            for (const QAction* a : {f.w->mp0->menuAction(), f.w->mp1, f.w->mp2, f.w->mp3, f.w->mp4})
+            for (const QAction* a : {Probe(*f.w).mp0->menuAction(), Probe(*f.w).mp1, Probe(*f.w).mp2,
+                                     Probe(*f.w).mp3, Probe(*f.w).mp4})
                 on.push_back(a->isEnabled());
             return on;
         };
         const std::vector<bool> all(5, true), none(5, false);
         // nothing focused
-        f.w->lstMsgD->setFocus();
+        Probe(*f.w).lstMsgD->setFocus();
         f.w->Dirs().mnuPopupPopup();
         QCOMPARE(items(), none);
         // a right click on grid 2 while grid 1 has the focus: grid 2 and the row pointed at
         f.Pick(1, "a.txt");
-        kvgrid::GridView* g2 = f.w->grdDir2;
+        kvgrid::GridView* g2 = Probe(*f.w).grdDir2;
         struct Case {
             std::string name; // the row's name; "" for the total row
             bool on;
@@ -816,12 +818,12 @@ private slots:
             QCOMPARE(f.w->focusWidget(), static_cast<QWidget*>(g2));
             QCOMPARE(g2->State().CurrentDataRow(), row);
             QCOMPARE(items(), c.on ? all : none);
-            f.w->mnuPopup->hide();
+            Probe(*f.w).mnuPopup->hide();
         }
         const int64_t total = Engine().Dir.LastDirRowIndex[2] + 1;
         f.w->Dirs().DirPopupRequested(g2, g2->CellRect(3, total).center());
         QCOMPARE(items(), none);
-        f.w->mnuPopup->hide();
+        Probe(*f.w).mnuPopup->hide();
         QCOMPARE(g2->State().CurrentDataRow(), total);
     }
 
@@ -831,7 +833,7 @@ private slots:
         const std::string t1 = f.Dir("T1");
         f.File("T1/a.txt");
         using R = kvui::ScriptedUserInteraction::Record;
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         f.ui.NextModal([&](kvui::FormBase& form) {
             auto& sel = static_cast<TfmDirSel&>(form);
             QVERIFY(sel.DirectoryListBox->SetDirectory(t1));
@@ -845,7 +847,7 @@ private slots:
         QCOMPARE(Engine().DirPageActive, Flag(1));
         f.w->Tool11Click();
         QCOMPARE(Engine().Dir.DirLoaded[1], Flag(0));
-        f.w->pcMain->setCurrentWidget(f.w->tsFile);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsFile);
         f.w->Tool1Click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
     }
@@ -858,7 +860,7 @@ private slots:
         f.File("T1/sub/c");
         const std::string batch = f.Path("batch.txt");
         f.Start({t1 + "/", t2 + "/"});
-        QVERIFY(f.On(f.w->m808));
+        QVERIFY(f.On(Probe(*f.w).m808));
         f.ui.NextFile(f.Path("Directory-Discrepancies"), 3);
         f.w->Dirs().m808Click();
         QCOMPARE(f.ui.Records().back().text, std::string("Directory-Discrepancies.txt"));
@@ -885,14 +887,14 @@ private slots:
         f.File("T1/x.txt");
         f.File("T2/a.txt");
         // at start: nothing stale, nothing listed
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         QTest::keyClick(f.w.get(), Qt::Key_F9);
         QVERIFY(f.DirMessages().empty());
         // one pane listed and a stale flag: still nothing to compare
         f.ListVia(1, t1);
         Engine().DirsCompareCurrent = 0;
-        QTest::keyClick(f.w->grdDir1, Qt::Key_F9);
-        QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
+        QTest::keyClick(Probe(*f.w).grdDir1, Qt::Key_F9);
+        QTest::keyClick(Probe(*f.w).lstMsgD, Qt::Key_F9);
         QVERIFY(f.DirMessages().empty());
         f.ListVia(2, t2);
         const std::vector<std::string> before = f.DirMessages();
@@ -902,11 +904,11 @@ private slots:
         f.ui.Answers({Answer::Yes});
         f.w->Dirs().mp3Click();
         QCOMPARE(f.DirMessages(), before); // the marks stay until F9
-        QTest::keyClick(f.w->lstMsgD, Qt::Key_F9);
+        QTest::keyClick(Probe(*f.w).lstMsgD, Qt::Key_F9);
         QCOMPARE(f.DirMessages(), (std::vector<std::string>{before[0], usertext::NoDifferences}));
         // a current comparison is not repeated
-        f.w->lstMsgD->Model().Clear();
-        QTest::keyClick(f.w->grdDir1, Qt::Key_F9);
+        Probe(*f.w).lstMsgD->Model().Clear();
+        QTest::keyClick(Probe(*f.w).grdDir1, Qt::Key_F9);
         QVERIFY(f.DirMessages().empty());
     }
 
@@ -939,7 +941,7 @@ private slots:
         QVERIFY(!DirPage::DirListingRuns());
         QVERIFY(f.Listed(1, "f"));
         QVERIFY(f.Listed(2, "a"));
-        QCOMPARE(f.w->lblDir2->Caption(), t2 + "/*.*");
+        QCOMPARE(Probe(*f.w).lblDir2->Caption(), t2 + "/*.*");
         QCOMPARE(Main().RenameMode, Flag(0));
         QVERIFY(f.ui.Records().size() == 1 &&
                 f.ui.Records()[0].kind == kvui::ScriptedUserInteraction::Record::Modal);
@@ -973,11 +975,11 @@ private slots:
                           : row == "head"                ? 1
                                                          : Engine().Dir.LastDirRowIndex[1] + 1;
         f.ui.Answers({Answer::Yes});
-        f.w->grdDir1->onDblClickCell(row == "size" ? 2 : 3, r);
+        Probe(*f.w).grdDir1->onDblClickCell(row == "size" ? 2 : 3, r);
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
         if (expect == "load" || expect == "ask") {
-            QCOMPARE(f.w->lblFile1->Caption(), deep);
+            QCOMPARE(Probe(*f.w).lblFile1->Caption(), deep);
             QCOMPARE(Engine().FileLoaded[1], Flag(1));
             if (expect == "ask") {
                 QCOMPARE(rec.back().text, std::string("deep.txt : Laden für Vergleich?"));
@@ -1007,13 +1009,13 @@ private slots:
         QCOMPARE(f.ui.Records().back().kind, R::Editor);
         f.w->Dirs().smp3Click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenTarget);
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         f.Pick(2, "b.txt");
         f.w->Dirs().smp1Click();
-        QCOMPARE(f.w->lblFile2->Caption(), b);
+        QCOMPARE(Probe(*f.w).lblFile2->Caption(), b);
         // the desktop is not asked about a file that is gone
         ::unlink(b.c_str());
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         f.Pick(2, "b.txt");
         const size_t before = f.ui.Records().size();
         f.w->Dirs().smp3Click();
@@ -1063,4 +1065,5 @@ private slots:
 };
 
 QTEST_MAIN(tst_DirPage)
+#include "support/WindowProbe.h"
 #include "tst_DirPage.moc"

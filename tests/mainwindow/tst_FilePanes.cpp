@@ -16,7 +16,7 @@ private slots:
         const std::string a = f.Write("a.txt", "a\tb\r\nx\x1by\r\nc\r\n");
         const std::string b = f.Write("b.txt", "a\tb\r\nx\x1by\r\nc\r\n");
         f.Start({a, b});
-        kvgrid::GridView* g = f.w->grdFile1;
+        kvgrid::GridView* g = Probe(*f.w).grdFile1;
         const EngineState& e = Engine();
         QCOMPARE(f.Status(), std::string("Bereit"));
         g->State().SetCurrentDataRow(1);
@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
         QCOMPARE(e.MaxLineLength[1], int64_t{6});
         QString shown;
-        f.w->grdFile1->onCellLoaded(3, 1, shown);
+        Probe(*f.w).grdFile1->onCellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
         QCOMPARE(e.FileEdited[1], Flag{1});
         QCOMPARE(e.FilesCompareCurrent, Flag{0});
@@ -57,7 +57,7 @@ private slots:
         const std::string a = f.Write("a.txt", "\xE4\x80\tx\ry\n\rz");
         ::chmod(a.c_str(), 0640);
         f.Start({a});
-        f.w->m104->trigger();
+        Probe(*f.w).m104->trigger();
         QCOMPARE(WindowFixture::Read(a), std::string("\xE4\x80\tx\r\ny\r\n\r\nz\r\n"));
         struct stat st {};
         ::stat(a.c_str(), &st);
@@ -147,14 +147,14 @@ private slots:
         const std::string a = f.Write("a.txt", file.toStdString());
         f.Start({a});
         if (!typed.isEmpty()) {
-            kvgrid::GridView* g = f.w->grdFile1;
+            kvgrid::GridView* g = Probe(*f.w).grdFile1;
             g->State().SetCurrentDataRow(1);
             QVERIFY(g->StartEdit(3, 1));
             g->Editor()->end(false);
             QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, typed, Qt::NoModifier);
             QTest::keyClick(g->Editor(), Qt::Key_Return);
         }
-        f.w->m104->trigger();
+        Probe(*f.w).m104->trigger();
         QCOMPARE(WindowFixture::Read(a), saved.toStdString());
     }
 
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(Engine().FileEdited[1], Flag{1});
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
-        QCOMPARE(f.w->lblFile1->Caption(), a);
+        QCOMPARE(Probe(*f.w).lblFile1->Caption(), a);
     }
 
     void saveAsAddsTheExtensionOfTheChosenType_data() {
@@ -190,15 +190,15 @@ private slots:
         WindowFixture f;
         const std::string a = f.Write("a.txt", "eins\r\n"), b = f.Write("b.txt", "zwei\r\n");
         f.Start({a, b});
-        f.w->grdFile2->setFocus();
+        Probe(*f.w).grdFile2->setFocus();
         Engine().FileEdited[2] = 1;
         f.ui.NextFile(f.Path("neu"), type);
-        f.w->m106->trigger();
+        Probe(*f.w).m106->trigger();
         QCOMPARE(WindowFixture::Read(f.Path(written.toStdString())), std::string("zwei\r\n"));
         // the dialog was preset with the loaded file and the type "Alle Dateien"
         QCOMPARE(f.ui.Records().back().text, b);
         QCOMPARE(f.ui.Records().back().typeIndex, 6);
-        QCOMPARE(f.w->lblFile2->Caption(), b);
+        QCOMPARE(Probe(*f.w).lblFile2->Caption(), b);
         QCOMPARE(Engine().FileEdited[2], Flag{0});
     }
 
@@ -208,7 +208,7 @@ private slots:
         WindowFixture f;
         const std::string a = f.Write("a.txt", "eins\r\n"), b = f.Write("b.txt", "zwei\r\n");
         f.Start({a, b});
-        kvgrid::GridView* g = f.w->grdFile2;
+        kvgrid::GridView* g = Probe(*f.w).grdFile2;
         g->setFocus();
         g->State().SetCurrentDataRow(1);
         QVERIFY(g->StartEdit(3, 1));
@@ -218,9 +218,9 @@ private slots:
         f.ui.NextFile(f.Path("neu.txt"), 1);
         // the menu opened from the keyboard: the menu bar takes the focus while it is up
         QTest::keyClick(g->Editor(), Qt::Key_D, Qt::AltModifier);
-        QTRY_VERIFY(f.w->mnuFile->isVisible());
-        f.w->mnuFile->setActiveAction(f.w->m106);
-        QTest::keyClick(f.w->mnuFile, Qt::Key_Return);
+        QTRY_VERIFY(Probe(*f.w).mnuFile->isVisible());
+        Probe(*f.w).mnuFile->setActiveAction(Probe(*f.w).m106);
+        QTest::keyClick(Probe(*f.w).mnuFile, Qt::Key_Return);
         QTRY_VERIFY(!f.ui.Records().empty());
         QVERIFY(f.ui.MessageTexts().empty());
         QCOMPARE(WindowFixture::Read(f.Path("neu.txt")), std::string("zweiX\r\n"));
@@ -232,10 +232,10 @@ private slots:
         const std::string a = f.Write("a.txt", "eins\r\n");
         const std::string other = f.Write("da.txt", "bleibt");
         f.Start({a});
-        f.w->grdFile1->setFocus();
+        Probe(*f.w).grdFile1->setFocus();
         f.ui.NextFile(other, 6);
         f.ui.Answers({kvui::Answer::No});
-        f.w->m106->trigger();
+        Probe(*f.w).m106->trigger();
         QCOMPARE(f.ui.MessageTexts(),
                  (std::vector<std::string>{other + "\r\nDatei besteht schon. Überschreiben?"}));
         QCOMPARE(WindowFixture::Read(other), std::string("bleibt"));
@@ -244,8 +244,8 @@ private slots:
     void saveAsWithoutAFocusedFileGrid() {
         WindowFixture f;
         f.Start({f.Write("a.txt", "eins\r\n")});
-        f.w->lstMsgF->setFocus();
-        f.w->m106->trigger();
+        Probe(*f.w).lstMsgF->setFocus();
+        Probe(*f.w).m106->trigger();
         QCOMPARE(f.ui.MessageTexts(),
                  (std::vector<std::string>{
                      "Bitte auf die zu sichernde Datei klicken\n\rDann Sichern Als... anwählen"}));
@@ -259,7 +259,7 @@ private slots:
         f.Start({a, b});
         // a name without an extension gets ".txt", whatever type was chosen
         f.ui.NextFile(f.Path("bericht"), 6);
-        f.w->m108->trigger();
+        Probe(*f.w).m108->trigger();
         QCOMPARE(f.ui.Records().back().text, std::string("File-Discrepancies.txt"));
         QCOMPARE(f.ui.Records().back().typeIndex, 1);
         QCOMPARE(WindowFixture::Read(f.Path("bericht.txt")),
@@ -270,7 +270,7 @@ private slots:
         f.ui.NextFile(f.Path("bericht.txt"), 1);
         f.ui.Answers({kvui::Answer::Cancel});
         f.Write("bericht.txt", "alt");
-        f.w->m108->trigger();
+        Probe(*f.w).m108->trigger();
         QCOMPARE(f.ui.MessageTexts().back(),
                  f.Path("bericht.txt") + "\r\nDatei besteht schon. Überschreiben?");
         QCOMPARE(WindowFixture::Read(f.Path("bericht.txt")), std::string("alt"));
@@ -296,9 +296,9 @@ private slots:
         Engine().FileEdited[1] = 1;
         f.ui.Answers({static_cast<kvui::Answer>(answer)});
         f.ui.NextFile(c);
-        f.w->m101->trigger();
+        Probe(*f.w).m101->trigger();
         QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a}));
-        QCOMPARE(f.w->lblFile1->Caption(), loaded ? c : a);
+        QCOMPARE(Probe(*f.w).lblFile1->Caption(), loaded ? c : a);
         QCOMPARE(Engine().FileData[0].Text(0), std::string_view(loaded ? "drei" : "EINS"));
         QCOMPARE(Engine().FileEdited[1], Flag{loaded ? Flag{0} : Flag{1}});
         QCOMPARE(WindowFixture::Read(a), oldFile.toStdString());
@@ -314,9 +314,9 @@ private slots:
         QCOMPARE(Engine().LastLineIndex[1], int64_t{3});
         QVERIFY(Engine().FileData[0].Placeholder(1));
         f.ui.NextFile(f.Write("c.txt", "z\r\n"));
-        f.w->m102->trigger();
+        Probe(*f.w).m102->trigger();
         QCOMPARE(Engine().LastLineIndex[1], int64_t{2});
-        QCOMPARE(f.w->grdFile1->State().Rows(), int64_t{3});
+        QCOMPARE(Probe(*f.w).grdFile1->State().Rows(), int64_t{3});
         QCOMPARE(f.Messages().size(), size_t{3}); // the new comparison's
     }
 
@@ -341,10 +341,11 @@ private slots:
         g.Start({a, b});
         QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
         QCOMPARE(Engine().FileData[1].Text(1), std::string_view("x"));
-        QCOMPARE(g.w->lblFile2->Caption(), b);
+        QCOMPARE(Probe(*g.w).lblFile2->Caption(), b);
         QCOMPARE(g.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
     }
 };
 
 QTEST_MAIN(TestFilePanes)
+#include "support/WindowProbe.h"
 #include "tst_FilePanes.moc"

@@ -139,15 +139,15 @@ private slots:
         f.Start();
         TfmTrelitm& w = *f.w;
         QCOMPARE(Main().HelpFile, document);
-        QAction* item = command == QStringLiteral("m601") ? w.m601 : w.m602;
+        QAction* item = command == QStringLiteral("m601") ? Probe(w).m601 : Probe(w).m602;
         QVERIFY(item->isEnabled());
         if (busy) w.ShowStatus(StatusState::Busy, 0);
         if (byKey) {
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             // from inside a grid: a menu shortcut holds in the whole window
-            w.grdFile1->setFocus();
-            QTest::keyClick(w.grdFile1, Qt::Key_F1,
+            Probe(w).grdFile1->setFocus();
+            QTest::keyClick(Probe(w).grdFile1, Qt::Key_F1,
                             command == QStringLiteral("m602") ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
             item->trigger();
@@ -173,4 +173,5 @@ private slots:
 };
 
 QTEST_MAIN(TestHelp)
+#include "support/WindowProbe.h"
 #include "tst_Help.moc"

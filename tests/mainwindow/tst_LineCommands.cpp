@@ -52,19 +52,19 @@ private slots:
         auto insert = [](std::vector<InsDelEntry> e, bool scan = false) -> Act {
             return [e, scan](WindowFixture& f) {
                 f.ui.NextModal(InsDel(e, scan));
-                f.w->m221->trigger();
+                Probe(*f.w).m221->trigger();
             };
         };
         auto remove = [](std::vector<InsDelEntry> e) -> Act {
             return [e](WindowFixture& f) {
                 f.ui.NextModal(InsDel(e));
-                f.w->m222->trigger();
+                Probe(*f.w).m222->trigger();
             };
         };
         auto transfer = [](MergeEntry x, bool scan = false) -> Act {
             return [x, scan](WindowFixture& f) {
                 f.ui.NextModal(Merge(x, scan));
-                f.w->m223->trigger();
+                Probe(*f.w).m223->trigger();
             };
         };
         const std::string L = Seq("L", 1, 10), M = Seq("M", 1, 10);
@@ -83,26 +83,26 @@ private slots:
                      w.chkLine1[Pane::One]->setChecked(true);
                      w.cmdCancel->click();
                  });
-                 f.w->m221->trigger();
+                 Probe(*f.w).m221->trigger();
              },
              L, M, 0, 0, 1, "Bereit"},
             {"delete 5 from line 8 of 10", 10, 10, 8, 1, remove({{1, 1, 5}}), Seq("L", 1, 7), M, 1, 0, 0, kPrompt},
             {"delete 128 from line 2", 10, 10, 2, 1, remove({{1, 1, 128}}), "L1", M, 1, 0, 0, kPrompt},
-            {"delete dialog without an answer", 10, 10, 2, 1, [](WindowFixture& f) { f.w->m222->trigger(); }, L, M,
+            {"delete dialog without an answer", 10, 10, 2, 1, [](WindowFixture& f) { Probe(*f.w).m222->trigger(); }, L, M,
              0, 0, 1, "Bereit"},
             {"Ctrl+Ins in grid 2", 10, 10, 1, 3,
-             [](WindowFixture& f) { Key(f.w->grdFile2, Qt::Key_Insert, Qt::ControlModifier); }, L,
+             [](WindowFixture& f) { Key(Probe(*f.w).grdFile2, Qt::Key_Insert, Qt::ControlModifier); }, L,
              J({"M1", "M2", "", Seq("M", 3, 10)}), 0, 1, 0, kPrompt},
             {"Ctrl+Del on the last line", 10, 10, 10, 1,
-             [](WindowFixture& f) { Key(f.w->grdFile1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier); },
+             [](WindowFixture& f) { Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier); },
              Seq("L", 1, 9), M, 1, 0, 0, kPrompt},
             {"Ctrl+Del on a one-line file", 1, 10, 1, 1,
-             [](WindowFixture& f) { Key(f.w->grdFile1, Qt::Key_Delete, Qt::ControlModifier); }, "L1", M, 0, 0, 1,
+             [](WindowFixture& f) { Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier); }, "L1", M, 0, 0, 1,
              "Bereit"},
             {"F9 after an edit compares again", 10, 10, 1, 1,
              [](WindowFixture& f) {
-                 Key(f.w->grdFile1, Qt::Key_Insert, Qt::ControlModifier);
-                 Key(f.w->grdFile1, Qt::Key_F9);
+                 Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::ControlModifier);
+                 Key(Probe(*f.w).grdFile1, Qt::Key_F9);
              },
              J({"", L}), M, 1, 0, 1, "Bereit"},
             {"transfer 3-5 before line 1", 10, 10, 1, 1, transfer({1, "3", "5", "0"}), L,
@@ -114,7 +114,7 @@ private slots:
             {"move 2-3 of file 2 after the last line of file 1", 10, 10, 1, 1,
              [](WindowFixture& f) {
                  f.ui.NextModal(Merge({2, "2", "3", "10", false, true}));
-                 f.w->Tool10->click();
+                 Probe(*f.w).Tool10->click();
              },
              J({L, "M2", "M3"}), J({"M1", Seq("M", 4, 10)}), 1, 1, 0, kPrompt},
             // the new comparison re-aligns file 1 to the block that now ends file 2
@@ -126,15 +126,15 @@ private slots:
                      FillMerge(static_cast<TfmMerge&>(d), {1, "1", "2", "3"});
                      static_cast<TfmMerge&>(d).cmdCancel->click();
                  });
-                 f.w->m223->trigger();
+                 Probe(*f.w).m223->trigger();
              },
              L, M, 0, 0, 1, "Bereit"},
         };
         for (const Case& c : cases) {
             WindowFixture f;
             StartNumbered(f, c.lines1, c.lines2);
-            f.w->grdFile1->State().SetCurrentDataRow(c.row1);
-            f.w->grdFile2->State().SetCurrentDataRow(c.row2);
+            Probe(*f.w).grdFile1->State().SetCurrentDataRow(c.row1);
+            Probe(*f.w).grdFile2->State().SetCurrentDataRow(c.row2);
             c.act(f);
             const EngineState& e = Engine();
             const std::string what = c.name;
@@ -145,7 +145,7 @@ private slots:
             QVERIFY2(f.Status() == c.status, (what + ": " + f.Status()).c_str());
             // the grids follow the tables
             for (int p = 1; p <= 2; ++p) {
-                const kvgrid::GridView* g = p == 1 ? f.w->grdFile1 : f.w->grdFile2;
+                const kvgrid::GridView* g = p == 1 ? Probe(*f.w).grdFile1 : Probe(*f.w).grdFile2;
                 QVERIFY2(g->State().Rows() == e.LastLineIndex[static_cast<size_t>(p)] + 1, c.name);
             }
         }
@@ -157,10 +157,10 @@ private slots:
         // line 3 of file 1 becomes a placeholder, as the re-alignment makes them
         TFunctionBox::InsertLines(f.w->Grid(GridId::File1), 3, 1, 1, 1, 1);
         f.ui.NextModal(Merge({1, "2", "4", "0"}));
-        f.w->m223->trigger();
+        Probe(*f.w).m223->trigger();
         QCOMPARE(PaneText(2), J({"L2", "§", "L3", Seq("M", 1, 4)}));
         Engine().Opt.AutoInsertLines = 0;
-        Key(f.w->grdFile2, Qt::Key_F9);
+        Key(Probe(*f.w).grdFile2, Qt::Key_F9);
         QCOMPARE(PaneText(1), Seq("L", 1, 6));
         QCOMPARE(PaneText(2), J({"L2", "L3", Seq("M", 1, 4)}));
         QCOMPARE(Engine().FilesCompareCurrent, Flag{1});
@@ -169,30 +169,30 @@ private slots:
     void f9InAGridWithOneFileLoadedDoesNothing() {
         WindowFixture f;
         StartNumbered(f, 5, 0);
-        Key(f.w->grdFile1, Qt::Key_Insert, Qt::ControlModifier);
+        Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
-        Key(f.w->grdFile1, Qt::Key_F9);
+        Key(Probe(*f.w).grdFile1, Qt::Key_F9);
         QVERIFY(f.Messages().empty());
         QCOMPARE(Engine().FilesCompared, Flag{0});
         QCOMPARE(PaneText(1), J({"", Seq("L", 1, 5)}));
-        QVERIFY(f.w->grdFile1->hasFocus());
+        QVERIFY(Probe(*f.w).grdFile1->hasFocus());
     }
 
     void altInsAndAltDelWithTheFocusInAGrid() {
         WindowFixture f;
         StartNumbered(f, 10, 10);
-        f.w->grdFile1->State().SetCurrentDataRow(4);
+        Probe(*f.w).grdFile1->State().SetCurrentDataRow(4);
         f.ui.NextModal(InsDel({{1, 1, 1}}));
-        Key(f.w->grdFile1, Qt::Key_Insert, Qt::AltModifier);
+        Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::AltModifier);
         QCOMPARE(Main().InsDelMode, 'I');
         QCOMPARE(PaneText(1), J({Seq("L", 1, 3), "", Seq("L", 4, 10)}));
         f.ui.NextModal(InsDel({{2, 1, 3}}));
-        Key(f.w->grdFile1, Qt::Key_Delete, Qt::AltModifier);
+        Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::AltModifier);
         QCOMPARE(Main().InsDelMode, 'D');
         QCOMPARE(PaneText(2), Seq("M", 4, 10));
         QCOMPARE(f.ui.Records().size(), size_t{2});
         QVERIFY(!f.ui.AnyUnexpected());
-        QVERIFY(f.w->grdFile1->hasFocus());
+        QVERIFY(Probe(*f.w).grdFile1->hasFocus());
     }
 
     void refusedTransferRequestsChangeNothing() {
@@ -219,4 +219,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLineCommands)
+#include "support/WindowProbe.h"
 #include "tst_LineCommands.moc"

@@ -77,26 +77,28 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvane DateienVergleich Version 4.1"));
         QCOMPARE(f.Status(), std::string("Bereit"));
         QCOMPARE(Main().StatusState, 1);
-        QCOMPARE(w.pcMain->currentWidget(), w.tsFile);
+        QCOMPARE(Probe(w).pcMain->currentWidget(), Probe(w).tsFile);
         QCOMPARE(Engine().DirPageActive, Flag{0});
-        for (PaneLabel* l : {w.lblFile1, w.lblFile2})
+        for (PaneLabel* l : {Probe(w).lblFile1, Probe(w).lblFile2})
             QCOMPARE(l->Caption(), std::string("Keine offene Datei"));
-        for (PaneLabel* l : {w.lblDir1, w.lblDir2})
+        for (PaneLabel* l : {Probe(w).lblDir1, Probe(w).lblDir2})
             QCOMPARE(l->Caption(), std::string("Keine offenen Verzeichnisse"));
-        for (kvgrid::GridView* g : {w.grdFile1, w.grdFile2, w.grdDir1, w.grdDir2}) {
+        for (kvgrid::GridView* g :
+             {Probe(w).grdFile1, Probe(w).grdFile2, Probe(w).grdDir1, Probe(w).grdDir2}) {
             QCOMPARE(g->State().Mode(), kvgrid::GridMode::Browse);
             // an empty grid shows as many empty rows as fit
             QCOMPARE(g->State().Rows(), int64_t{(g->height() - 24) / 14});
         }
-        QCOMPARE(w.grdFile1->State().Col(2).heading, std::string("Länge"));
-        QCOMPARE(w.grdDir1->State().Col(2).heading, std::string("Größe"));
-        QCOMPARE(w.grdDir1->State().Col(3).heading, std::string("Name"));
-        QVERIFY(w.m101->isEnabled() && w.m102->isEnabled() && w.m199->isEnabled() && w.m403->isEnabled());
-        QVERIFY(!w.m104->isEnabled() && !w.m106->isEnabled() && !w.m108->isEnabled() &&
-                !w.Tool3->isEnabled());
-        QCOMPARE(w.m101->shortcut(), QKeySequence(Qt::Key_F11));
-        QCOMPARE(w.m104->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
-        QCOMPARE(w.Tool9->toolTip(), QStringLiteral("Dateien/Verzeichnisse vergleichen"));
+        QCOMPARE(Probe(w).grdFile1->State().Col(2).heading, std::string("Länge"));
+        QCOMPARE(Probe(w).grdDir1->State().Col(2).heading, std::string("Größe"));
+        QCOMPARE(Probe(w).grdDir1->State().Col(3).heading, std::string("Name"));
+        QVERIFY(Probe(w).m101->isEnabled() && Probe(w).m102->isEnabled() && Probe(w).m199->isEnabled() &&
+                Probe(w).m403->isEnabled());
+        QVERIFY(!Probe(w).m104->isEnabled() && !Probe(w).m106->isEnabled() && !Probe(w).m108->isEnabled() &&
+                !Probe(w).Tool3->isEnabled());
+        QCOMPARE(Probe(w).m101->shortcut(), QKeySequence(Qt::Key_F11));
+        QCOMPARE(Probe(w).m104->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
+        QCOMPARE(Probe(w).Tool9->toolTip(), QStringLiteral("Dateien/Verzeichnisse vergleichen"));
         QVERIFY(f.ui.Records().empty());
     }
 
@@ -104,7 +106,7 @@ private slots:
         WindowFixture f;
         f.Settings("[Settings]\r\nActiveTag=1\r\n");
         f.Start();
-        QCOMPARE(f.w->pcMain->currentWidget(), f.w->tsDir);
+        QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsDir);
         QCOMPARE(Engine().DirPageActive, Flag{1});
     }
 
@@ -116,22 +118,23 @@ private slots:
         const EngineState& e = Engine();
         QCOMPARE(e.FileLoaded[1], Flag{1});
         QCOMPARE(e.FileLoaded[2], Flag{1});
-        QCOMPARE(w.lblFile1->Caption(), a);
-        QCOMPARE(w.lblFile2->Caption(), b);
+        QCOMPARE(Probe(w).lblFile1->Caption(), a);
+        QCOMPARE(Probe(w).lblFile2->Caption(), b);
         QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
-        QCOMPARE(w.lstMsgF->model()->rowCount(), 2);
-        QVERIFY(HasKind(w.grdFile1->State().RowStyle(2), kUnequal));
-        QVERIFY(HasKind(w.grdFile2->State().RowStyle(2), kUnequal));
-        QVERIFY(HasKind(w.grdFile2->State().RowStyle(6), kUnequal));
-        QVERIFY(w.grdFile1->State().RowStyle(1) == nullptr);
-        QCOMPARE(w.grdFile1->State().TopRow(), int64_t{2});
-        QCOMPARE(w.grdFile2->State().TopRow(), int64_t{2});
-        QCOMPARE(w.grdFile1->State().Mode(), kvgrid::GridMode::Edit);
-        QCOMPARE(w.grdFile2->State().Rows(), int64_t{6});
+        QCOMPARE(Probe(w).lstMsgF->model()->rowCount(), 2);
+        QVERIFY(HasKind(Probe(w).grdFile1->State().RowStyle(2), kUnequal));
+        QVERIFY(HasKind(Probe(w).grdFile2->State().RowStyle(2), kUnequal));
+        QVERIFY(HasKind(Probe(w).grdFile2->State().RowStyle(6), kUnequal));
+        QVERIFY(Probe(w).grdFile1->State().RowStyle(1) == nullptr);
+        QCOMPARE(Probe(w).grdFile1->State().TopRow(), int64_t{2});
+        QCOMPARE(Probe(w).grdFile2->State().TopRow(), int64_t{2});
+        QCOMPARE(Probe(w).grdFile1->State().Mode(), kvgrid::GridMode::Edit);
+        QCOMPARE(Probe(w).grdFile2->State().Rows(), int64_t{6});
         QCOMPARE(f.Status(), std::string("Bereit"));
         QCOMPARE(e.FilesCompared, Flag{1});
-        QVERIFY(w.m108->isEnabled() && w.m104->isEnabled() && w.m105->isEnabled() && w.Tool9->isEnabled());
-        QVERIFY(f.On(w.m309) && f.On(w.m113) && f.On(w.m223));
+        QVERIFY(Probe(w).m108->isEnabled() && Probe(w).m104->isEnabled() && Probe(w).m105->isEnabled() &&
+                Probe(w).Tool9->isEnabled());
+        QVERIFY(f.On(Probe(w).m309) && f.On(Probe(w).m113) && f.On(Probe(w).m223));
         QVERIFY(f.ui.Records().empty());
     }
 
@@ -151,7 +154,7 @@ private slots:
         QCOMPARE(Engine().FileLoaded[pane], Flag{1});
         QCOMPARE(Engine().FileLoaded[3 - pane], Flag{0});
         QVERIFY(f.Messages().empty());
-        QVERIFY(!f.On(f.w->m309) && !f.On(f.w->Tool9));
+        QVERIFY(!f.On(Probe(*f.w).m309) && !f.On(Probe(*f.w).Tool9));
         QCOMPARE(f.Status(), std::string("Bereit"));
         // a missing parameter is ignored without a word
         QVERIFY(f.ui.Records().empty());
@@ -171,8 +174,8 @@ private slots:
         f.Start({a, b});
         QVERIFY(f.Messages().empty());
         QCOMPARE(Engine().FilesCompared, Flag{0});
-        QVERIFY(f.On(f.w->m309) && f.w->Tool9->isEnabled());
-        f.w->Tool9->click();
+        QVERIFY(f.On(Probe(*f.w).m309) && Probe(*f.w).Tool9->isEnabled());
+        Probe(*f.w).Tool9->click();
         QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
     }
 
@@ -194,7 +197,7 @@ private slots:
         };
         f.ui.Answers({yes ? kvui::Answer::Yes : kvui::Answer::No});
         f.ui.NextFile(bin);
-        f.w->m101->trigger();
+        Probe(*f.w).m101->trigger();
         QCOMPARE(f.ui.MessageTexts(),
                  (std::vector<std::string>{
                      "Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?"}));
@@ -204,13 +207,13 @@ private slots:
         QCOMPARE(Main().BinaryFilePane, yes ? 1 : 0);
         QCOMPARE(Main().BinaryFileName, yes ? bin : std::string());
         // the pane keeps its file and its name, and the inline editor its pending line
-        QCOMPARE(f.w->lblFile1->Caption(), a);
+        QCOMPARE(Probe(*f.w).lblFile1->Caption(), a);
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
         QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
         // a load that goes ahead drops the pending line
         f.ui.NextFile(f.Write("c.txt", "neu\r\n"));
-        f.w->m101->trigger();
+        Probe(*f.w).m101->trigger();
         QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{0});
         QCOMPARE(Engine().FileData[0].Text(0), std::string_view("neu"));
     }
@@ -223,22 +226,25 @@ private slots:
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         f.ui.NextFile(empty);
-        w.m102->trigger();
+        Probe(w).m102->trigger();
         QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Geladene Datei ist leer"}));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
-        QCOMPARE(w.lblFile2->Caption(), std::string("Keine offene Datei"));
+        QCOMPARE(Probe(w).lblFile2->Caption(), std::string("Keine offene Datei"));
         QCOMPARE(Engine().FileLoaded[2], Flag{0});
         QCOMPARE(Engine().LastLineIndex[2], int64_t{-1});
         // the emptied pane's commands and those that need both panes go; pane 1's stay
-        for (QObject* off : std::initializer_list<QObject*>{w.m105, w.Tool4, w.m112, w.m302, w.m309, w.Tool9,
-                                                            w.m223, w.Tool10, w.m108, w.m113})
+        for (QObject* off : std::initializer_list<QObject*>{
+                 Probe(w).m105, Probe(w).Tool4, Probe(w).m112, Probe(w).m302, Probe(w).m309, Probe(w).Tool9,
+                 Probe(w).m223, Probe(w).Tool10, Probe(w).m108, Probe(w).m113})
             QVERIFY2(!f.On(off), qPrintable(off->objectName()));
-        for (QObject* on : std::initializer_list<QObject*>{w.m104, w.Tool3, w.m106, w.m107, w.Tool11})
+        for (QObject* on : std::initializer_list<QObject*>{Probe(w).m104, Probe(w).Tool3, Probe(w).m106,
+                                                           Probe(w).m107, Probe(w).Tool11})
             QVERIFY2(f.On(on), qPrintable(on->objectName()));
         // emptying pane 1 too leaves nothing that works on a file
         f.ui.NextFile(empty);
-        w.m101->trigger();
-        for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m106, w.m107, w.Tool11, w.m207, w.m211})
+        Probe(w).m101->trigger();
+        for (QObject* off : std::initializer_list<QObject*>{Probe(w).m104, Probe(w).m106, Probe(w).m107,
+                                                            Probe(w).Tool11, Probe(w).m207, Probe(w).m211})
             QVERIFY2(!f.On(off), qPrintable(off->objectName()));
         // and nothing is ever written under the label's text
         w.Files().m104Click();
@@ -255,18 +261,19 @@ private slots:
         Engine().FilesCompareCurrent = 0; // an edit made the comparison stale
         w.ShowStatus(StatusState::Ready, 0);
         QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
-        QVERIFY(w.Tool11->isEnabled() && w.Tool9->isEnabled());
-        w.pcMain->setCurrentWidget(w.tsDir);
+        QVERIFY(Probe(w).Tool11->isEnabled() && Probe(w).Tool9->isEnabled());
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         QCOMPARE(Engine().DirPageActive, Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
-        for (QToolButton* t : {w.Tool5, w.Tool6, w.Tool9, w.Tool11})
+        for (QToolButton* t : {Probe(w).Tool5, Probe(w).Tool6, Probe(w).Tool9, Probe(w).Tool11})
             QVERIFY(!f.On(t));
-        QVERIFY(f.On(w.Tool10)); // keeps the state of the file page's command
-        w.pcMain->setCurrentWidget(w.tsFile);
+        QVERIFY(f.On(Probe(w).Tool10)); // keeps the state of the file page's command
+        Probe(w).pcMain->setCurrentWidget(Probe(w).tsFile);
         QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
-        QVERIFY(f.On(w.Tool5) && f.On(w.Tool6) && f.On(w.Tool9) && f.On(w.Tool11));
+        QVERIFY(f.On(Probe(w).Tool5) && f.On(Probe(w).Tool6) && f.On(Probe(w).Tool9) &&
+                f.On(Probe(w).Tool11));
         // F9 repeats the stale comparison
-        QTest::keyClick(w.lstMsgF, Qt::Key_F9);
+        QTest::keyClick(Probe(w).lstMsgF, Qt::Key_F9);
         QCOMPARE(Engine().FilesCompareCurrent, Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
@@ -278,10 +285,11 @@ private slots:
         w.ShowStatus(StatusState::Busy, 31);
         w.ShowStatus(StatusState::Busy, 35);
         QCOMPARE(f.Status(), std::string("Synchronisieren der Zeilen im Gange, bitte warten..."));
-        QVERIFY(!w.pcMain->isEnabled() && !w.pnlTools->isEnabled() && !w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(!Probe(w).pcMain->isEnabled() && !Probe(w).pnlTools->isEnabled() &&
+                !Probe(w).mnuFile->menuAction()->isEnabled());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         w.ShowStatus(StatusState::Waiting, 4);
-        QVERIFY(w.pcMain->isEnabled() && w.mnuHelp->menuAction()->isEnabled());
+        QVERIFY(Probe(w).pcMain->isEnabled() && Probe(w).mnuHelp->menuAction()->isEnabled());
         QCOMPARE(Main().StatusState, 2);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         w.ShowStatus(StatusState::Busy, 5);
@@ -311,7 +319,7 @@ private slots:
                      std::string(SupportAddress()) + " \n\rError: Index außerhalb des gültigen Bereichs");
         QCOMPARE(f.ui.Records().front().icon, kvui::Icon::Exclamation);
         QCOMPARE(Main().StatusState, 1);
-        QVERIFY(w.pcMain->isEnabled() && w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(Probe(w).pcMain->isEnabled() && Probe(w).mnuFile->menuAction()->isEnabled());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         f.ui.onMessage = nullptr;
         // the ordinary close follows; the save question is cancelled, and the window stays
@@ -356,7 +364,7 @@ private slots:
         const rlimit limit{static_cast<rlim_t>(vmKb + 200 * 1024) * 1024, RLIM_INFINITY};
         QCOMPARE(::setrlimit(RLIMIT_AS, &limit), 0);
         f.ui.NextFile(big);
-        f.w->m102->trigger();
+        Probe(*f.w).m102->trigger();
         const std::vector<std::string> texts = f.ui.MessageTexts();
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
             return t.find("nicht genügend Arbeitsspeicher") != std::string::npos;
@@ -364,15 +372,18 @@ private slots:
         // the edit is still there
         QCOMPARE(Engine().FileEdited[1], Flag{1});
         QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
+        // the pane that failed to load does not carry the name of the file it could not take, so
+        // no save can write other content over it
+        QVERIFY(f.w->lblFile2->Caption() != big);
     }
 
     void namesAreShownAsPlainText() {
         WindowFixture f;
         const std::string odd = f.Write("<img src=x><b>fett.txt", kFileA);
         f.Start({odd});
-        QCOMPARE(f.w->lblFile1->textFormat(), Qt::PlainText);
-        QCOMPARE(f.w->lblFile1->text(), QString::fromStdString(odd));
-        QCOMPARE(f.w->stsPanels[1]->textFormat(), Qt::PlainText);
+        QCOMPARE(Probe(*f.w).lblFile1->textFormat(), Qt::PlainText);
+        QCOMPARE(Probe(*f.w).lblFile1->text(), QString::fromStdString(odd));
+        QCOMPARE(Probe(*f.w).stsPanels[1]->textFormat(), Qt::PlainText);
         f.w->ShowStatus(StatusState::Busy, 1);
         QCOMPARE(f.Status(), "Datei " + odd + " wird geladen, bitte warten...");
         f.w->ShowStatus(StatusState::Ready, 0);
@@ -388,7 +399,7 @@ private slots:
             QApplication::setFont(big);
             WindowFixture f;
             f.Start({});
-            QLabel* clock = f.w->stsPanels[2];
+            QLabel* clock = Probe(*f.w).stsPanels[2];
             for (const char* time : {"23:31:18", "00:00:00", "88:88:88"})
                 QVERIFY2(clock->fontMetrics().horizontalAdvance(QString::fromLatin1(time)) <=
                              clock->contentsRect().width(),
@@ -404,7 +415,7 @@ private slots:
         QVERIFY(QDir().mkpath(QString::fromStdString(deep)));
         const std::string a = f.Write(deep.substr(f.dir.path().size() + 1) + "/ende_der_datei.txt", kFileA);
         f.Start({a});
-        PaneLabel* label = f.w->lblFile1;
+        PaneLabel* label = Probe(*f.w).lblFile1;
         QCOMPARE(label->text(), QString::fromStdString(a));
         QCOMPARE(label->toolTip(), QString::fromStdString(a));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width());
@@ -436,11 +447,11 @@ private slots:
         f.Start();
         f.w->resize(653, 565);
         QCOMPARE(f.w->size(), QSize(653, 565));
-        QCOMPARE(f.w->grdFile2->geometry(), grid2);
-        QCOMPARE(f.w->grdDir2->geometry(), grid2);
-        QCOMPARE(f.w->pnlTools->isVisible(), toolbar);
-        QCOMPARE(f.w->grdFile2->State().Rows(), int64_t{(grid2.height() - 24) / 14});
-        QCOMPARE(f.w->grdFile1->State().Col(3).width, grid2.width() - 100);
+        QCOMPARE(Probe(*f.w).grdFile2->geometry(), grid2);
+        QCOMPARE(Probe(*f.w).grdDir2->geometry(), grid2);
+        QCOMPARE(Probe(*f.w).pnlTools->isVisible(), toolbar);
+        QCOMPARE(Probe(*f.w).grdFile2->State().Rows(), int64_t{(grid2.height() - 24) / 14});
+        QCOMPARE(Probe(*f.w).grdFile1->State().Col(3).width, grid2.width() - 100);
     }
 
     void currentRowHighlightAndItsSavedColours() {
@@ -450,7 +461,7 @@ private slots:
             ten += "Zeile" + std::to_string(i) + "\r\n";
         f.Start({f.Write("zehn.txt", ten)});
         TfmTrelitm& w = *f.w;
-        kvgrid::GridView* g = w.grdFile1;
+        kvgrid::GridView* g = Probe(w).grdFile1;
         const kvgrid::GridState& st = g->State();
         QCOMPARE(st.CurrentDataRow(), int64_t{1});
         QVERIFY(HasKind(st.CellStyle(3, 1), kCurrentRow));
@@ -491,7 +502,7 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileA)});
         TfmTrelitm& w = *f.w;
-        kvgrid::GridView* g = pane == 1 ? w.grdFile1 : w.grdFile2;
+        kvgrid::GridView* g = pane == 1 ? Probe(w).grdFile1 : Probe(w).grdFile2;
         Options& o = Engine().Opt;
         if (rowKind >= 0 && rowKind < 99) w.SetGridColour(g, 3, 3, 2, rowKind);
         if (rowKind == 99) {
@@ -499,7 +510,8 @@ private slots:
             o.CurBackColors[kUnequal] = 0x00FFFF; // the colours were changed after the marking
         }
         QString value;
-        QVERIFY(pane == 1 ? w.grdFile1->onCellLoaded(1, 3, value) : w.grdFile2->onCellLoaded(1, 3, value));
+        QVERIFY(pane == 1 ? Probe(w).grdFile1->onCellLoaded(1, 3, value)
+                          : Probe(w).grdFile2->onCellLoaded(1, 3, value));
         QCOMPARE(value, QStringLiteral("3"));
         const kvgrid::Style& col = g->State().Col(3).style;
         if (columnKind == 99)
@@ -514,11 +526,11 @@ private slots:
         Options& o = Engine().Opt;
         o.CurTextColors[kNotCompared] = o.CurTextColors[kUnequal];
         o.CurBackColors[kNotCompared] = o.CurBackColors[kUnequal];
-        f.w->SetGridColour(f.w->grdFile1, 3, 2, 2, kNotCompared);
+        f.w->SetGridColour(Probe(*f.w).grdFile1, 3, 2, 2, kNotCompared);
         QString v;
-        f.w->grdFile1->onCellLoaded(3, 2, v);
+        Probe(*f.w).grdFile1->onCellLoaded(3, 2, v);
         // the background alone cannot tell; the decision is the first rule's, kind 3
-        QVERIFY(HasKind(&f.w->grdFile1->State().Col(3).style, kUnequal));
+        QVERIFY(HasKind(&Probe(*f.w).grdFile1->State().Col(3).style, kUnequal));
         QCOMPARE(v, QStringLiteral("b"));
     }
 
@@ -537,12 +549,12 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("a.txt", line.toStdString() + "\r\nzwei\r\n")});
         QString v;
-        QVERIFY(f.w->grdFile1->onCellLoaded(3, 1, v));
+        QVERIFY(Probe(*f.w).grdFile1->onCellLoaded(3, 1, v));
         QCOMPARE(v, shown);
-        QVERIFY(f.w->grdFile1->onCellLoaded(2, 1, v));
+        QVERIFY(Probe(*f.w).grdFile1->onCellLoaded(2, 1, v));
         QCOMPARE(v, QString::number(line.size()));
-        QVERIFY(!f.w->grdFile1->onCellLoaded(3, 3, v)); // beyond the table
-        QVERIFY(!f.w->grdFile2->onCellLoaded(3, 1, v)); // pane 2 holds nothing
+        QVERIFY(!Probe(*f.w).grdFile1->onCellLoaded(3, 3, v)); // beyond the table
+        QVERIFY(!Probe(*f.w).grdFile2->onCellLoaded(3, 1, v)); // pane 2 holds nothing
     }
 
     void directoryGridCells() {
@@ -558,22 +570,22 @@ private slots:
         for (int64_t r = 0; r < 5; ++r)
             d.DirData.SetRow(1, r, DirTable::RowValues{styles[r], names[r], 3});
         d.LastDirRowIndex[2] = 4;
-        kvgrid::GridView* g = w.grdDir2;
+        kvgrid::GridView* g = Probe(w).grdDir2;
         g->State().SetRows(5);
         QString v;
-        QVERIFY(!w.grdDir2->onCellLoaded(3, 2, v)); // not listed yet
+        QVERIFY(!Probe(w).grdDir2->onCellLoaded(3, 2, v)); // not listed yet
         d.DirLoaded[2] = 1;
         w.SetGridColour(g, 3, 4, 2, kUnequal);
         const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
         for (int64_t row = 1; row <= 5; ++row) {
-            QVERIFY(w.grdDir2->onCellLoaded(3, row, v));
+            QVERIFY(Probe(w).grdDir2->onCellLoaded(3, row, v));
             QCOMPARE(v, QString::fromUtf8(names[row - 1]));
             QVERIFY2(HasKind(&g->State().Col(3).style, expected[row - 1]), qPrintable(v));
             QCOMPARE(g->State().Col(3).style.font.bold, expected[row - 1] == kDirectories);
         }
-        QVERIFY(w.grdDir2->onCellLoaded(2, 2, v));
+        QVERIFY(Probe(w).grdDir2->onCellLoaded(2, 2, v));
         QCOMPARE(v, QStringLiteral("3"));
-        QVERIFY(!w.grdDir2->onCellLoaded(3, 6, v));
+        QVERIFY(!Probe(w).grdDir2->onCellLoaded(3, 6, v));
         // the highlight lands on file rows only; moving off the head row restores nothing
         w.MarkCurrentRow(g, 0, 1, 1);
         QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
@@ -598,20 +610,22 @@ private slots:
         TfmTrelitm& w = *f.w;
         if (listed) {
             Engine().Dir.DirLoaded[1] = 1;
-            for (QObject* item : std::initializer_list<QObject*>{w.m807, w.m811})
+            for (QObject* item : std::initializer_list<QObject*>{Probe(w).m807, Probe(w).m811})
                 TfmTrelitm::SetOn(item, true);
         }
-        w.m107->trigger();
-        QCOMPARE(w.lblFile1->Caption(), std::string("Keine offene Datei"));
+        Probe(w).m107->trigger();
+        QCOMPARE(Probe(w).lblFile1->Caption(), std::string("Keine offene Datei"));
         QVERIFY(f.Messages().empty());
         QCOMPARE(Engine().FileData[0].Count(), int64_t{0});
-        QCOMPARE(w.grdFile1->State().Mode(), kvgrid::GridMode::Browse);
-        QVERIFY(w.grdFile1->State().StyledRowCount() == 0);
-        for (QObject* off : std::initializer_list<QObject*>{w.m104, w.m105, w.m106, w.m107, w.m108, w.m309,
-                                                            w.Tool3, w.Tool4, w.Tool6, w.Tool9, w.Tool10})
+        QCOMPARE(Probe(w).grdFile1->State().Mode(), kvgrid::GridMode::Browse);
+        QVERIFY(Probe(w).grdFile1->State().StyledRowCount() == 0);
+        for (QObject* off : std::initializer_list<QObject*>{
+                 Probe(w).m104, Probe(w).m105, Probe(w).m106, Probe(w).m107, Probe(w).m108, Probe(w).m309,
+                 Probe(w).Tool3, Probe(w).Tool4, Probe(w).Tool6, Probe(w).Tool9, Probe(w).Tool10})
             QVERIFY2(!f.On(off), qPrintable(off->objectName()));
         for (QObject* shared :
-             std::initializer_list<QObject*>{w.Tool11, w.Tool5, w.m207, w.m208, w.Tool6A, w.m211, w.Tool8})
+             std::initializer_list<QObject*>{Probe(w).Tool11, Probe(w).Tool5, Probe(w).m207, Probe(w).m208,
+                                             Probe(w).Tool6A, Probe(w).m211, Probe(w).Tool8})
             QVERIFY2(f.On(shared) == listed, qPrintable(shared->objectName()));
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
@@ -626,7 +640,7 @@ private slots:
         WindowFixture f;
         f.Start();
         f.ui.openTargetResult = opens;
-        f.w->ToolN2->click();
+        Probe(*f.w).ToolN2->click();
         QCOMPARE(f.ui.Records().front().kind, kvui::ScriptedUserInteraction::Record::OpenTarget);
         QCOMPARE(f.ui.Records().front().text, std::string(WebPage()));
         if (opens)
@@ -687,4 +701,5 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindow)
+#include "support/WindowProbe.h"
 #include "tst_MainWindow.moc"

@@ -73,10 +73,10 @@ private slots:
         if (lines2 > 0) params.push_back(f.Write("b.txt", NumberedLines(lines2)));
         f.Start(params);
         TfmTrelitm& w = *f.w;
-        PlaceTops(w.grdFile1, top1, w.grdFile2, top2);
+        PlaceTops(Probe(w).grdFile1, top1, Probe(w).grdFile2, top2);
         Engine().Opt.Autoscroll = static_cast<Flag>(autoscroll);
-        kvgrid::GridView* scrolled = second ? w.grdFile2 : w.grdFile1;
-        kvgrid::GridView* partner = second ? w.grdFile1 : w.grdFile2;
+        kvgrid::GridView* scrolled = second ? Probe(w).grdFile2 : Probe(w).grdFile1;
+        kvgrid::GridView* partner = second ? Probe(w).grdFile1 : Probe(w).grdFile2;
         const int64_t partnerTop = second ? top1 : top2;
         TopMoves moves(partner);
         scrolled->SetTopRow(to);
@@ -92,17 +92,17 @@ private slots:
         WindowFixture f;
         f.Start();
         TfmTrelitm& w = *f.w;
-        for (kvgrid::GridView* g : {w.grdDir1, w.grdDir2}) {
+        for (kvgrid::GridView* g : {Probe(w).grdDir1, Probe(w).grdDir2}) {
             g->State().SetRows(200);
             g->StateChanged();
         }
         DirState& d = Engine().Dir;
         d.DirLoaded[1] = 1;
-        w.grdDir1->SetTopRow(30);
-        QCOMPARE(Top(w.grdDir2), int64_t{1}); // pane 2 holds no listing
+        Probe(w).grdDir1->SetTopRow(30);
+        QCOMPARE(Top(Probe(w).grdDir2), int64_t{1}); // pane 2 holds no listing
         d.DirLoaded[2] = 1;
-        w.grdDir2->SetTopRow(11);
-        QCOMPARE(Top(w.grdDir1), int64_t{40});
+        Probe(w).grdDir2->SetTopRow(11);
+        QCOMPARE(Top(Probe(w).grdDir1), int64_t{40});
         // the file flags say nothing about the directory grids
         QCOMPARE(Engine().FileLoaded[1], Flag{0});
         QCOMPARE(Engine().ScrollSyncBusy, Flag{0});
@@ -113,14 +113,14 @@ private slots:
         const std::string a = f.Write("a.txt", NumberedLines(200)), b = f.Write("b.txt", NumberedLines(200));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
-        PlaceTops(w.grdFile1, 1, w.grdFile2, 5);
-        const QPoint at = w.grdFile1->viewport()->rect().center();
-        QWheelEvent wheel(at, w.grdFile1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+        PlaceTops(Probe(w).grdFile1, 1, Probe(w).grdFile2, 5);
+        const QPoint at = Probe(w).grdFile1->viewport()->rect().center();
+        QWheelEvent wheel(at, Probe(w).grdFile1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w.grdFile1->viewport(), &wheel);
-        const int64_t moved = Top(w.grdFile1) - 1;
+        QApplication::sendEvent(Probe(w).grdFile1->viewport(), &wheel);
+        const int64_t moved = Top(Probe(w).grdFile1) - 1;
         QVERIFY(moved > 0);
-        QCOMPARE(Top(w.grdFile2), 5 + moved);
+        QCOMPARE(Top(Probe(w).grdFile2), 5 + moved);
     }
 
     void aMessageClickPutsItsLinesAtTheTop_data() {
@@ -149,31 +149,31 @@ private slots:
         const std::string a = f.Write("a.txt", NumberedLines(100)), b = f.Write("b.txt", NumberedLines(100));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
-        PlaceTops(w.grdFile1, 3, w.grdFile2, 5);
-        w.grdFile1->State().SetCurrentDataRow(2);
+        PlaceTops(Probe(w).grdFile1, 3, Probe(w).grdFile2, 5);
+        Probe(w).grdFile1->State().SetCurrentDataRow(2);
         // the program's own changes of the list are no click
-        MessageListModel& model = w.lstMsgF->Model();
+        MessageListModel& model = Probe(w).lstMsgF->Model();
         model.Append("Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
         model.Append(message.toStdString());
         model.Publish();
-        w.lstMsgF->setCurrentIndex(model.index(0));
-        QCOMPARE(Top(w.grdFile1), int64_t{3});
-        QCOMPARE(Top(w.grdFile2), int64_t{5});
+        Probe(w).lstMsgF->setCurrentIndex(model.index(0));
+        QCOMPARE(Top(Probe(w).grdFile1), int64_t{3});
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{5});
         // a click on the message
-        const QRect r = w.lstMsgF->visualRect(model.index(1));
-        QTest::mouseClick(w.lstMsgF->viewport(), Qt::LeftButton, {}, r.center());
-        QCOMPARE(Top(w.grdFile1), top1);
-        QCOMPARE(Top(w.grdFile2), top2);
-        QCOMPARE(w.grdFile1->State().CurrentDataRow(), int64_t{2}); // the current row stays
+        const QRect r = Probe(w).lstMsgF->visualRect(model.index(1));
+        QTest::mouseClick(Probe(w).lstMsgF->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(Top(Probe(w).grdFile1), top1);
+        QCOMPARE(Top(Probe(w).grdFile2), top2);
+        QCOMPARE(Probe(w).grdFile1->State().CurrentDataRow(), int64_t{2}); // the current row stays
         QCOMPARE(Engine().Opt.Autoscroll, Flag{1});
         // scrolling afterwards keeps the new offset
-        w.grdFile1->SetTopRow(top1 + 2);
-        QCOMPARE(Top(w.grdFile2), top2 + 2);
+        Probe(w).grdFile1->SetTopRow(top1 + 2);
+        QCOMPARE(Top(Probe(w).grdFile2), top2 + 2);
         // a key move to the first message jumps as well
-        w.lstMsgF->setFocus();
-        QTest::keyClick(w.lstMsgF, Qt::Key_Up);
-        QCOMPARE(Top(w.grdFile1), int64_t{1});
-        QCOMPARE(Top(w.grdFile2), int64_t{1});
+        Probe(w).lstMsgF->setFocus();
+        QTest::keyClick(Probe(w).lstMsgF, Qt::Key_Up);
+        QCOMPARE(Top(Probe(w).grdFile1), int64_t{1});
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{1});
     }
 
     void aClickWithoutASelectionMovesNothing() {
@@ -181,13 +181,14 @@ private slots:
         const std::string a = f.Write("a.txt", NumberedLines(100)), b = f.Write("b.txt", NumberedLines(100));
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
-        PlaceTops(w.grdFile1, 3, w.grdFile2, 5);
-        w.lstMsgF->clearSelection();
+        PlaceTops(Probe(w).grdFile1, 3, Probe(w).grdFile2, 5);
+        Probe(w).lstMsgF->clearSelection();
         w.lstMsgFClick();
-        QCOMPARE(Top(w.grdFile1), int64_t{3});
-        QCOMPARE(Top(w.grdFile2), int64_t{5});
+        QCOMPARE(Top(Probe(w).grdFile1), int64_t{3});
+        QCOMPARE(Top(Probe(w).grdFile2), int64_t{5});
     }
 };
 
 QTEST_MAIN(TestNavigation)
+#include "support/WindowProbe.h"
 #include "tst_Navigation.moc"

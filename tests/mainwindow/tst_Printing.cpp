@@ -60,9 +60,10 @@ struct PrintFixture : WindowFixture {
     // Lists a directory into a pane as the directory page does.
     void List(int pane, const std::string& dir) {
         QVERIFY(TFunctionBox::ListDirectoryBatch(dir + "/", pane));
-        (pane == 1 ? w->lblDir1 : w->lblDir2)->SetCaption(dir + "/" + Engine().Opt.DirMask[pane]);
-        TfmTrelitm::SetOn(pane == 1 ? w->m811 : w->m812, true);
-        w->pcMain->setCurrentWidget(w->tsDir);
+        (pane == 1 ? Probe(*w).lblDir1 : Probe(*w).lblDir2)
+            ->SetCaption(dir + "/" + Engine().Opt.DirMask[pane]);
+        TfmTrelitm::SetOn(pane == 1 ? Probe(*w).m811 : Probe(*w).m812, true);
+        Probe(*w).pcMain->setCurrentWidget(Probe(*w).tsDir);
     }
     std::string DirLine(const std::string& name, const std::string& size, const std::string& date,
                         const std::string& attr) {
@@ -161,7 +162,7 @@ private slots:
         f.Start({a});
         f.Printer().metrics = Page(height, 20);
         f.ui.NextPrint(true);
-        f.w->m111->trigger();
+        Probe(*f.w).m111->trigger();
         // the title is the file's path, not cut
         std::string expected = Title(a, static_cast<int>(a.size())) + body.toStdString();
         for (size_t p = expected.find("\fT"); p != std::string::npos; p = expected.find("\fT", p))
@@ -258,7 +259,7 @@ private slots:
         f.List(1, f.Path("d"));
         f.Printer().metrics = Page(height, 100);
         f.ui.NextPrint(true);
-        f.w->m811->trigger();
+        Probe(*f.w).m811->trigger();
         const int lpp = height / 22;
         // the expected pages, slot by slot: a file row plain, a directory or the total row after an
         // empty line that switches to bold
@@ -310,7 +311,7 @@ private slots:
     void directoryDifferences() {
         PrintFixture f;
         f.Start();
-        f.w->pcMain->setCurrentWidget(f.w->tsDir);
+        Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsDir);
         f.w->AppendMessage(MessageList::Dirs, "Vergleiche /a/ mit /b/");
         f.w->AppendMessage(MessageList::Dirs, "x.txt fehlt");
         f.w->AppendMessage(MessageList::Dirs, "Vergleiche /a/u/ mit /b/u/ und noch viel mehr Text");
@@ -382,13 +383,14 @@ private slots:
         f.List(1, f.Path("d1"));
         f.List(2, f.Path("d2"));
         f.w->AppendMessage(MessageList::Dirs, "Vergleiche D1 mit D2");
-        TfmTrelitm::SetOn(f.w->m813, true);
-        f.w->pcMain->setCurrentWidget(page == 0 ? f.w->tsDir : f.w->tsFile); // the job shows its page
+        TfmTrelitm::SetOn(Probe(*f.w).m813, true);
+        Probe(*f.w).pcMain->setCurrentWidget(page == 0 ? Probe(*f.w).tsDir
+                                                       : Probe(*f.w).tsFile); // the job shows its page
         std::string statusAtBegin;
         int pageAtBegin = -1;
         WatchingSink watch(f.Printer(), [&] {
             statusAtBegin = f.Status();
-            pageAtBegin = f.w->pcMain->currentIndex();
+            pageAtBegin = Probe(*f.w).pcMain->currentIndex();
         });
         f.ui.printSink = &watch;
         f.Printer().metrics = Page(22 * 30, 200);
@@ -580,7 +582,7 @@ private slots:
         QCOMPARE(std::count(text.begin(), text.end(), '\f'), std::ptrdiff_t{1});
         // one line more gives a second page
         f.ui.NextFile(f.Write("b.txt", FileOf(1, lpp - 5)));
-        f.w->m101->trigger();
+        Probe(*f.w).m101->trigger();
         f.w->Printer().PrintDocument("b", 1);
         const std::string two = pdfText(pdf);
         QCOMPARE(std::count(two.begin(), two.end(), '\f'), std::ptrdiff_t{2});
@@ -596,4 +598,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPrinting)
+#include "support/WindowProbe.h"
 #include "tst_Printing.moc"

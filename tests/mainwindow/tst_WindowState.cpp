@@ -67,21 +67,23 @@ private slots:
         const std::string empty = f.Write("empty.txt", "");
         f.Start({big, big});
         TfmTrelitm& w = *f.w;
-        for (kvgrid::GridView* g : {w.grdFile1, w.grdFile2}) {
+        for (kvgrid::GridView* g : {Probe(w).grdFile1, Probe(w).grdFile2}) {
             g->setFocus();
             QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(g->State().CurrentDataRow(), int64_t{200000});
             QVERIFY(g->State().TopRow() > 199900);
         }
-        const Position pane2 = At(w.grdFile2);
+        const Position pane2 = At(Probe(w).grdFile2);
         if (action.startsWith(QLatin1String("close"))) QVERIFY(w.Files().CloseFiles(false));
-        if (action.endsWith(QLatin1String("load"))) w.Files().LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, small);
-        if (action == QLatin1String("empty")) w.Files().LoadFileIntoGrid(w.grdFile1, w.lblFile1, 1, empty);
+        if (action.endsWith(QLatin1String("load")))
+            w.Files().LoadFileIntoGrid(Probe(w).grdFile1, Probe(w).lblFile1, 1, small);
+        if (action == QLatin1String("empty"))
+            w.Files().LoadFileIntoGrid(Probe(w).grdFile1, Probe(w).lblFile1, 1, empty);
 
-        QCOMPARE(At(w.grdFile1), (Position{top1, current1}));
-        QCOMPARE(At(w.grdFile2), (pane2Kept ? pane2 : Position{1, 0}));
+        QCOMPARE(At(Probe(w).grdFile1), (Position{top1, current1}));
+        QCOMPARE(At(Probe(w).grdFile2), (pane2Kept ? pane2 : Position{1, 0}));
         // the highlight is on the current row, or on none
-        const kvgrid::GridState& st = w.grdFile1->State();
+        const kvgrid::GridState& st = Probe(w).grdFile1->State();
         QCOMPARE(st.StyledCellCount(), size_t(current1 == 1 ? 1 : 0));
         if (current1 == 1) QVERIFY(st.CellStyle(3, 1) != nullptr);
     }
@@ -90,7 +92,7 @@ private slots:
         WindowFixture f;
         f.Start();
         TfmTrelitm& w = *f.w;
-        for (kvgrid::GridView* g : {w.grdDir1, w.grdDir2}) {
+        for (kvgrid::GridView* g : {Probe(w).grdDir1, Probe(w).grdDir2}) {
             kvgrid::GridState& st = g->State();
             st.SetRows(200000);
             st.SetTopRow(199990);
@@ -140,7 +142,7 @@ private slots:
         };
         // saving the removed file anyway is asked for first
         f.ui.Answers({kvui::Answer::Yes});
-        f.w->m104->trigger();
+        Probe(*f.w).m104->trigger();
         QCOMPARE(f.ui.MessageTexts(),
                  (std::vector<std::string>{mwtext::ChangedOnDisk, a + " ist zur Zeit nicht verfügbar"}));
         QCOMPARE(during, (std::vector<int>{-1, Qt::ArrowCursor}));
@@ -151,7 +153,7 @@ private slots:
         WindowFixture f;
         f.Start({f.Write("a.txt", "eins\r\n")});
         TfmTrelitm& w = *f.w;
-        for (kvgrid::GridView* g : {w.grdFile1, w.grdDir1}) {
+        for (kvgrid::GridView* g : {Probe(w).grdFile1, Probe(w).grdDir1}) {
             const QRect heading(0, 0, g->viewport()->width(), g->State().headingHeight);
             const QImage ready = g->viewport()->grab(heading).toImage();
             w.ShowStatus(StatusState::Busy, 31);
@@ -165,7 +167,7 @@ private slots:
     void toolbarButtonsAreNamedByTheirHints() {
         WindowFixture f;
         f.Start();
-        const QList<QToolButton*> buttons = f.w->pnlTools->findChildren<QToolButton*>();
+        const QList<QToolButton*> buttons = Probe(*f.w).pnlTools->findChildren<QToolButton*>();
         QVERIFY(!buttons.isEmpty());
         for (QToolButton* b : buttons) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
@@ -177,4 +179,5 @@ private slots:
 };
 
 QTEST_MAIN(TestWindowState)
+#include "support/WindowProbe.h"
 #include "tst_WindowState.moc"
