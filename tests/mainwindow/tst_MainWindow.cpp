@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
         // the pane that failed to load does not carry the name of the file it could not take, so
         // no save can write other content over it
-        QVERIFY(f.w->lblFile2->Caption() != big);
+        QVERIFY(Probe(*f.w).lblFile2->Caption() != big);
     }
 
     void namesAreShownAsPlainText() {
