@@ -128,7 +128,6 @@ public:
 
     // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
     DirPage& Dirs() { return *dirs_; }
-    // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
     // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
@@ -142,12 +141,9 @@ public:
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page) override;
-    // ---- end of preferences
 
     // ---- file page (FilePage.cpp, FilePageLines.cpp) ---------------------------------------------
     FilePage& Files() { return *files_; }
-
-    // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
     // A click (or a key move) on a message of the file comparison puts its lines at the top.
@@ -173,8 +169,6 @@ private:
     void CreateFindWindow();
 
 public:
-    // ---- end of navigation and find
-
     // ---- printing (PagePrinter.cpp) and small windows (SmallWindows.cpp) ------------------------
     PagePrinter& Printer() { return *printer_; }
     void m171Click();
@@ -184,8 +178,6 @@ public:
     memstatus::MemoryReader* memoryReader = nullptr;
 
 public:
-    // ---- end of printing and small windows
-
     // ---- command set and help (CommandSet.cpp) --------------------------------------------------
     // The anchor of the help's section on using the help itself.
     static constexpr int HelpOnHelpContext = 1;
@@ -194,7 +186,6 @@ public:
     // F9 outside the grids and message lists (the window's own key handler): repeats the stale
     // comparison of the page shown.
     void FormKeyDown(QKeyEvent* key);
-    // ---- end of command set and help
 
     // An item's enabled state as the program's logic left it, whatever a busy window shows.
     static bool IsOn(const QObject* item);
