@@ -69,8 +69,6 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
-    // One line on standard error for a file named on the command line that cannot be loaded.
-    static void ReportUnloadableParameter(const std::string& name, int access);
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
@@ -104,8 +102,6 @@ public:
 
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
-    bool FormCloseQuery();
-    void Timer1Timer();
 
     // ---- grid presentation ----------------------------------------------------------------------------
     void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind);
@@ -114,17 +110,12 @@ public:
     void ResetGridRows(char kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
-    void ArrangeControls();
 
     // ---- commands -------------------------------------------------------------------------------------
-    void m199Click();
-    void m612Click();
     void Tool1Click();
     void Tool2Click();
     void Tool9Click();
     void Tool11Click();
-    void tsFileShow();
-    void tsDirShow();
 
     // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
     DirPage& Dirs() { return *dirs_; }
@@ -150,8 +141,6 @@ public:
     void lstMsgFClick();
     void m211Click();
     void m207Click();
-    // Repeats the last step of the find window, or opens it for a fresh search.
-    void FindNext();
     // What a find step needs of a grid (window services).
     void SetCurrentCell(GridId grid, int col, int64_t row) override;
     void SelectCellText(GridId grid, int64_t start, int64_t length) override;
@@ -171,25 +160,38 @@ private:
 public:
     // ---- printing (PagePrinter.cpp) and small windows (SmallWindows.cpp) ------------------------
     PagePrinter& Printer() { return *printer_; }
-    void m171Click();
-    void m603Click();
-    void m604Click();
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
     memstatus::MemoryReader* memoryReader = nullptr;
 
-public:
-    // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // ---- help (HelpCommands.cpp) -----------------------------------------------------------------
     // The anchor of the help's section on using the help itself.
     static constexpr int HelpOnHelpContext = 1;
+
+    // An item's enabled state as the program's logic left it, whatever a busy window shows.
+    static bool IsOn(const QObject* item);
+    static void SetOn(QObject* item, bool on);
+
+private:
+    // ---- the routines the command table and the window's own events call --------------------------
+    // One line on standard error for a file named on the command line that cannot be loaded.
+    static void ReportUnloadableParameter(const std::string& name, int access);
+    bool FormCloseQuery();
+    void Timer1Timer();
+    void ArrangeControls();
+    void m199Click();
+    void m612Click();
+    void tsFileShow();
+    void tsDirShow();
+    // Repeats the last step of the find window, or opens it for a fresh search.
+    void FindNext();
+    void m171Click();
+    void m603Click();
+    void m604Click();
     void m601Click();
     void m602Click();
     // F9 outside the grids and message lists (the window's own key handler): repeats the stale
     // comparison of the page shown.
     void FormKeyDown(QKeyEvent* key);
-
-    // An item's enabled state as the program's logic left it, whatever a busy window shows.
-    static bool IsOn(const QObject* item);
-    static void SetOn(QObject* item, bool on);
 
 private:
     // ---- components -----------------------------------------------------------------------------------
