@@ -92,14 +92,6 @@ public:
     bool MoveToTrash(const std::string& path) override;
     bool OpenTarget(const std::string& target) override;
 
-    // ---- what the dialogs see ---------------------------------------------------------------------------
-    QWidget* HostWidget() override { return this; }
-    const PaneLabel& FileLabelOf(Pane pane) const override;
-    const kvgrid::GridView& FileGridOf(Pane pane) const override;
-    kvgrid::GridView* FileGridView(Pane pane) const;
-    kvgrid::GridView* DirGridView(Pane pane) const;
-    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
-
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
 
@@ -172,6 +164,14 @@ public:
     static void SetOn(QObject* item, bool on);
 
 private:
+    // ---- what the dialogs see (DialogHost), and the panes' widgets for the page controllers ----------
+    QWidget* HostWidget() override { return this; }
+    const PaneLabel& FileLabelOf(Pane pane) const override;
+    const kvgrid::GridView& FileGridOf(Pane pane) const override;
+    kvgrid::GridView* FileGridView(Pane pane) const;
+    kvgrid::GridView* DirGridView(Pane pane) const;
+    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
+
     // ---- the routines the command table and the window's own events call --------------------------
     // One line on standard error for a file named on the command line that cannot be loaded.
     static void ReportUnloadableParameter(const std::string& name, int access);
