@@ -461,7 +461,7 @@ private slots:
         // line 6 of file 2 deleted since the comparison: the same message opens nothing
         WindowFixture f;
         StartNumbered(f, 6, 6);
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, false);
         DoubleClickMessage(f, cases[1].message);
         QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
     }
@@ -531,7 +531,7 @@ private slots:
         TInlEditForm* ed = Probe(*f.w).InlEditForm;
         Type(ed->txtLine1, 0, QStringLiteral("X"));
         // lines taken away behind the editor's back
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, false);
         ed->btnAccept->click();
         QCOMPARE(PaneText(1), std::string("L1,L2,L3,L4"));
         QCOMPARE(Engine().FileData[0].Count(), int64_t{4});

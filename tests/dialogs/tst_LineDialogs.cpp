@@ -27,7 +27,7 @@ private slots:
     void insDelShowsWhatTheModeAndThePanesAllow() {
         struct Case {
             const char* name;
-            char mode;
+            LineRequest mode;
             int lines1, lines2;
             bool upper[2], lower[2]; // rows 1 and 2 of each file visible
             const char* action;
@@ -35,7 +35,7 @@ private slots:
         };
         const Case cases[] = {
             {"insert, only file 2",
-             'I',
+             LineRequest::Insert,
              0,
              5,
              {false, false},
@@ -43,7 +43,7 @@ private slots:
              "Einfügen",
              "Zeilen bevor angeklickte Zeile 3"},
             {"insert, both files",
-             'I',
+             LineRequest::Insert,
              5,
              5,
              {true, true},
@@ -51,14 +51,14 @@ private slots:
              "Einfügen",
              "Zeilen bevor angeklickte Zeile 3"},
             {"delete, both files",
-             'D',
+             LineRequest::Delete,
              5,
              5,
              {true, false},
              {true, false},
              "Löschen",
              "Zeilen nach angeklickter Zeile (inklusive) 3"},
-            {"delete, only file 1", 'D', 5, 0, {true, false}, {false, false}, "Löschen", ""},
+            {"delete, only file 1", LineRequest::Delete, 5, 0, {true, false}, {false, false}, "Löschen", ""},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -80,7 +80,7 @@ private slots:
                 QCOMPARE(d.cmbLine1[Pane::One]->itemText(127), QStringLiteral("128"));
                 QCOMPARE(d.cmdAction->text(), QString::fromUtf8(c.action));
                 if (c.lower[0]) QCOMPARE(d.lblText1[Pane::Two]->text(), QString::fromUtf8(c.text1));
-                if (c.mode == 'I' && c.lower[1])
+                if (c.mode == LineRequest::Insert && c.lower[1])
                     QCOMPARE(d.lblText2[Pane::Two]->text(), QStringLiteral("Zeilen nach angeklickter Zeile 3"));
                 QCOMPARE(d.lblFile1->text().toStdString(), Probe(*f.w).lblFile1->Shown());
                 QCOMPARE(d.lblFile2->text().toStdString(), Probe(*f.w).lblFile2->Shown());
@@ -88,7 +88,7 @@ private slots:
                 QCOMPARE(d.size(), QSize(476, 249));
                 d.cmdCancel->click();
             });
-            if (c.mode == 'I')
+            if (c.mode == LineRequest::Insert)
                 Probe(*f.w).m221->trigger();
             else
                 Probe(*f.w).m222->trigger();
@@ -99,7 +99,7 @@ private slots:
     void insDelStoresTheRequest() {
         struct Case {
             const char* name;
-            char mode;
+            LineRequest mode;
             int lines1, lines2;
             int64_t row1, row2;
             std::vector<InsDelEntry> entries;
@@ -112,7 +112,7 @@ private slots:
             "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
         const Case cases[] = {
             {"insert 2 before and 3 after line 5",
-             'I',
+             LineRequest::Insert,
              10,
              10,
              5,
@@ -122,10 +122,30 @@ private slots:
              {2, 3, 5, 0, 0},
              {0, 0, 0, 0, 0},
              nullptr},
-            {"delete all 10 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 10}}, false, {}, {}, whole},
-            {"delete 9 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 9}}, false, {0, 0, 0, 9, 1}, {}, nullptr},
+            {"delete all 10 from line 1",
+             LineRequest::Delete,
+             10,
+             10,
+             1,
+             1,
+             {{1, 1, 10}},
+             false,
+             {},
+             {},
+             whole},
+            {"delete 9 from line 1",
+             LineRequest::Delete,
+             10,
+             10,
+             1,
+             1,
+             {{1, 1, 9}},
+             false,
+             {0, 0, 0, 9, 1},
+             {},
+             nullptr},
             {"delete 128 from line 2",
-             'D',
+             LineRequest::Delete,
              10,
              10,
              2,
@@ -135,9 +155,29 @@ private slots:
              {0, 0, 0, 128, 2},
              {},
              nullptr},
-            {"file 2 is checked against its own count", 'D', 100, 5, 1, 1, {{2, 1, 5}}, false, {}, {}, whole},
-            {"file 2 below its count", 'D', 100, 5, 1, 1, {{2, 1, 4}}, false, {}, {0, 0, 0, 4, 1}, nullptr},
-            {"compare with nothing checked", 'I', 10, 10, 1, 1, {}, true, {}, {}, nullptr},
+            {"file 2 is checked against its own count",
+             LineRequest::Delete,
+             100,
+             5,
+             1,
+             1,
+             {{2, 1, 5}},
+             false,
+             {},
+             {},
+             whole},
+            {"file 2 below its count",
+             LineRequest::Delete,
+             100,
+             5,
+             1,
+             1,
+             {{2, 1, 4}},
+             false,
+             {},
+             {0, 0, 0, 4, 1},
+             nullptr},
+            {"compare with nothing checked", LineRequest::Insert, 10, 10, 1, 1, {}, true, {}, {}, nullptr},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -185,7 +225,7 @@ private slots:
             d.cmbLine1[Pane::One]->setCurrentIndex(2);
             d.cmdAction->click();
         });
-        Main().InsDelMode = 'D';
+        Main().InsDelMode = LineRequest::Delete;
         Probe(*f.w).fmInsDelWindow->ShowModal();
         QCOMPARE(Main().DeleteCount[Pane::One], int64_t{3});
         f.ui.NextModal([](kvui::FormBase& form) {

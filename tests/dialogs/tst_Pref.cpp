@@ -377,7 +377,7 @@ private slots:
             {5, &TfmPref::tsDirComp, "&Vergleich", "Vergleich starten"}, // as the last showing left them
         };
         for (const Case& c : cases) {
-            Main().PrefMode = c.mode;
+            Main().PrefMode = static_cast<PrefPurpose>(c.mode);
             p.RunActivate();
             QCOMPARE(p.pcOptions->currentWidget(), p.*c.page);
             QCOMPARE(p.cmdOK->text(), QString::fromUtf8(c.caption));
@@ -386,7 +386,7 @@ private slots:
         // the openers set the mode, which stays after the form has closed
         f.ui.NextModal([](kvui::FormBase&) {});
         Probe(*f.w).Tool7->click();
-        QCOMPARE(Main().PrefMode, uint16_t{0});
+        QCOMPARE(Main().PrefMode, PrefPurpose::Settings);
         QCOMPARE(p.pcOptions->currentWidget(), p.tsPref);
         QVERIFY(!p.isVisible());
     }
@@ -554,7 +554,8 @@ private slots:
     }
 
     void permanentInEachMode() {
-        for (uint16_t mode : {uint16_t{0}, uint16_t{1}, uint16_t{2}}) {
+        for (PrefPurpose mode :
+             {PrefPurpose::Settings, PrefPurpose::CompareFiles, PrefPurpose::CompareDirs}) {
             PrefFixture f;
             f.Settings("; mine\r\n[Settings]\r\nToolbar=1\r\nOwn=keep\r\n");
             f.StartWithPair();
@@ -1077,7 +1078,7 @@ private slots:
                 e.LastLineIndex[pane] = counts[pane] >= 0 ? counts[pane] - 1 : -1;
                 e.MaxLineLength[pane] = lengths[pane];
             }
-            Main().PrefMode = c.mode;
+            Main().PrefMode = static_cast<PrefPurpose>(c.mode);
             p.RunActivate();
             p.rgLines->SetItemIndex(c.chooseLines ? 1 : 0);
             p.rgPos->SetItemIndex(c.choosePositions ? 1 : 0);
@@ -1113,7 +1114,7 @@ private slots:
         PrefFixture f;
         f.Start();
         TfmPref& p = f.P();
-        Main().PrefMode = 1;
+        Main().PrefMode = PrefPurpose::CompareFiles;
         p.RunActivate();
         QCOMPARE(f.Fields({p.txFile1LineFrom, p.txFile1LineTo, p.txFile2LineFrom, p.txFile2LineTo}),
                  (std::vector<std::string>{"1", "0", "1", "0"}));

@@ -155,7 +155,7 @@ private slots:
         WindowFixture f;
         StartNumbered(f, 6, 4);
         // line 3 of file 1 becomes a placeholder, as the re-alignment makes them
-        TFunctionBox::InsertLines(f.w->Grid(GridId::File1), 3, 1, 1, 1, 1);
+        TFunctionBox::InsertLines(f.w->Grid(GridId::File1), 3, true, 1, 1, true);
         f.ui.NextModal(Merge({1, "2", "4", "0"}));
         Probe(*f.w).m223->trigger();
         QCOMPARE(PaneText(2), J({"L2", "§", "L3", Seq("M", 1, 4)}));
@@ -184,11 +184,11 @@ private slots:
         Probe(*f.w).grdFile1->State().SetCurrentDataRow(4);
         f.ui.NextModal(InsDel({{1, 1, 1}}));
         Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::AltModifier);
-        QCOMPARE(Main().InsDelMode, 'I');
+        QCOMPARE(Main().InsDelMode, LineRequest::Insert);
         QCOMPARE(PaneText(1), J({Seq("L", 1, 3), "", Seq("L", 4, 10)}));
         f.ui.NextModal(InsDel({{2, 1, 3}}));
         Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::AltModifier);
-        QCOMPARE(Main().InsDelMode, 'D');
+        QCOMPARE(Main().InsDelMode, LineRequest::Delete);
         QCOMPARE(PaneText(2), Seq("M", 4, 10));
         QCOMPARE(f.ui.Records().size(), size_t{2});
         QVERIFY(!f.ui.AnyUnexpected());
