@@ -7,6 +7,7 @@
 
 #include "engine/DirState.h"
 #include "engine/FileTable.h"
+#include "engine/FindModes.h"
 #include "engine/MessageStore.h"
 #include "engine/NullWindow.h"
 #include "engine/Options.h"
@@ -59,7 +60,6 @@ struct EngineState {
     // The positions of the two dialogs' drive lists before they were last opened.
     int DirSelDriveIndex = 0;
     int TgtDirDriveIndex = 0;
-    // ---- end of directory dialogs
 
     // ---- find and replace -----------------------------------------------------------------------
     // The find state that the find steps, the find window and the repeat command share. Texts are
@@ -67,10 +67,10 @@ struct EngineState {
     // page. It starts as after the end of a search.
     std::string SearchText;
     std::string ReplaceText;
-    char SearchScope = '1'; // '1' pane 1 only, '2' pane 2 only, 'B' both, pane 1 first
+    SearchPanes SearchScope = SearchPanes::One;
     Flag SearchIgnoreCase = 0;
     Flag SearchWholeWord = 0;
-    char LastMode = 'F';     // 'F' or 'R': the mode of the last step of "&Finden" or "&Ersetzen"
+    FindMode LastMode = FindMode::Find; // Find or Replace: the last step of "&Finden" or "&Ersetzen"
     Flag LastSearchPage = 0; // DirPageActive at the last step
     int64_t SearchStartRow = 1;
     int64_t SearchStartCol = 1;
@@ -82,7 +82,6 @@ struct EngineState {
     Flag SearchDone = 1;      // 1: no hit pending, the next step starts a new search
     // 0 when the page's characters cannot hold the search text, so that no row can contain it.
     Flag SearchTextHeld = 1;
-    // ---- end of find and replace
 
     // The main window while the interactive program runs; null in a batch run.
     WindowServices* Window = nullptr;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/EngineState.h"
+#include "engine/FileDifference.h"
+#include "engine/FileKind.h"
 
 // A text file read and split into lines, kept apart from the table until StoreFileText puts it in.
 struct TextFileLoad {
@@ -32,31 +34,36 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     // ReadTextFileQuietly's kind and lines; at most once.
-    int TakeQuietly(TextFileLoad& load);
+    FileKind TakeQuietly(TextFileLoad& load);
     // The same with ReadTextFile's message for an unreadable file.
-    int Take(TextFileLoad& load);
+    FileKind Take(TextFileLoad& load);
 
 private:
     std::string fileName_;
     TextFileLoad load_;
-    int kind_ = 2;
+    FileKind kind_ = FileKind::Unreadable;
     std::exception_ptr failure_;
     std::thread thread_;
     bool started_ = false;
 };
 
+// One file as the re-alignment sees it while it runs: the table plus the placeholder lines found so far.
+struct ShiftedPane;
+// Normalises two lines under the compare options and compares them; the comparison walk keeps one for
+// all its rows, so the room for lines without blanks is reused.
+class LineNormaliser;
+
 class TFunctionBox {
 public:
     // ---- file table and common routines ------------------------------------------------------------
     static void ResetFileState();
-    static void InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane,
-                            int autoIns);
-    static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel);
-    static int FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
-                       int wholeWord);
+    static void InsertLines(RowContainer& grid, int64_t atLine, bool before, int64_t count, int pane,
+                            bool autoIns);
+    static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, bool autoDel);
+    static int FindPos(std::string_view pattern, std::string_view text, bool fromEnd, bool ignoreCase,
+                       bool wholeWord);
     static void SubStr(std::string_view s, char mode, int64_t start, int64_t count, int& error,
                        std::string& result);
-    static int64_t Max(int64_t a, int64_t b) { return a < b ? b : a; }
     static int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
     // 0 the file exists and can be opened, 1 it does not exist (or is no file), 2 it cannot be opened.
     static int CheckFileAccess(const std::string& fileName);
@@ -72,15 +79,33 @@ public:
     static void ClearDirMarks();
     static void CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
                              int64_t fromPos2, int64_t toPos1, int64_t toPos2);
-    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2);
-    static bool IsSkippedHeaderLine(int64_t line1, int64_t line2);
-    static void StripLeadingTabs(std::string_view s, std::string& result);
-    static void StripTrailingTabs(std::string_view s, std::string& result);
+    // 1 when the two lines differ once normalised under the compare options, 0 when they are equal;
+    // the normalised texts go to entries index1 and index2 of the table. The comparison walk passes
+    // the normaliser it keeps for all its rows.
+    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
+                            LineNormaliser* normaliser = nullptr);
+    // Whether line1 of file 1 and line2 of file 2 lie in a repeating header block: the reference
+    // file's line, counted modulo the block length, falls within the header lines. The loops of the
+    // comparison walk and the re-alignment pass the options they hold, sparing a look-up per row.
+    static bool IsSkippedHeaderLine(int64_t line1, int64_t line2, const Options& o = Engine().Opt) {
+        if (o.HeadStart < 1 || o.HeadEnd < 1 || o.RepHeadLines < 1) return false;
+        const int64_t l = o.ReferFile == 1 ? line1 : line2;
+        const int64_t r = l % o.RepHeadLines;
+        return o.HeadStart <= r && r <= o.HeadEnd && r != 0;
+    }
+    // The text without its TABs at the start, or at the end; a part of s itself.
+    static std::string_view StripLeadingTabs(std::string_view s);
+    static std::string_view StripTrailingTabs(std::string_view s);
 
     // ---- line re-alignment ----------------------------------------------------------------------------
     static void ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
                             int64_t& to1, int64_t& to2);
-    static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index);
+    // Searches file pane from entry index on for text (taken from entry otherIndex of the other
+    // file): the distance 1..19 to the first row that matches, 0 when none lies within 20 rows, when
+    // the start row itself matches, or when a skipped header line comes first. The re-alignment
+    // searches the file as it has re-aligned it so far (searched); without it, the table is searched.
+    static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
+                         const ShiftedPane* searched = nullptr);
 
     // ---- batch run, reading of text files, file-difference report -------------------------------------
     // True when a report was written; false when the run left the report alone or empty.
@@ -89,22 +114,22 @@ public:
     static bool LoadFileBatch(const std::string& fileName, int pane);
     static void CompareFilesBatch(const std::string& path1, const std::string& path2,
                                   const std::string& reportFile);
-    // 0 text, 1 not text, 2 unreadable (with its message).
-    static int DetectFileKind(const std::string& fileName);
+    // Text, NotText or Unreadable (with its message).
+    static FileKind DetectFileKind(const std::string& fileName);
     // Both files of a batch run, read at the same time; the table is written once both reads are done,
     // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2) would write it. 0 when both loaded,
     // else the pane whose load failed.
     static int LoadFilePairBatch(const std::string& path1, const std::string& path2);
     // Reads a file whole, splitting it into lines and classifying it in the same pass, with the
-    // verdict of DetectFileKind: 0 text (load holds its lines), 1 not text, 2 unreadable (with its
+    // verdict of DetectFileKind: Text (load holds its lines), NotText or Unreadable (with its
     // message). The table is not touched; StoreFileText puts the lines in.
-    static int ReadTextFile(const std::string& fileName, TextFileLoad& load);
+    static FileKind ReadTextFile(const std::string& fileName, TextFileLoad& load);
     // The same without the message: it touches no engine state, so it may run beside another read.
-    static int ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
+    static FileKind ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
     // The same for a file already open, whose size was sizeHint when it was measured; afterPiece, when
     // given, is called with the bytes read so far after each read.
-    static int ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
-                                const std::function<void(size_t)>& afterPiece = {});
+    static FileKind ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                     const std::function<void(size_t)>& afterPiece = {});
     // Tabs become three blanks; a forbidden control character anywhere leaves the result empty. With
     // a limit, only the first limit characters of the result are kept (the whole text is still checked).
     static void ExpandTabs(std::string_view s, std::string& result, size_t limit = std::string::npos);
@@ -152,9 +177,10 @@ public:
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
     static void ResetDirState();
-    // The date text of the directory path (without final "/"), or empty when it is not a directory
-    // without any other attribute.
-    static void GetDirDate(const std::string& path, std::string& text);
+    // The date of the directory path (without final "/") for its header line: false when it is not
+    // found or carries any attribute besides the directory attribute, else its last-write time in
+    // local time (the table keeps the time; its date column shows it as DateText).
+    static bool GetDirDate(const std::string& path, int64_t& localTime);
     // Lists path (ending with "/") into the table for pane without any window; always true.
     static bool ListDirectoryBatch(const std::string& path, int pane);
     // Sets a walk up for listing path into pane: attributes, mask and sub-directories of the pane.
@@ -178,8 +204,8 @@ public:
     static void CompareDirByPosition(const DirMessageList& msgList);
     static void NextDirState();
     static void FetchDirEntry(std::string& name, int pane);
-    // 0 equal, 1..7 which of size, date and attributes differ, 9 a file could not be examined.
-    static int CompareFileAttributes(const std::string& name1, const std::string& name2);
+    // Which of size, date and attributes differ; Failed when a file could not be examined.
+    static FileDifference CompareFileAttributes(const std::string& name1, const std::string& name2);
     // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
     static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
     // True when the report was written (a failure has been told in the window).
@@ -199,16 +225,17 @@ public:
                              int64_t charsPerLine, std::string& line);
 
     // ---- find and replace -----------------------------------------------------------------------------
-    // One step over the page shown: the next hit of searchText from row, col of pane (mode 'F'), or
-    // the next hit replaced ('R', or 'A' within "Alle ersetzen", which ends without a message). The
-    // outcome is in the find state. Texts in the page's characters.
-    static void FindText(const std::string& searchText, const std::string& replaceText, char mode,
-                         int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col, int pane);
-    // Every hit from row, col of pane on replaced, as repeated 'A' steps would replace them, with each
+    // One step over the page shown: the next hit of searchText from row, col of pane (mode Find), or
+    // the next hit replaced (Replace, or ReplaceAll within "Alle ersetzen", which ends without a message).
+    // The outcome is in the find state. Texts in the page's characters.
+    static void FindText(const std::string& searchText, const std::string& replaceText, FindMode mode,
+                         bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row, int64_t col,
+                         int pane);
+    // Every hit from row, col of pane on replaced, as repeated ReplaceAll steps would replace them, with each
     // line rewritten once and the grid shown once, at the last hit. Returns the number of hits.
     static int64_t ReplaceAllText(const std::string& searchText, const std::string& replaceText,
-                                  int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col,
-                                  int pane);
+                                  bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row,
+                                  int64_t col, int pane);
 };
 
 // The instance of the interactive program; null in a batch run.

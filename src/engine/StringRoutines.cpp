@@ -91,16 +91,16 @@ private:
 
 } // namespace
 
-int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
-                          int wholeWord) {
+int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, bool fromEnd, bool ignoreCase,
+                          bool wholeWord) {
     const std::string_view p = TrimControl(pattern);
-    const bool fold = ignoreCase == 1;
+    const bool fold = ignoreCase;
     const size_t L = p.size();
     const size_t n = text.size();
 
     if (L == 0) return n == 0 ? 1 : 0;
 
-    if (wholeWord == 1) {
+    if (wholeWord) {
         if (n < L + 2) {
             std::string_view t = TrimControl(text);
             if (!SameChars(t, p, fold)) return 0;
@@ -116,7 +116,7 @@ int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int f
     }
 
     if (L > n) return 0;
-    if (fromEnd == 1) {
+    if (fromEnd) {
         for (size_t i = n - L + 1; i-- > 0;)
             if (MatchAt(text, i, p, fold)) return static_cast<int>(i) + 1;
         return 0;
@@ -151,16 +151,16 @@ void TFunctionBox::SubStr(std::string_view s, char mode, int64_t start, int64_t 
     }
 }
 
-void TFunctionBox::StripLeadingTabs(std::string_view s, std::string& result) {
+std::string_view TFunctionBox::StripLeadingTabs(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == '\t')
         ++i;
-    result = std::string(s.substr(i));
+    return s.substr(i);
 }
 
-void TFunctionBox::StripTrailingTabs(std::string_view s, std::string& result) {
+std::string_view TFunctionBox::StripTrailingTabs(std::string_view s) {
     size_t n = s.size();
     while (n > 0 && s[n - 1] == '\t')
         --n;
-    result = std::string(s.substr(0, n));
+    return s.substr(0, n);
 }

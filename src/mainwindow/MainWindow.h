@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "dialogs/DialogHost.h"
+#include "dialogs/PrefPurpose.h"
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
 #include "engine/Options.h"
 #include "engine/WindowServices.h"
+#include "mainwindow/GridKind.h"
 #include "platform/qt/GridView.h"
 
 class PaneLabel;
@@ -69,8 +71,6 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
-    // One line on standard error for a file named on the command line that cannot be loaded.
-    static void ReportUnloadableParameter(const std::string& name, int access);
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
@@ -78,9 +78,9 @@ public:
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
 
     // ---- window services ------------------------------------------------------------------------------
-    void ShowStatus(StatusState state, int code) override;
+    void ShowStatus(StatusState state, StatusCode code) override;
     RowContainer& Grid(GridId grid) override;
-    void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) override;
+    void SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) override;
     void ResetGridStyles(GridId grid) override;
     void SizeGrid(GridId grid, bool fitRows) override;
     void SetTopRow(GridId grid, int64_t row) override;
@@ -94,41 +94,25 @@ public:
     bool MoveToTrash(const std::string& path) override;
     bool OpenTarget(const std::string& target) override;
 
-    // ---- what the dialogs see ---------------------------------------------------------------------------
-    QWidget* HostWidget() override { return this; }
-    const PaneLabel& FileLabelOf(Pane pane) const override;
-    const kvgrid::GridView& FileGridOf(Pane pane) const override;
-    kvgrid::GridView* FileGridView(Pane pane) const;
-    kvgrid::GridView* DirGridView(Pane pane) const;
-    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
-
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
-    bool FormCloseQuery();
-    void Timer1Timer();
 
     // ---- grid presentation ----------------------------------------------------------------------------
-    void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind);
-    void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, int enabled);
-    void ResetGrid(kvgrid::GridView* grid, char kind);
-    void ResetGridRows(char kind);
+    void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, ColourMode mode, ColourKind kind);
+    void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, bool enabled);
+    void ResetGrid(kvgrid::GridView* grid, GridKind kind);
+    void ResetGridRows(GridKind kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
-    void ArrangeControls();
 
     // ---- commands -------------------------------------------------------------------------------------
-    void m199Click();
-    void m612Click();
     void Tool1Click();
     void Tool2Click();
     void Tool9Click();
     void Tool11Click();
-    void tsFileShow();
-    void tsDirShow();
 
     // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
     DirPage& Dirs() { return *dirs_; }
-    // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
     // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
@@ -138,24 +122,19 @@ public:
     void m809Click();
     // Runs the preferences form for a purpose (PrefMode); then, however it was closed, lays the
     // window out again and repaints each loaded grid.
-    void ShowPreferences(uint16_t mode);
+    void ShowPreferences(PrefPurpose purpose);
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page) override;
-    // ---- end of preferences
 
     // ---- file page (FilePage.cpp, FilePageLines.cpp) ---------------------------------------------
     FilePage& Files() { return *files_; }
-
-    // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
     // A click (or a key move) on a message of the file comparison puts its lines at the top.
     void lstMsgFClick();
     void m211Click();
     void m207Click();
-    // Repeats the last step of the find window, or opens it for a fresh search.
-    void FindNext();
     // What a find step needs of a grid (window services).
     void SetCurrentCell(GridId grid, int col, int64_t row) override;
     void SelectCellText(GridId grid, int64_t start, int64_t length) override;
@@ -173,32 +152,48 @@ private:
     void CreateFindWindow();
 
 public:
-    // ---- end of navigation and find
-
     // ---- printing (PagePrinter.cpp) and small windows (SmallWindows.cpp) ------------------------
     PagePrinter& Printer() { return *printer_; }
-    void m171Click();
-    void m603Click();
-    void m604Click();
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
     memstatus::MemoryReader* memoryReader = nullptr;
 
-public:
-    // ---- end of printing and small windows
-
-    // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // ---- help (HelpCommands.cpp) -----------------------------------------------------------------
     // The anchor of the help's section on using the help itself.
     static constexpr int HelpOnHelpContext = 1;
+
+    // An item's enabled state as the program's logic left it, whatever a busy window shows.
+    static bool IsOn(const QObject* item);
+    static void SetOn(QObject* item, bool on);
+
+private:
+    // ---- what the dialogs see (DialogHost), and the panes' widgets for the page controllers ----------
+    QWidget* HostWidget() override { return this; }
+    const PaneLabel& FileLabelOf(Pane pane) const override;
+    const kvgrid::GridView& FileGridOf(Pane pane) const override;
+    kvgrid::GridView* FileGridView(Pane pane) const;
+    kvgrid::GridView* DirGridView(Pane pane) const;
+    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
+
+    // ---- the routines the command table and the window's own events call --------------------------
+    // One line on standard error for a file named on the command line that cannot be loaded.
+    static void ReportUnloadableParameter(const std::string& name, int access);
+    bool FormCloseQuery();
+    void Timer1Timer();
+    void ArrangeControls();
+    void m199Click();
+    void m612Click();
+    void tsFileShow();
+    void tsDirShow();
+    // Repeats the last step of the find window, or opens it for a fresh search.
+    void FindNext();
+    void m171Click();
+    void m603Click();
+    void m604Click();
     void m601Click();
     void m602Click();
     // F9 outside the grids and message lists (the window's own key handler): repeats the stale
     // comparison of the page shown.
     void FormKeyDown(QKeyEvent* key);
-    // ---- end of command set and help
-
-    // An item's enabled state as the program's logic left it, whatever a busy window shows.
-    static bool IsOn(const QObject* item);
-    static void SetOn(QObject* item, bool on);
 
 private:
     // ---- components -----------------------------------------------------------------------------------

@@ -223,19 +223,19 @@ private slots:
         QVERIFY(!ed->scrTxt->isHidden());
         Type(ed->txtLine1, 42, QStringLiteral("Z"));
         const std::string expected = line60.substr(0, 42) + "Z" + line60.substr(42);
-        QCOMPARE(InlEdit().EditLineText[1], expected);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{2});
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{2}); // the other line follows
+        QCOMPARE(InlEdit().EditLineText[Pane::One], expected);
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{2});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{2}); // the other line follows
         QCOMPARE(ed->txtLine1->cursorPosition(), 42);
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(1, 42));
         QCOMPARE(Text(ed->lblCountBar), inledit::BuildRuler(61).substr(1, 42));
         QCOMPARE(ed->txtLine1->maxLength(), 42);
         QVERIFY(ed->btnAccept->isEnabled());
         QTest::keyClick(ed->txtLine1, Qt::Key_End);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{61 - 41});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{61 - 41});
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(19));
         QTest::keyClick(ed->txtLine1, Qt::Key_Home);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{1});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{1});
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(0, 42));
     }
 
@@ -292,7 +292,7 @@ private slots:
         ClickAt(ed->txtLine1, 3);
         QTest::keyClick(ed->txtLine1, 'Q');
         QCOMPARE(ed->txtLine1->cursorPosition(), 4);
-        QCOMPARE(InlEdit().EditLineText[1].find('Q'), size_t{3});
+        QCOMPARE(InlEdit().EditLineText[Pane::One].find('Q'), size_t{3});
         QCOMPARE(ed->txtLine1->maxLength(), 42);
     }
 
@@ -306,11 +306,11 @@ private slots:
         TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(ed->scrTxt->maximum(), 200);
         ed->scrTxt->setSliderPosition(5); // 2.5 % rounds to 2, offset 3
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{3});
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{3});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{3});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{3});
         QCOMPARE(ed->txtLine2->text(), QStringLiteral("c"));
         ed->scrTxt->setSliderPosition(100);
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{80});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{80});
         // past its end the short line shows a blank and cannot be edited; it counts as empty for the marks
         QCOMPARE(ed->txtLine2->text(), QStringLiteral(" "));
         QVERIFY(!ed->txtLine2->isEnabled());
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(Text(ed->lblCountBar), inledit::BuildRuler(200).substr(79, 42));
         // a position the editor sets itself is no scroll
         ed->SetScrollBarRange(200, 0);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{80});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{80});
     }
 
     void aUtf8AndAWindows1252LineShowTheSameLettersAndCopyInTheirOwnEncoding() {
@@ -354,43 +354,68 @@ private slots:
             Flag edited1, edited2, current;
         };
         const Case cases[] = {
-            {"copy 1->2 and save",
-             [](TInlEditForm* ed) {
-                 ed->btnCopy12->click();
-                 ed->btnAccept->click();
-             },
-             "eins", "eins", 1, 1, 0},
-            {"edit, start again, save stays off",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine2, 4, QStringLiteral("X"));
-                 QVERIFY(ed->btnAccept->isEnabled());
-                 ed->btnRefresh->click();
-                 QCOMPARE(ed->txtLine2->text(), QStringLiteral("zwei"));
-                 QVERIFY(!ed->btnAccept->isEnabled());
-                 QVERIFY(!ed->btnRefresh->isEnabled());
-                 ed->btnAccept->click(); // disabled: nothing
-                 QVERIFY(ed->isVisible());
-                 ed->btnCancel->click();
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and cancel",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 0, QStringLiteral("Q"));
-                 ed->btnCancel->click();
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and Escape",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 0, QStringLiteral("Q"));
-                 QTest::keyClick(ed->txtLine1, Qt::Key_Escape);
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and Enter",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 4, QStringLiteral("Q"));
-                 QTest::keyClick(ed->txtLine1, Qt::Key_Return);
-             },
-             "einsQ", "zwei", 1, 1, 0},
+            {.name = "copy 1->2 and save",
+             .act =
+                 [](TInlEditForm* ed) {
+                     ed->btnCopy12->click();
+                     ed->btnAccept->click();
+                 },
+             .line1 = "eins",
+             .line2 = "eins",
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0},
+            {.name = "edit, start again, save stays off",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine2, 4, QStringLiteral("X"));
+                     QVERIFY(ed->btnAccept->isEnabled());
+                     ed->btnRefresh->click();
+                     QCOMPARE(ed->txtLine2->text(), QStringLiteral("zwei"));
+                     QVERIFY(!ed->btnAccept->isEnabled());
+                     QVERIFY(!ed->btnRefresh->isEnabled());
+                     ed->btnAccept->click(); // disabled: nothing
+                     QVERIFY(ed->isVisible());
+                     ed->btnCancel->click();
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and cancel",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 0, QStringLiteral("Q"));
+                     ed->btnCancel->click();
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and Escape",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 0, QStringLiteral("Q"));
+                     QTest::keyClick(ed->txtLine1, Qt::Key_Escape);
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and Enter",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 4, QStringLiteral("Q"));
+                     QTest::keyClick(ed->txtLine1, Qt::Key_Return);
+                 },
+             .line1 = "einsQ",
+             .line2 = "zwei",
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -461,7 +486,7 @@ private slots:
         // line 6 of file 2 deleted since the comparison: the same message opens nothing
         WindowFixture f;
         StartNumbered(f, 6, 6);
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, false);
         DoubleClickMessage(f, cases[1].message);
         QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
     }
@@ -531,7 +556,7 @@ private slots:
         TInlEditForm* ed = Probe(*f.w).InlEditForm;
         Type(ed->txtLine1, 0, QStringLiteral("X"));
         // lines taken away behind the editor's back
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, false);
         ed->btnAccept->click();
         QCOMPARE(PaneText(1), std::string("L1,L2,L3,L4"));
         QCOMPARE(Engine().FileData[0].Count(), int64_t{4});

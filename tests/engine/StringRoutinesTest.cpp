@@ -96,7 +96,7 @@ TEST(FindPos, AgreesWithComparingAtEveryPosition) {
         const bool fold = next() % 2, whole = next() % 2;
         // the whole-word search of a short text compares it trimmed as a whole, its own rule
         if (whole && t.size() < p.size() + 2) continue;
-        ASSERT_EQ(TFunctionBox::FindPos(p, t, 0, fold, whole), reference(p, t, fold, whole))
+        ASSERT_EQ(TFunctionBox::FindPos(p, t, false, fold, whole), reference(p, t, fold, whole))
             << "'" << p << "' in '" << t << "' fold " << fold << " whole " << whole;
     }
 }
@@ -151,13 +151,12 @@ TEST(Cp1252, EveryByteSurvivesTheWayThroughUnicode) {
 }
 
 TEST(StripTabs, BothEnds) {
-    std::string r;
-    TFunctionBox::StripLeadingTabs("\t\tab\t", r);
-    EXPECT_EQ(r, "ab\t");
-    TFunctionBox::StripTrailingTabs("\tab\t\t", r);
-    EXPECT_EQ(r, "\tab");
-    TFunctionBox::StripLeadingTabs("\t\t", r);
-    EXPECT_EQ(r, "");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs("\t\tab\t"), "ab\t");
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("\tab\t\t"), "\tab");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs("\t\t"), "");
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("\t\t"), "");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs(" \tab"), " \tab"); // only TABs, and only at that end
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("ab\t "), "ab\t ");
 }
 
 } // namespace
