@@ -347,9 +347,9 @@ void TInlEditForm::WireLine(EditorLine* edit, int line) {
     edit->onMouseDown = [this, edit, line](const QPoint& pos) {
         kvguard::Run([&] {
             InlineEditorState& st = InlEdit();
-            st.EditSelStart[static_cast<size_t>(line)] = edit->cursorPositionAt(pos);
-            SetScrollBarRange(LongerLength(), st.WindowOffset[static_cast<size_t>(line)] - 1 +
-                                                  st.EditSelStart[static_cast<size_t>(line)]);
+            st.EditSelStart[PaneOf(line)] = edit->cursorPositionAt(pos);
+            SetScrollBarRange(LongerLength(),
+                              st.WindowOffset[PaneOf(line)] - 1 + st.EditSelStart[PaneOf(line)]);
             LiftLimit(edit);
         });
     };
@@ -367,13 +367,13 @@ textenc::Encoding TInlEditForm::EncodingOf(int line) {
 }
 
 int64_t TInlEditForm::CharsOf(int line) {
-    return static_cast<int64_t>(textenc::CharCount(InlEdit().EditLineText[static_cast<size_t>(line)], EncodingOf(line)));
+    return static_cast<int64_t>(textenc::CharCount(InlEdit().EditLineText[PaneOf(line)], EncodingOf(line)));
 }
 
 std::string_view TInlEditForm::Shown(int line) {
     const InlineEditorState& st = InlEdit();
-    const std::string_view text = st.EditLineText[static_cast<size_t>(line)];
-    const int64_t from = st.WindowOffset[static_cast<size_t>(line)] - 1;
+    const std::string_view text = st.EditLineText[PaneOf(line)];
+    const int64_t from = st.WindowOffset[PaneOf(line)] - 1;
     if (from < 0) return {};
     const textenc::Encoding enc = EncodingOf(line);
     const size_t begin = textenc::ByteOffset(text, enc, static_cast<size_t>(from));
@@ -392,7 +392,7 @@ void TInlEditForm::ResetEditor() {
     m.InlEditActive = 0;
     m.InlEditLinePresent = {};
     m.InlEditLine = {};
-    for (size_t p = 1; p <= 2; ++p) {
+    for (const Pane p : kPanes) {
         st.WindowOffset[p] = 1;
         st.EditLineText[p].clear();
     }
@@ -412,7 +412,9 @@ void TInlEditForm::ResetEditor() {
 std::string TInlEditForm::ComposeLine(const std::string& editText, int line, bool fromSource) const {
     const InlineEditorState& st = InlEdit();
     const size_t p = static_cast<size_t>(line);
-    if (!fromSource) return inledit::ComposeWindow(st.EditLineText[p], st.WindowOffset[p], editText, EncodingOf(line));
+    if (!fromSource)
+        return inledit::ComposeWindow(st.EditLineText[PaneOf(line)], st.WindowOffset[PaneOf(line)], editText,
+                                      EncodingOf(line));
     const EngineState& e = Engine();
     const int64_t i = Main().InlEditLine[PaneOf(line)] - 1;
     const FilePane& fp = e.FileData[p - 1];
@@ -426,7 +428,7 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
     InlineEditorState& st = InlEdit();
     const size_t l = static_cast<size_t>(line);
     m.InlEditActive = 1;
-    st.WindowOffset[l] = offset;
+    st.WindowOffset[PaneOf(line)] = offset;
     m.InlEditLinePresent[PaneOf(line)] = 1;
     edit->setEnabled(true);
     std::array<int64_t, 3> rest{};
@@ -463,31 +465,32 @@ void TInlEditForm::ShowLineWindow(QLineEdit* edit, int line, int64_t offset) {
 
 void TInlEditForm::AdjustWindowOffset(QLineEdit* edit, int line, int key) {
     InlineEditorState& st = InlEdit();
-    const size_t l = static_cast<size_t>(line);
     // the caret counts characters, the edit UTF-16 units
     const int64_t caret = edit->text().left(edit->cursorPosition()).toUcs4().size();
-    st.WindowOffset[l] = inledit::AdjustedOffset(key, caret, CharsOf(line), st.WindowOffset[l]);
+    st.WindowOffset[PaneOf(line)] =
+        inledit::AdjustedOffset(key, caret, CharsOf(line), st.WindowOffset[PaneOf(line)]);
 }
 
 void TInlEditForm::OnLineEdited(QLineEdit* edit, QLineEdit* otherEdit, int line, int otherLine, int key) {
     MainWindowState& m = Main();
     InlineEditorState& st = InlEdit();
-    const size_t l = static_cast<size_t>(line);
     // a key released after the editor was closed belongs to no line
     if (m.InlEditLinePresent[PaneOf(line)] != 1) return;
-    const std::string old = st.EditLineText[l];
-    st.EditLineText[l] = ComposeLine(inledit::BytesFromCells(edit->text(), EncodingOf(line)), line, false);
+    const std::string old = st.EditLineText[PaneOf(line)];
+    st.EditLineText[PaneOf(line)] =
+        ComposeLine(inledit::BytesFromCells(edit->text(), EncodingOf(line)), line, false);
     const CaretPlace caret = CaretOf(edit);
     const bool selection = caret.selStart >= 0 && caret.selLength > 0;
-    st.EditSelStart[l] = selection ? caret.selStart : caret.cursor;
-    st.EditSelLength[l] = selection ? caret.selLength : 0;
+    st.EditSelStart[PaneOf(line)] = selection ? caret.selStart : caret.cursor;
+    st.EditSelLength[PaneOf(line)] = selection ? caret.selLength : 0;
     AdjustWindowOffset(edit, line, key);
-    ShowLineWindow(edit, line, st.WindowOffset[l]);
-    if (m.InlEditLine[PaneOf(otherLine)] > 0) ShowLineWindow(otherEdit, otherLine, st.WindowOffset[l]);
+    ShowLineWindow(edit, line, st.WindowOffset[PaneOf(line)]);
+    if (m.InlEditLine[PaneOf(otherLine)] > 0)
+        ShowLineWindow(otherEdit, otherLine, st.WindowOffset[PaneOf(line)]);
     PutCaret(edit, caret);
-    SetScrollBarRange(LongerLength(), st.WindowOffset[l] - 1 + st.EditSelStart[l]);
+    SetScrollBarRange(LongerLength(), st.WindowOffset[PaneOf(line)] - 1 + st.EditSelStart[PaneOf(line)]);
     SetLengthLimit(edit, static_cast<int>(inledit::kWindow));
-    if (st.EditLineText[l] != old) {
+    if (st.EditLineText[PaneOf(line)] != old) {
         btnRefresh->setEnabled(true);
         btnAccept->setEnabled(true);
     }
@@ -511,7 +514,7 @@ void TInlEditForm::scrTxtScroll(int position) {
     const int64_t offset = inledit::ScrollOffset(position, scrTxt->maximum(), LongerLength());
     for (int p = 1; p <= 2; ++p) {
         if (m.InlEditLinePresent[PaneOf(p)] != 1) continue;
-        InlEdit().WindowOffset[static_cast<size_t>(p)] = offset;
+        InlEdit().WindowOffset[PaneOf(p)] = offset;
         ShowLineWindow(EditOf(p), p, offset);
     }
 }
@@ -524,7 +527,7 @@ void TInlEditForm::ShowFileLine(int line) {
 }
 
 void TInlEditForm::LoadLine(int line) {
-    InlEdit().EditLineText[static_cast<size_t>(line)] = ComposeLine({}, line, true);
+    InlEdit().EditLineText[PaneOf(line)] = ComposeLine({}, line, true);
     ShowLineWindow(EditOf(line), line, 1);
 }
 
@@ -533,11 +536,11 @@ void TInlEditForm::FormActivate() {
     InlineEditorState& st = InlEdit();
     // activated again on the lines it holds: text, caret and window stay
     if (m.InlEditActive == 1 && m.InlEditLine == m.InlEditLoadedLine) return;
-    st.EditSelStart[1] = st.EditSelStart[2] = 0;
+    st.EditSelStart[Pane::One] = st.EditSelStart[Pane::Two] = 0;
     int focusLine = 0;
     if (m.InlEditSide == 0) {
-        st.EditLineText[1] = ComposeLine({}, 1, true);
-        st.EditLineText[2] = ComposeLine({}, 2, true);
+        st.EditLineText[Pane::One] = ComposeLine({}, 1, true);
+        st.EditLineText[Pane::Two] = ComposeLine({}, 2, true);
         ShowLineWindow(txtLine1, 1, 1);
         ShowLineWindow(txtLine2, 2, 1);
         ShowFileLine(1);
@@ -576,7 +579,7 @@ void TInlEditForm::btnAcceptClick() {
         const int64_t i = m.InlEditLoadedLine[pane] - 1;
         // only into a line that the loaded pane still has
         if (e.FileLoaded[p] != 1 || i < 0 || i > e.LastLineIndex[p] || i >= fp.Count()) continue;
-        fp.ReplaceText(i, st.EditLineText[p]);
+        fp.ReplaceText(i, st.EditLineText[pane]);
         e.MaxLineLength[p] = std::max(e.MaxLineLength[p], fp.Length(i));
         e.FileEdited[p] = 1;
         owner_.RepaintGrid(p == 1 ? GridId::File1 : GridId::File2);
@@ -600,10 +603,11 @@ void TInlEditForm::btnRefreshClick() {
 void TInlEditForm::CopyLine(int from, int to) {
     InlineEditorState& st = InlEdit();
     // the text goes over in the encoding of the file it goes into
-    const std::string& text = st.EditLineText[static_cast<size_t>(from)];
-    st.EditLineText[static_cast<size_t>(to)] =
-        EncodingOf(from) == EncodingOf(to) ? text
-                                            : textenc::FromUtf8(textenc::ToUtf8(text, EncodingOf(from)), EncodingOf(to));
+    const std::string& text = st.EditLineText[PaneOf(from)];
+    st.EditLineText[PaneOf(to)] =
+        EncodingOf(from) == EncodingOf(to)
+            ? text
+            : textenc::FromUtf8(textenc::ToUtf8(text, EncodingOf(from)), EncodingOf(to));
     ShowLineWindow(txtLine1, 1, 1);
     ShowLineWindow(txtLine2, 2, 1);
     SetScrollBarRange(CharsOf(from), 0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Pane.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/qt/FormBase.h"
 
@@ -55,12 +56,12 @@ std::string BytesFromCells(const QString& cells, textenc::Encoding enc = textenc
 
 } // namespace inledit
 
-// The editor's own variables, by line 1 and 2.
+// The editor's own variables, per line: the line of file 1 and that of file 2.
 struct InlineEditorState {
-    std::array<std::string, 3> EditLineText;
-    std::array<int64_t, 3> WindowOffset{1, 1, 1};
-    std::array<int64_t, 3> EditSelStart{};
-    std::array<int64_t, 3> EditSelLength{};
+    PerPane<std::string> EditLineText{};
+    PerPane<int64_t> WindowOffset{{1, 1}};
+    PerPane<int64_t> EditSelStart{};
+    PerPane<int64_t> EditSelLength{};
 };
 InlineEditorState& InlEdit();
 void ResetInlineEditorState();

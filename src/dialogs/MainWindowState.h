@@ -41,13 +41,11 @@ struct MainWindowState {
     int64_t RenameRow = 0;
     // 1 while a listing runs.
     Flag DirListing = 0;
-    // ---- end of directory page
 
     // ---- preferences ----------------------------------------------------------------------------
     // Why the preferences form is open: 0 edit the settings, 1 compare the files, 2 compare the
     // directories. Set by the command that opens the form; never reset.
     uint16_t PrefMode = 0;
-    // ---- end of preferences
 
     // ---- line editing ---------------------------------------------------------------------------
     // The inline editor's request: 0 both lines, 1 or 2 that file's line, 255 none; the requested
@@ -68,7 +66,6 @@ struct MainWindowState {
     int64_t MergeFromLine = 0, MergeToLine = 0, MergeTargetLine = 0;
     Flag MergeOverwrite = 0, MergeMove = 0;
     int MergeSourcePane = 0;
-    // ---- end of line editing
 };
 
 MainWindowState& Main();

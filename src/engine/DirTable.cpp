@@ -204,18 +204,6 @@ std::vector<uint32_t> ListingOrder(const ListingList& lines) {
     return order;
 }
 
-// The local file time of path when it is a directory without any attribute besides that.
-bool PlainDirectoryTime(const std::string& path, int64_t& local) {
-    dirreader::EntryInfo info;
-    if (!dirreader::Describe(path, info)) return false;
-    const size_t slash = path.rfind('/');
-    const std::string_view name =
-        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-    if (fileattr::FromMode(info.mode, name) != fileattr::kDirectory) return false;
-    local = filedates::LocalFileTime(info.mtime);
-    return true;
-}
-
 } // namespace
 
 void TFunctionBox::ResetDirState() {
@@ -226,9 +214,15 @@ void TFunctionBox::ResetDirState() {
     }
 }
 
-void TFunctionBox::GetDirDate(const std::string& path, std::string& text) {
-    int64_t local = 0;
-    text = PlainDirectoryTime(path, local) ? filedates::DateText(local) : std::string();
+bool TFunctionBox::GetDirDate(const std::string& path, int64_t& localTime) {
+    dirreader::EntryInfo info;
+    if (!dirreader::Describe(path, info)) return false;
+    const size_t slash = path.rfind('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    if (fileattr::FromMode(info.mode, name) != fileattr::kDirectory) return false;
+    localTime = filedates::LocalFileTime(info.mtime);
+    return true;
 }
 
 void TFunctionBox::ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, int pane) {
@@ -304,7 +298,7 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
             std::string dirPath = listedPath + rel;
             dirPath.pop_back();
             int64_t local = 0;
-            const bool known = PlainDirectoryTime(dirPath, local);
+            const bool known = GetDirDate(dirPath, local);
             t.SetRow(pane0, row++, {Style::Header, name, 0, 0, known, local});
         }
         haveGroup = true;
@@ -364,7 +358,8 @@ bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
     // The list belongs to this call.
     ListingList list;
     RunWalk(
-        walker, [&list](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcBatchHandlerFileFound(s, fip, list); },
+        walker,
+        [&list](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcBatchHandlerFileFound(s, fip, list); },
         [&list](TKpFileMaster& s) { fcBatchHandlerBeforeList(s, list); });
 
     d.fcFinalList.clear();

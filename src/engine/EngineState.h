@@ -59,7 +59,6 @@ struct EngineState {
     // The positions of the two dialogs' drive lists before they were last opened.
     int DirSelDriveIndex = 0;
     int TgtDirDriveIndex = 0;
-    // ---- end of directory dialogs
 
     // ---- find and replace -----------------------------------------------------------------------
     // The find state that the find steps, the find window and the repeat command share. Texts are
@@ -82,7 +81,6 @@ struct EngineState {
     Flag SearchDone = 1;      // 1: no hit pending, the next step starts a new search
     // 0 when the page's characters cannot hold the search text, so that no row can contain it.
     Flag SearchTextHeld = 1;
-    // ---- end of find and replace
 
     // The main window while the interactive program runs; null in a batch run.
     WindowServices* Window = nullptr;

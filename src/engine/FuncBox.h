@@ -45,6 +45,12 @@ private:
     bool started_ = false;
 };
 
+// One file as the re-alignment sees it while it runs: the table plus the placeholder lines found so far.
+struct ShiftedPane;
+// Normalises two lines under the compare options and compares them; the comparison walk keeps one for
+// all its rows, so the room for lines without blanks is reused.
+class LineNormaliser;
+
 class TFunctionBox {
 public:
     // ---- file table and common routines ------------------------------------------------------------
@@ -56,7 +62,6 @@ public:
                        int wholeWord);
     static void SubStr(std::string_view s, char mode, int64_t start, int64_t count, int& error,
                        std::string& result);
-    static int64_t Max(int64_t a, int64_t b) { return a < b ? b : a; }
     static int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
     // 0 the file exists and can be opened, 1 it does not exist (or is no file), 2 it cannot be opened.
     static int CheckFileAccess(const std::string& fileName);
@@ -72,15 +77,33 @@ public:
     static void ClearDirMarks();
     static void CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
                              int64_t fromPos2, int64_t toPos1, int64_t toPos2);
-    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2);
-    static bool IsSkippedHeaderLine(int64_t line1, int64_t line2);
-    static void StripLeadingTabs(std::string_view s, std::string& result);
-    static void StripTrailingTabs(std::string_view s, std::string& result);
+    // 1 when the two lines differ once normalised under the compare options, 0 when they are equal;
+    // the normalised texts go to entries index1 and index2 of the table. The comparison walk passes
+    // the normaliser it keeps for all its rows.
+    static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
+                            LineNormaliser* normaliser = nullptr);
+    // Whether line1 of file 1 and line2 of file 2 lie in a repeating header block: the reference
+    // file's line, counted modulo the block length, falls within the header lines. The loops of the
+    // comparison walk and the re-alignment pass the options they hold, sparing a look-up per row.
+    static bool IsSkippedHeaderLine(int64_t line1, int64_t line2, const Options& o = Engine().Opt) {
+        if (o.HeadStart < 1 || o.HeadEnd < 1 || o.RepHeadLines < 1) return false;
+        const int64_t l = o.ReferFile == 1 ? line1 : line2;
+        const int64_t r = l % o.RepHeadLines;
+        return o.HeadStart <= r && r <= o.HeadEnd && r != 0;
+    }
+    // The text without its TABs at the start, or at the end; a part of s itself.
+    static std::string_view StripLeadingTabs(std::string_view s);
+    static std::string_view StripTrailingTabs(std::string_view s);
 
     // ---- line re-alignment ----------------------------------------------------------------------------
     static void ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
                             int64_t& to1, int64_t& to2);
-    static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index);
+    // Searches file pane from entry index on for text (taken from entry otherIndex of the other
+    // file): the distance 1..19 to the first row that matches, 0 when none lies within 20 rows, when
+    // the start row itself matches, or when a skipped header line comes first. The re-alignment
+    // searches the file as it has re-aligned it so far (searched); without it, the table is searched.
+    static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
+                         const ShiftedPane* searched = nullptr);
 
     // ---- batch run, reading of text files, file-difference report -------------------------------------
     // True when a report was written; false when the run left the report alone or empty.
@@ -152,9 +175,10 @@ public:
 
     // ---- directory walk, table and comparison ---------------------------------------------------------
     static void ResetDirState();
-    // The date text of the directory path (without final "/"), or empty when it is not a directory
-    // without any other attribute.
-    static void GetDirDate(const std::string& path, std::string& text);
+    // The date of the directory path (without final "/") for its header line: false when it is not
+    // found or carries any attribute besides the directory attribute, else its last-write time in
+    // local time (the table keeps the time; its date column shows it as DateText).
+    static bool GetDirDate(const std::string& path, int64_t& localTime);
     // Lists path (ending with "/") into the table for pane without any window; always true.
     static bool ListDirectoryBatch(const std::string& path, int pane);
     // Sets a walk up for listing path into pane: attributes, mask and sub-directories of the pane.

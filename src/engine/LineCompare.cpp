@@ -4,7 +4,6 @@
 
 #include "engine/CompareBounds.h"
 #include "engine/FuncBox.h"
-#include "engine/HeaderRows.h"
 #include "engine/ScrollGuard.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/TextEncoding.h"
@@ -109,8 +108,8 @@ void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
     if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
 }
 
-// Normalises two lines under the compare options and compares them, as CompareLines does. The
-// comparison walk keeps one for all its rows, so the room for lines without blanks is reused.
+} // namespace
+
 class LineNormaliser {
 public:
     explicit LineNormaliser(const Options& o, bool keepNorms = true)
@@ -166,12 +165,18 @@ private:
             const size_t p = CommentStart(t, enc);
             if (p != std::string_view::npos) t = t.substr(0, p);
         }
-        if (o_.IgnoreLeadBlanks == 1)
+        // TABs are among the control characters removed here, so the TAB stripping that follows
+        // each removal finds none left.
+        if (o_.IgnoreLeadBlanks == 1) {
             while (!t.empty() && IsBlankOrControl(t.front()))
                 t.remove_prefix(1);
-        if (o_.IgnoreTrailBlanks == 1)
+            t = TFunctionBox::StripLeadingTabs(t);
+        }
+        if (o_.IgnoreTrailBlanks == 1) {
             while (!t.empty() && IsBlankOrControl(t.back()))
                 t.remove_suffix(1);
+            t = TFunctionBox::StripTrailingTabs(t);
+        }
         if (o_.IgnoreAllBlanks == 1 && t.find_first_of(" \t") != std::string_view::npos) {
             squeezed.clear();
             for (char c : t)
@@ -191,8 +196,6 @@ private:
     std::string squeezed_[2];
     std::string folded_;
 };
-
-} // namespace
 
 CompareBounds CurrentCompareBounds() {
     const EngineState& e = Engine();
@@ -366,7 +369,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
         if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), f1.Encoding(), fromPos1, toPos1);
         if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), f2.Encoding(), fromPos2, toPos2);
 
-        const bool skip = IsSkippedHeaderRow(o, head1, head2);
+        const bool skip = IsSkippedHeaderLine(head1, head2, o);
         if (!skip) {
             int code = 0;
             if (has1 || has2) { // rows missing in both files are no difference
@@ -375,7 +378,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                 if (state1 != 0 || state2 != 0)
                     code = o.SkipBoth == 1 ? (state2 != 0 ? state2 : state1) : 0;
                 else
-                    code = normaliser.Compare(e, text1, text2, row1 - 1, row2 - 1);
+                    code = CompareLines(text1, text2, row1 - 1, row2 - 1, &normaliser);
             }
             if (code > 0) {
                 using Kind = MessageStore::Kind;
@@ -446,12 +449,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     ShowFirstDifference(e, GridId::File1, GridId::File2);
 }
 
-int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1,
-                               int64_t index2) {
+int TFunctionBox::CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
+                               LineNormaliser* normaliser) {
     EngineState& e = Engine();
+    if (normaliser != nullptr) return normaliser->Compare(e, line1, line2, index1, index2);
     return LineNormaliser(e.Opt).Compare(e, line1, line2, index1, index2);
-}
-
-bool TFunctionBox::IsSkippedHeaderLine(int64_t line1, int64_t line2) {
-    return IsSkippedHeaderRow(Engine().Opt, line1, line2);
 }

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "engine/FuncBox.h"
-#include "engine/HeaderRows.h"
 
 namespace {
 
@@ -39,7 +38,8 @@ bool Similar(std::string_view text, std::string_view s) {
     return SamePiece(text.data() + text.size() - m, s.data() + s.size() - m, m);
 }
 
-// One file as the re-alignment sees it: the table plus the placeholders inserted so far.
+} // namespace
+
 struct ShiftedPane {
     const FilePane& pane;
     int64_t lastIndex; // of the re-aligned file
@@ -57,21 +57,23 @@ struct ShiftedPane {
     }
 };
 
-// Distance (1..19) to the row of `searched` that matches text, searching from entry index on;
-// 0 when none lies within 20 rows, when the start row itself matches, or when a skipped header line
-// comes first.
-int Search(const Options& o, const ShiftedPane& searched, int pane, std::string_view text, int64_t otherIndex,
-           int64_t index) {
+int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
+                            const ShiftedPane* searched) {
+    EngineState& e = Engine();
+    if (pane != 1 && pane != 2) return 0;
+    const ShiftedPane table{e.FileData[pane - 1], e.LastLineIndex[pane], 0, {}};
+    const ShiftedPane& file = searched != nullptr ? *searched : table;
+    const Options& o = e.Opt;
     bool found = false;
     int distance = 0;
     int count = 0;
     int64_t headSearched = index + 1;
     int64_t headOther = otherIndex + 1;
-    while (searched.lastIndex >= index && !found && count < kLookAheadRows) {
+    while (file.lastIndex >= index && !found && count < kLookAheadRows) {
         const int64_t h1 = pane == 1 ? headSearched : headOther;
         const int64_t h2 = pane == 1 ? headOther : headSearched;
-        if (IsSkippedHeaderRow(o, h1, h2)) return 0;
-        found = Similar(text, searched.Text(index));
+        if (IsSkippedHeaderLine(h1, h2, o)) return 0;
+        found = Similar(text, file.Text(index));
         if (!found) {
             ++distance;
             ++index;
@@ -81,15 +83,6 @@ int Search(const Options& o, const ShiftedPane& searched, int pane, std::string_
         ++count;
     }
     return found ? distance : 0;
-}
-
-} // namespace
-
-int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index) {
-    EngineState& e = Engine();
-    if (pane != 1 && pane != 2) return 0;
-    ShiftedPane view{e.FileData[pane - 1], e.LastLineIndex[pane], 0, {}};
-    return Search(e.Opt, view, pane, text, otherIndex, index);
 }
 
 void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
@@ -114,9 +107,9 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
         const std::string_view l2 = f2.Text(row2 - 1);
         int d1 = 0, d2 = 0;
         int64_t added1 = 0, added2 = 0;
-        if (l1 != l2 && !IsSkippedHeaderRow(o, row1, row2)) {
-            if (!l1.empty()) d2 = Search(o, f2, 2, l1, row1 - 1, row2 - 1);
-            if (!l2.empty()) d1 = Search(o, f1, 1, l2, row2 - 1, row1 - 1);
+        if (l1 != l2 && !IsSkippedHeaderLine(row1, row2, o)) {
+            if (!l1.empty()) d2 = LookAhead(2, l1, row1 - 1, row2 - 1, &f2);
+            if (!l2.empty()) d1 = LookAhead(1, l2, row2 - 1, row1 - 1, &f1);
             if (d2 > 0 && d1 > 0 && d2 < d1) {
                 f1.Insert(row1 - 1, d2);
                 added1 = d2;

@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/WindowServices.h"
+#include "platform/core/ColorValue.h"
 
 using Flag = uint8_t;
-
-constexpr TColor clWindow = static_cast<TColor>(0x80000005u); // -2147483643
-constexpr TColor clNone = 0x1FFFFFFF;
 
 enum ColourKind : int {
     kTable1 = 0,      // "Datei-/Verzeichnis Tabelle 1"

@@ -151,16 +151,16 @@ void TFunctionBox::SubStr(std::string_view s, char mode, int64_t start, int64_t 
     }
 }
 
-void TFunctionBox::StripLeadingTabs(std::string_view s, std::string& result) {
+std::string_view TFunctionBox::StripLeadingTabs(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == '\t')
         ++i;
-    result = std::string(s.substr(i));
+    return s.substr(i);
 }
 
-void TFunctionBox::StripTrailingTabs(std::string_view s, std::string& result) {
+std::string_view TFunctionBox::StripTrailingTabs(std::string_view s) {
     size_t n = s.size();
     while (n > 0 && s[n - 1] == '\t')
         --n;
-    result = std::string(s.substr(0, n));
+    return s.substr(0, n);
 }

@@ -187,8 +187,14 @@ void TFunctionBox::ExpandTabs(std::string_view s, std::string& result, size_t li
 int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, const unsigned char* buf,
                                 int64_t bufLen) {
     if (bufLen <= 1 || patLen < 1) return 0;
-    for (int64_t p = 1; p <= bufLen - 1 && p + patLen - 1 <= bufLen; ++p)
+    // The pattern lies within the valid bytes, and never starts at the last one.
+    const int64_t lastStart = std::min(bufLen - 1, bufLen - patLen + 1);
+    for (int64_t p = 1; p <= lastStart; ++p) {
+        const void* first = std::memchr(buf + p - 1, pattern[0], static_cast<size_t>(lastStart - p + 1));
+        if (first == nullptr) return 0;
+        p = static_cast<const unsigned char*>(first) - buf + 1;
         if (std::memcmp(buf + p - 1, pattern, static_cast<size_t>(patLen)) == 0) return p;
+    }
     return 0;
 }
 

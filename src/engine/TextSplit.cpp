@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/FuncBox.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -42,23 +44,19 @@ bool SameBlock(size_t i, size_t j) {
 } // namespace
 
 bool BlockVerdict::Feed(const unsigned char* block, size_t n) {
-    // One pass over the block; text bytes take the quick path.
-    bool nulPair = false, crLf = false, forbidden = false;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = block[i];
-        if (c >= 32) continue;
-        const unsigned char next = i + 1 < n ? block[i + 1] : 0xFF;
-        if (c == 0 && next == 0)
-            nulPair = true;
-        else if (c == 13 && next == 10)
-            crLf = true;
-        if (IsForbiddenControl(c)) forbidden = true;
-    }
-    if (nulPair || crLf) {
-        text_ = !nulPair;
+    static constexpr unsigned char kNulPair[] = {0, 0};
+    static constexpr unsigned char kCrLf[] = {13, 10};
+    const int64_t len = static_cast<int64_t>(n);
+    // a NUL pair anywhere in the block outweighs a CR LF
+    if (TFunctionBox::FindBytes(kNulPair, 2, block, len) > 0) {
+        text_ = false;
         return false;
     }
-    text_ = !forbidden;
+    if (TFunctionBox::FindBytes(kCrLf, 2, block, len) > 0) {
+        text_ = true;
+        return false;
+    }
+    text_ = std::none_of(block, block + n, IsForbiddenControl);
     return n == kBlockSize;
 }
 

@@ -6,8 +6,6 @@
 
 #include "engine/MessageStore.h"
 
-using TColor = int32_t;
-
 enum class StatusState : int { Busy = 0, Ready = 1, Waiting = 2 };
 
 // The four grids, numbered as the per-grid colour variables index them.

@@ -10,7 +10,6 @@
 #include "dialogs/MemForm.h"
 #include "dialogs/about.h"
 #include "dialogs/binfo.h"
-// ---- end of printing and small windows
 
 #include "dialogs/DelInsWindow.h"
 #include "dialogs/InlineEditor.h"
@@ -19,35 +18,27 @@
 void TfmTrelitm::CreateDialogForms() {
     // ---- printing and small windows: about box ------------------------------------------------------
     fmAbout = new TfmAbout(this);
-    // ---- end of about box
 
     // ---- navigation and find: go to line -------------------------------------------------------------
     CreateGoToLine();
-    // ---- end of go to line
 
     // ---- printing and small windows: binary comparison -----------------------------------------------
     fmBinForm = new TfmBinForm(this);
-    // ---- end of binary comparison
 
     // ---- navigation and find: find and replace -------------------------------------------------------
     CreateFindWindow();
-    // ---- end of find and replace
 
     // ---- directory page: directory selection and target directory -----------------------------------
     dirs_->CreateDirDialogs();
-    // ---- end of directory selection and target directory
 
     // ---- printing and small windows: memory overview -------------------------------------------------
     fmMemForm = new TfmMemForm(this);
-    // ---- end of memory overview
 
     // ---- preferences ---------------------------------------------------------------------------------
     fmPref = new TfmPref(*this);
-    // ---- end of preferences
 
     // ---- line editing: inline editor, insert and delete lines, text-block transfer -------------------
     InlEditForm = new TInlEditForm(*this);
     fmInsDelWindow = new TfmInsDelWindow(*this);
     fmMerge = new TfmMerge(*this);
-    // ---- end of line editing
 }

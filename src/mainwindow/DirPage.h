@@ -43,7 +43,6 @@ public:
     // The commands of the directory menu and of the popup of the directory grids.
     void m801Click();
     void m802Click();
-    void m807Click() { CloseDirectories(); }
     void m808Click();
     void m301Click();
     void m302Click();
@@ -95,9 +94,8 @@ private:
     void TransferFile(bool move);
     void DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane);
     void DeleteFileAfterConfirm(kvgrid::GridView* grid, int pane, int64_t rowIndex, const std::string& path);
-    // Starts a program with a file; above 32 when it started.
-    int ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                    int showCmd);
+    // Starts the desktop's plain text editor (fileName "notepad.exe") with the file params.
+    void ExecuteFile(const std::string& fileName, const std::string& params);
     // Opens a listed file: 0 into the file pane of its side, 1 in the editor, 2 with its application.
     void OpenListedFile(int pane, int64_t rowIndex, int how);
     void OpenFocusedFile(int how);

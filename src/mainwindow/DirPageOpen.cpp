@@ -26,10 +26,10 @@ int FileActionSetting() {
 
 } // namespace
 
-int DirPage::ExecuteFile(const std::string& fileName, const std::string& params, const std::string&, int) {
-    // a program is never started through a shell: the editor gets the file as its one argument
-    if (fileName != kEditor) return 2;
-    return kvui::Ui().StartEditor(params) ? 33 : 2;
+void DirPage::ExecuteFile(const std::string& fileName, const std::string& params) {
+    // a program is never started through a shell: the editor gets the file as its one argument; its
+    // callers tell no failure
+    if (fileName == kEditor) kvui::Ui().StartEditor(params);
 }
 
 void DirPage::OpenWithAssociated(const std::string& file, const std::string& dir) {
@@ -50,7 +50,7 @@ void DirPage::OpenListedFile(int pane, int64_t rowIndex, int how) {
                                     pane == 1 ? w_.lblFile1 : w_.lblFile2, pane, dir + name);
         break;
     case 1:
-        ExecuteFile(kEditor, dir + name, ".", 1);
+        ExecuteFile(kEditor, dir + name);
         break;
     case 2:
         OpenWithAssociated(name, dir);
@@ -100,7 +100,7 @@ void DirPage::EditLoadedFile(int pane) {
         const size_t slash = f.rfind('/');
         OpenWithAssociated(f, slash == std::string::npos ? std::string(".") : f.substr(0, slash));
     } else {
-        ExecuteFile(kEditor, f, ".", 1);
+        ExecuteFile(kEditor, f);
     }
 }
 

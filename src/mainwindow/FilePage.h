@@ -45,12 +45,10 @@ public:
     void m104Click();
     void m105Click();
     void m106Click();
-    void m107Click() { CloseFiles(false); }
     void m108Click();
     void m221Click();
     void m222Click();
     void m223Click();
-    void m403Click() { FileComparisonStep(true); }
     void Tool10Click();
 
     // The handlers of the file grids and of lstMsgF.

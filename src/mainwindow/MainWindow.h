@@ -69,8 +69,6 @@ public:
     explicit TfmTrelitm(const StartupConfig& config);
     ~TfmTrelitm() override;
 
-    // One line on standard error for a file named on the command line that cannot be loaded.
-    static void ReportUnloadableParameter(const std::string& name, int access);
     // Opens the first two command-line parameters (absolute paths) in the file panes, or with no file
     // loaded, the directories among them in the directory panes.
     void OpenCommandLine(const std::vector<std::string>& params);
@@ -94,18 +92,8 @@ public:
     bool MoveToTrash(const std::string& path) override;
     bool OpenTarget(const std::string& target) override;
 
-    // ---- what the dialogs see ---------------------------------------------------------------------------
-    QWidget* HostWidget() override { return this; }
-    const PaneLabel& FileLabelOf(Pane pane) const override;
-    const kvgrid::GridView& FileGridOf(Pane pane) const override;
-    kvgrid::GridView* FileGridView(Pane pane) const;
-    kvgrid::GridView* DirGridView(Pane pane) const;
-    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
-
     // ---- start-up and shutdown ------------------------------------------------------------------------
     void FatalErrorHandler(const std::string& message);
-    bool FormCloseQuery();
-    void Timer1Timer();
 
     // ---- grid presentation ----------------------------------------------------------------------------
     void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind);
@@ -114,21 +102,15 @@ public:
     void ResetGridRows(char kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
-    void ArrangeControls();
 
     // ---- commands -------------------------------------------------------------------------------------
-    void m199Click();
-    void m612Click();
     void Tool1Click();
     void Tool2Click();
     void Tool9Click();
     void Tool11Click();
-    void tsFileShow();
-    void tsDirShow();
 
     // ---- directory page (DirPage.cpp, DirPageFileOps.cpp, DirPageOpen.cpp) ---------------------
     DirPage& Dirs() { return *dirs_; }
-    // ---- end of directory page
 
     // ---- preferences (PrefCommands.cpp) ---------------------------------------------------------
     // The openers of the preferences form: m401, m402 and Tool7 edit the settings, m309 compares the
@@ -142,20 +124,15 @@ public:
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page) override;
-    // ---- end of preferences
 
     // ---- file page (FilePage.cpp, FilePageLines.cpp) ---------------------------------------------
     FilePage& Files() { return *files_; }
-
-    // ---- end of line editing
 
     // ---- navigation and find (Navigation.cpp, FindCommands.cpp) ---------------------------------
     // A click (or a key move) on a message of the file comparison puts its lines at the top.
     void lstMsgFClick();
     void m211Click();
     void m207Click();
-    // Repeats the last step of the find window, or opens it for a fresh search.
-    void FindNext();
     // What a find step needs of a grid (window services).
     void SetCurrentCell(GridId grid, int col, int64_t row) override;
     void SelectCellText(GridId grid, int64_t start, int64_t length) override;
@@ -173,32 +150,48 @@ private:
     void CreateFindWindow();
 
 public:
-    // ---- end of navigation and find
-
     // ---- printing (PagePrinter.cpp) and small windows (SmallWindows.cpp) ------------------------
     PagePrinter& Printer() { return *printer_; }
-    void m171Click();
-    void m603Click();
-    void m604Click();
     // The memory counts of the memory overview; the /proc reader unless a test put another here.
     memstatus::MemoryReader* memoryReader = nullptr;
 
-public:
-    // ---- end of printing and small windows
-
-    // ---- command set and help (CommandSet.cpp) --------------------------------------------------
+    // ---- help (HelpCommands.cpp) -----------------------------------------------------------------
     // The anchor of the help's section on using the help itself.
     static constexpr int HelpOnHelpContext = 1;
+
+    // An item's enabled state as the program's logic left it, whatever a busy window shows.
+    static bool IsOn(const QObject* item);
+    static void SetOn(QObject* item, bool on);
+
+private:
+    // ---- what the dialogs see (DialogHost), and the panes' widgets for the page controllers ----------
+    QWidget* HostWidget() override { return this; }
+    const PaneLabel& FileLabelOf(Pane pane) const override;
+    const kvgrid::GridView& FileGridOf(Pane pane) const override;
+    kvgrid::GridView* FileGridView(Pane pane) const;
+    kvgrid::GridView* DirGridView(Pane pane) const;
+    PaneLabel* DirLabel(Pane pane) const { return pane == Pane::One ? lblDir1 : lblDir2; }
+
+    // ---- the routines the command table and the window's own events call --------------------------
+    // One line on standard error for a file named on the command line that cannot be loaded.
+    static void ReportUnloadableParameter(const std::string& name, int access);
+    bool FormCloseQuery();
+    void Timer1Timer();
+    void ArrangeControls();
+    void m199Click();
+    void m612Click();
+    void tsFileShow();
+    void tsDirShow();
+    // Repeats the last step of the find window, or opens it for a fresh search.
+    void FindNext();
+    void m171Click();
+    void m603Click();
+    void m604Click();
     void m601Click();
     void m602Click();
     // F9 outside the grids and message lists (the window's own key handler): repeats the stale
     // comparison of the page shown.
     void FormKeyDown(QKeyEvent* key);
-    // ---- end of command set and help
-
-    // An item's enabled state as the program's logic left it, whatever a busy window shows.
-    static bool IsOn(const QObject* item);
-    static void SetOn(QObject* item, bool on);
 
 private:
     // ---- components -----------------------------------------------------------------------------------

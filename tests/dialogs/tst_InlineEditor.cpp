@@ -223,19 +223,19 @@ private slots:
         QVERIFY(!ed->scrTxt->isHidden());
         Type(ed->txtLine1, 42, QStringLiteral("Z"));
         const std::string expected = line60.substr(0, 42) + "Z" + line60.substr(42);
-        QCOMPARE(InlEdit().EditLineText[1], expected);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{2});
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{2}); // the other line follows
+        QCOMPARE(InlEdit().EditLineText[Pane::One], expected);
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{2});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{2}); // the other line follows
         QCOMPARE(ed->txtLine1->cursorPosition(), 42);
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(1, 42));
         QCOMPARE(Text(ed->lblCountBar), inledit::BuildRuler(61).substr(1, 42));
         QCOMPARE(ed->txtLine1->maxLength(), 42);
         QVERIFY(ed->btnAccept->isEnabled());
         QTest::keyClick(ed->txtLine1, Qt::Key_End);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{61 - 41});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{61 - 41});
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(19));
         QTest::keyClick(ed->txtLine1, Qt::Key_Home);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{1});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{1});
         QCOMPARE(ed->txtLine1->text().toStdString(), expected.substr(0, 42));
     }
 
@@ -292,7 +292,7 @@ private slots:
         ClickAt(ed->txtLine1, 3);
         QTest::keyClick(ed->txtLine1, 'Q');
         QCOMPARE(ed->txtLine1->cursorPosition(), 4);
-        QCOMPARE(InlEdit().EditLineText[1].find('Q'), size_t{3});
+        QCOMPARE(InlEdit().EditLineText[Pane::One].find('Q'), size_t{3});
         QCOMPARE(ed->txtLine1->maxLength(), 42);
     }
 
@@ -306,11 +306,11 @@ private slots:
         TInlEditForm* ed = Probe(*f.w).InlEditForm;
         QCOMPARE(ed->scrTxt->maximum(), 200);
         ed->scrTxt->setSliderPosition(5); // 2.5 % rounds to 2, offset 3
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{3});
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{3});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{3});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{3});
         QCOMPARE(ed->txtLine2->text(), QStringLiteral("c"));
         ed->scrTxt->setSliderPosition(100);
-        QCOMPARE(InlEdit().WindowOffset[2], int64_t{80});
+        QCOMPARE(InlEdit().WindowOffset[Pane::Two], int64_t{80});
         // past its end the short line shows a blank and cannot be edited; it counts as empty for the marks
         QCOMPARE(ed->txtLine2->text(), QStringLiteral(" "));
         QVERIFY(!ed->txtLine2->isEnabled());
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(Text(ed->lblCountBar), inledit::BuildRuler(200).substr(79, 42));
         // a position the editor sets itself is no scroll
         ed->SetScrollBarRange(200, 0);
-        QCOMPARE(InlEdit().WindowOffset[1], int64_t{80});
+        QCOMPARE(InlEdit().WindowOffset[Pane::One], int64_t{80});
     }
 
     void aUtf8AndAWindows1252LineShowTheSameLettersAndCopyInTheirOwnEncoding() {

@@ -276,9 +276,10 @@ TEST_F(DirTableTest, GetDirDateGivesADateOnlyForAPlainDirectory) {
     };
     for (const Case& c : {Case{"plain", true}, Case{".hidden", false}, Case{"ro", false}, Case{"file", false},
                           Case{"missing", false}, Case{"link", true}}) {
-        std::string text = "stale";
-        TFunctionBox::GetDirDate(t.File(c.rel), text);
-        EXPECT_EQ(text, c.dated ? Date(1400000000) : "") << c.rel;
+        int64_t local = -1;
+        const bool dated = TFunctionBox::GetDirDate(t.File(c.rel), local);
+        EXPECT_EQ(dated, c.dated) << c.rel;
+        EXPECT_EQ(dated ? filedates::DateText(local) : "", c.dated ? Date(1400000000) : "") << c.rel;
     }
     treebuilder::Chmod(t.File("ro"), 0755);
 }

@@ -151,13 +151,12 @@ TEST(Cp1252, EveryByteSurvivesTheWayThroughUnicode) {
 }
 
 TEST(StripTabs, BothEnds) {
-    std::string r;
-    TFunctionBox::StripLeadingTabs("\t\tab\t", r);
-    EXPECT_EQ(r, "ab\t");
-    TFunctionBox::StripTrailingTabs("\tab\t\t", r);
-    EXPECT_EQ(r, "\tab");
-    TFunctionBox::StripLeadingTabs("\t\t", r);
-    EXPECT_EQ(r, "");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs("\t\tab\t"), "ab\t");
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("\tab\t\t"), "\tab");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs("\t\t"), "");
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("\t\t"), "");
+    EXPECT_EQ(TFunctionBox::StripLeadingTabs(" \tab"), " \tab"); // only TABs, and only at that end
+    EXPECT_EQ(TFunctionBox::StripTrailingTabs("ab\t "), "ab\t ");
 }
 
 } // namespace

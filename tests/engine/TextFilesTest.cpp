@@ -463,6 +463,16 @@ TEST_F(TextFiles, FindBytes) {
     EXPECT_EQ(TFunctionBox::FindBytes(crlf, 2, buf, 3), 0); // the LF lies beyond the valid bytes
     EXPECT_EQ(TFunctionBox::FindBytes(crlf, 2, buf, 1), 0);
     EXPECT_EQ(TFunctionBox::FindBytes(crlf, 2, buf, 0), 0);
+    // the first of several starts, past a first byte that does not go on with the pattern
+    const unsigned char crs[] = {13, 13, 'x', 13, 13, 10, 13, 10};
+    EXPECT_EQ(TFunctionBox::FindBytes(crlf, 2, crs, 8), 5);
+    const unsigned char nuls[] = {0, 'a', 0, 0};
+    const unsigned char nulPair[] = {0, 0};
+    EXPECT_EQ(TFunctionBox::FindBytes(nulPair, 2, nuls, 4), 3);
+    // a single byte is never found at the last valid position
+    const unsigned char cr[] = {13};
+    EXPECT_EQ(TFunctionBox::FindBytes(cr, 1, buf, 3), 0);
+    EXPECT_EQ(TFunctionBox::FindBytes(cr, 1, buf, 4), 3);
 }
 
 } // namespace

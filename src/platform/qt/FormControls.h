@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WindowServices.h"
+#include "platform/core/ColorValue.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -78,7 +78,7 @@ protected:
 private:
     void ApplyColours();
     TColor font_ = 0;
-    TColor fill_ = static_cast<TColor>(0x80000005u);
+    TColor fill_ = clWindow;
 };
 
 // The bytes a text field was filled from, as UTF-8 text: taken back as they were while the field still

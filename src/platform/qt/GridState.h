@@ -12,12 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ColorValue.h"
+
 namespace kvgrid {
 
-// A colour value of the form library: red in the low byte, 0x80 in the high byte names a system
-// colour. NoColor means that an element has no colour of its own.
-using Color = int32_t;
-constexpr Color NoColor = 0x1FFFFFFF;
+// NoColor: an element has no colour of its own.
+using Color = TColor;
+constexpr Color NoColor = clNone;
 constexpr Color ColorWindowText = static_cast<Color>(0x80000008u);
 constexpr Color ColorBtnShadow = static_cast<Color>(0x80000010u);
 constexpr Color ColorWhite = 0xFFFFFF;
