@@ -6,7 +6,8 @@ leaves a screenshot of the screen after it in the work folder.
 
     tests/e2e/window_walk.py build/src/kv41 [work folder]
 
-Without a display it starts itself under xvfb-run; without the X tools it needs it ends with 77
+Without a display, or with KV41_WALK_OWN_SERVER set as the test runs set it, it starts itself under
+xvfb-run on a server of its own; without the X tools it needs it ends with 77
 (skipped).
 """
 import glob
@@ -16,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from own_display import run_on_own_server
 
 MAIN_TITLE = "Korvane DateienVergleich Version 4.1"
 BOX_TITLE = "Korvane Programm-Meldung"
@@ -317,12 +320,9 @@ def main():
     if missing:
         print("walk skipped: %s not installed" % ", ".join(missing))
         return 77
-    if not os.environ.get("DISPLAY"):
-        if not shutil.which("xvfb-run"):
-            print("walk skipped: no display and no xvfb-run")
-            return 77
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", sys.executable,
-                               os.path.abspath(__file__)] + sys.argv[1:])
+    skipped = run_on_own_server(__file__, "walk")
+    if skipped is not None:
+        return skipped
     program = sys.argv[1]
     # a short path: the directory dialogs list every folder above the trees
     keep = len(sys.argv) > 2
