@@ -70,7 +70,7 @@ int Run(int argc, char** argv) {
         const double seconds = Seconds(start);
         const long growth = StatusKb("VmHWM:") - base;
         const std::vector<std::string> texts = ui.MessageTexts();
-        window.Files().SaveFile(argv[5], 1, 0, 0);
+        window.Files().SaveFile(argv[5], 1, false, false);
         std::printf("%.4f %ld %s\n", seconds, growth, texts.empty() ? "?" : texts.back().c_str());
         return 0;
     }

@@ -111,7 +111,7 @@ void TfmInsDelWindow::ShowFileRows(Pane pane, bool loaded, bool insert) {
 void TfmInsDelWindow::FormActivate() {
     const EngineState& e = Engine();
     ClearInsDelRequest();
-    const bool insert = Main().InsDelMode == 'I';
+    const bool insert = Main().InsDelMode == LineRequest::Insert;
     if (insert) {
         cmdAction->setText(QString::fromUtf8("Einfügen"));
         cmdAction->setToolTip(QString::fromUtf8("Einfügen der Zeilen wie eingegeben"));
@@ -156,7 +156,7 @@ void TfmInsDelWindow::CollectDeleteRequest() {
 
 void TfmInsDelWindow::Confirm(int recompare) {
     MainWindowState& m = Main();
-    if (m.InsDelMode == 'I') {
+    if (m.InsDelMode == LineRequest::Insert) {
         CollectInsertRequest();
     } else {
         for (const Pane n : kPanes) {

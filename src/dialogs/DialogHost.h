@@ -17,7 +17,7 @@ public:
     virtual QWidget* HostWidget() = 0;
     virtual const PaneLabel& FileLabelOf(Pane pane) const = 0;
     virtual const kvgrid::GridView& FileGridOf(Pane pane) const = 0;
-    virtual void ShowStatus(StatusState state, int code) = 0;
+    virtual void ShowStatus(StatusState state, StatusCode code) = 0;
     virtual void RepaintGrid(GridId grid) = 0;
     // Shows the page and compares its two files or its two listings.
     virtual void ComparePage(MessageList page) = 0;

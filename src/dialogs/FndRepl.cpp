@@ -114,7 +114,7 @@ void TFndRpl::FormShow() {
         w->setEnabled(filePage);
 }
 
-bool TFndRpl::ValidateSearch(char mode) {
+bool TFndRpl::ValidateSearch(FindMode mode) {
     EngineState& e = Engine();
     const QString find = FndValue->text();
     const QString replace = RplValue->text();
@@ -122,7 +122,7 @@ bool TFndRpl::ValidateSearch(char mode) {
         Refuse("Kein Such-Text eingegeben");
         return false;
     }
-    if (mode == 'R' || mode == 'A') {
+    if (mode == FindMode::Replace || mode == FindMode::ReplaceAll) {
         if (replace.isEmpty()) {
             Refuse("Kein Ersatz-Text eingegeben");
             return false;
@@ -142,17 +142,17 @@ bool TFndRpl::ValidateSearch(char mode) {
     if (held1 != held2 && Both->isChecked()) (held1 ? F1Only : F2Only)->setChecked(true);
 
     if (F2Only->isChecked()) {
-        FindScope = '2';
+        FindScope = SearchPanes::Two;
         FindStartPane = 2;
     } else {
-        FindScope = Both->isChecked() ? 'B' : '1';
+        FindScope = Both->isChecked() ? SearchPanes::Both : SearchPanes::One;
         FindStartPane = 1;
     }
     FindIgnoreCase = MCBox->isChecked() ? 0 : 1;
     FindWholeWord = WWBox->isChecked() ? 1 : 0;
 
     if (FindStartPane == FindPrevStartPane && FindScope == FindPrevScope && e.SearchDone != 1 &&
-        mode != 'A') {
+        mode != FindMode::ReplaceAll) {
         FindPane = e.LastMatchPane;
         FindRow = e.LastMatchRow;
         FindCol = e.NextCol;
@@ -184,47 +184,48 @@ void TFndRpl::CaptionAfterStep() {
 
 void TFndRpl::btnFindClick() {
     EngineState& e = Engine();
-    if (!ValidateSearch('F')) return;
+    if (!ValidateSearch(FindMode::Find)) return;
     btnFind->setText(QStringLiteral("Weiter"));
     e.SearchStartRow = FindRow;
     e.SearchStartCol = FindCol;
     e.SearchStartPane = FindPane;
     {
         const AutoscrollOff still;
-        TFunctionBox::FindText(e.SearchText, e.ReplaceText, 'F', FindIgnoreCase, FindWholeWord, FindScope,
-                               FindRow, FindCol, FindPane);
+        TFunctionBox::FindText(e.SearchText, e.ReplaceText, FindMode::Find, FindIgnoreCase, FindWholeWord,
+                               FindScope, FindRow, FindCol, FindPane);
     }
     e.LastSearchPage = e.DirPageActive;
-    e.LastMode = 'F';
+    e.LastMode = FindMode::Find;
     CaptionAfterStep();
 }
 
 void TFndRpl::btnRplClick() {
     EngineState& e = Engine();
-    if (!ValidateSearch('R')) return;
+    if (!ValidateSearch(FindMode::Replace)) return;
     {
         const AutoscrollOff still;
-        if (e.SearchDone != 1 && e.LastMode != 'R') {
+        if (e.SearchDone != 1 && e.LastMode != FindMode::Replace) {
             // the hit a find step selected is the one to replace: that step again, as a replace step
             e.NextCol = e.HitStartCol;
-            TFunctionBox::FindText(e.SearchText, e.ReplaceText, 'R', FindIgnoreCase, FindWholeWord, FindScope,
-                                   e.SearchStartRow, e.SearchStartCol, e.SearchStartPane);
+            TFunctionBox::FindText(e.SearchText, e.ReplaceText, FindMode::Replace, FindIgnoreCase,
+                                   FindWholeWord, FindScope, e.SearchStartRow, e.SearchStartCol,
+                                   e.SearchStartPane);
         } else {
             e.SearchStartRow = FindRow;
             e.SearchStartCol = FindCol;
             e.SearchStartPane = FindPane;
-            TFunctionBox::FindText(e.SearchText, e.ReplaceText, 'R', FindIgnoreCase, FindWholeWord, FindScope,
-                                   FindRow, FindCol, FindPane);
+            TFunctionBox::FindText(e.SearchText, e.ReplaceText, FindMode::Replace, FindIgnoreCase,
+                                   FindWholeWord, FindScope, FindRow, FindCol, FindPane);
         }
     }
-    e.LastMode = 'R';
+    e.LastMode = FindMode::Replace;
     e.LastSearchPage = e.DirPageActive;
     CaptionAfterStep();
 }
 
 void TFndRpl::btnRplAClick() {
     EngineState& e = Engine();
-    if (!ValidateSearch('A')) return;
+    if (!ValidateSearch(FindMode::ReplaceAll)) return;
     int64_t count = 0;
     {
         const AutoscrollOff still;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/FindModes.h"
 #include "platform/qt/FormBase.h"
 
 class QCheckBox;
@@ -39,19 +40,19 @@ public:
     // The options and pane choice of the current step.
     int FindIgnoreCase = 0;
     int FindWholeWord = 0;
-    char FindScope = '1';
+    SearchPanes FindScope = SearchPanes::One;
     int FindStartPane = 1;
     // The pane choice of the search under way.
-    char FindPrevScope = '1';
+    SearchPanes FindPrevScope = SearchPanes::One;
     int FindPrevStartPane = 1;
     // Where the next step begins.
     int64_t FindRow = 1;
     int64_t FindCol = 1;
     int FindPane = 1;
 
-    // Checks and prepares one step of mode 'F', 'R' or 'A'; false (with its message, nothing
+    // Checks and prepares one step of the mode; false (with its message, nothing
     // changed) when the entries do not allow it.
-    bool ValidateSearch(char mode);
+    bool ValidateSearch(FindMode mode);
     void FormShow();
     void btnFindClick();
     void btnRplClick();

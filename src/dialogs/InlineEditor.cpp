@@ -585,7 +585,7 @@ void TInlEditForm::btnAcceptClick() {
         owner_.RepaintGrid(p == 1 ? GridId::File1 : GridId::File2);
     }
     e.FilesCompareCurrent = 0;
-    owner_.ShowStatus(StatusState::Ready, 0);
+    owner_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     accept();
 }
 

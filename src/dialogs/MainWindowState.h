@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/LineRequest.h"
+#include "dialogs/PrefPurpose.h"
 #include "engine/Options.h"
 #include "engine/Pane.h"
 
@@ -45,7 +47,7 @@ struct MainWindowState {
     // ---- preferences ----------------------------------------------------------------------------
     // Why the preferences form is open: 0 edit the settings, 1 compare the files, 2 compare the
     // directories. Set by the command that opens the form; never reset.
-    uint16_t PrefMode = 0;
+    PrefPurpose PrefMode = PrefPurpose::Settings;
 
     // ---- line editing ---------------------------------------------------------------------------
     // The inline editor's request: 0 both lines, 1 or 2 that file's line, 255 none; the requested
@@ -53,10 +55,10 @@ struct MainWindowState {
     Flag InlEditSide = 255;
     PerPane<int64_t> InlEditLine{};
     PerPane<int64_t> InlEditLoadedLine{};
-    // The insert and delete request: the mode ('I' insert, anything else delete), per pane the
+    // The insert and delete request: insert or delete, per pane the
     // lines to insert before and after the clicked line and that line, the lines to delete and the
     // first of them (0: nothing for that pane).
-    char InsDelMode = 'I';
+    LineRequest InsDelMode = LineRequest::Insert;
     PerPane<int64_t> InsertBefore{}, InsertAfter{}, InsertRow{}, DeleteCount{}, DeleteRow{};
     // 1: compare again once a request of the insert and delete or the block dialog is carried out.
     Flag RecompareAfter = 0;

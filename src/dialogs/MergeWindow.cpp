@@ -142,9 +142,9 @@ void TfmMerge::SelectSource(int source) {
 }
 
 bool TfmMerge::Refuse(const char* message) {
-    owner_.ShowStatus(StatusState::Waiting, 4);
+    owner_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
     kvui::Ui().Message(message, kvui::Icon::Stop, kvui::Buttons::Ok);
-    owner_.ShowStatus(StatusState::Ready, 0);
+    owner_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     return false;
 }
 

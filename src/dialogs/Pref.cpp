@@ -364,17 +364,17 @@ void TfmPref::FormActivate() {
     SetLineRangeControls();
     SetPositionRangeControls();
     switch (Main().PrefMode) {
-    case 0:
+    case PrefPurpose::Settings:
         pcOptions->setCurrentWidget(tsPref);
         cmdOK->setText(QStringLiteral("&OK"));
         cmdOK->setToolTip(QStringLiteral("Einstellungen sichern"));
         break;
-    case 1:
+    case PrefPurpose::CompareFiles:
         pcOptions->setCurrentWidget(tsFileComp);
         cmdOK->setText(QStringLiteral("&Vergleich"));
         cmdOK->setToolTip(QStringLiteral("Vergleich starten"));
         break;
-    case 2:
+    case PrefPurpose::CompareDirs:
         pcOptions->setCurrentWidget(tsDirComp);
         cmdOK->setText(QStringLiteral("&Vergleich"));
         cmdOK->setToolTip(QStringLiteral("Vergleich starten"));
@@ -398,11 +398,11 @@ void TfmPref::cmdOKClick() {
     if (!keepDirEntries) SaveDirCompareBackup();
     ControlsToPrefs(*this);
     switch (Main().PrefMode) {
-    case 1:
+    case PrefPurpose::CompareFiles:
         owner_.ComparePage(MessageList::Files);
         if (!keepFileEntries) RestoreFileCompareBackup();
         break;
-    case 2:
+    case PrefPurpose::CompareDirs:
         owner_.ComparePage(MessageList::Dirs);
         if (!keepDirEntries) RestoreDirCompareBackup();
         break;

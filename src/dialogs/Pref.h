@@ -3,7 +3,7 @@
 // "Verzeichnisse vergleichen"), and the start of the file and the directory comparison. The form
 // edits a copy of the options held in its controls: PrefsToControls fills them each time the form is
 // shown, ControlsToPrefs takes them back when the user confirms. Why the form is open is the main
-// window's PrefMode: 0 edit the settings, 1 compare the files, 2 compare the directories.
+// window's PrefMode: edit the settings, compare the files or compare the directories.
 //
 // Pref.cpp builds the form and holds the buttons' handlers, PrefTransfer.cpp the transfer between
 // options and controls, PrefRanges.cpp the numeric fields of the file-comparison page and the

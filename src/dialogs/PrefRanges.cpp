@@ -35,9 +35,9 @@ int64_t ValueOr(const kvui::NumericEdit* field, int64_t fallback) {
 // The numeric message, between the waiting and the ready state of the status line.
 void TellNumericOnly() {
     WindowServices& w = Engine().Win();
-    w.ShowStatus(StatusState::Waiting, 4);
+    w.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
     kvui::Ui().Message(kNumericOnly, kvui::Icon::Stop, kvui::Buttons::Ok);
-    w.ShowStatus(StatusState::Ready, 0);
+    w.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 // "Alle": the whole files' ranges, disabled; "Wählen": the three fields open for input.
@@ -62,7 +62,7 @@ enum class FieldKind { Line, Position, Skip };
 // is about to start. False, with the message, when a "von" lies after its "bis".
 bool CheckRange(const kvui::RadioGroup* group, const std::array<kvui::NumericEdit*, 4>& fields,
                 std::array<int64_t, 4> v, int64_t count1, int64_t count2, const char* message) {
-    if (group->ItemIndex() == 0 || Main().PrefMode == 0) return true;
+    if (group->ItemIndex() == 0 || Main().PrefMode == PrefPurpose::Settings) return true;
     int64_t& from1 = v[0];
     int64_t& from2 = v[1];
     int64_t& to1 = v[2];

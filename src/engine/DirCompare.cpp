@@ -30,7 +30,7 @@ bool PaneListed(const DirState& d, int pane) {
 void MarkDirRow(int pane, int64_t row) {
     EngineState& e = Engine();
     if (e.FirstDiffRow[pane] == 0) e.FirstDiffRow[pane] = row;
-    if (!e.BatchMode()) e.Win().SetGridColour(DirGrid(pane), 3, row, 2, kUnequal);
+    if (!e.BatchMode()) e.Win().SetGridColour(DirGrid(pane), 3, row, ColourMode::Row, kUnequal);
 }
 
 // The directory of a row the comparison has reached. Each group's directory is kept as the
@@ -142,7 +142,7 @@ void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
     if (!e.BatchMode()) {
         // The marks to remove are the directory page's, whichever page the caller left shown.
         ClearDirMarks();
-        e.Win().ShowStatus(StatusState::Busy, 131);
+        e.Win().ShowStatus(StatusState::Busy, StatusCode::ComparingDirs);
     }
 
     for (int pane = 1; pane <= 2; ++pane) {
@@ -208,7 +208,7 @@ void dircompare::FinishComparison(const DirMessageList& msgList) {
     }
     e.DirsCompareCurrent = 1;
     e.DirsCompared = 1;
-    if (!e.BatchMode()) e.Win().ShowStatus(StatusState::Ready, 0);
+    if (!e.BatchMode()) e.Win().ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
@@ -234,8 +234,8 @@ void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
             // The listing ordered each group with this same comparison, so the merge never loses step.
             c = nameorder::CompareNames(name1, name2);
             if (c == 0) {
-                const int code = CompareFileAttributes(name1, name2);
-                if (code > 0) {
+                const FileDifference code = CompareFileAttributes(name1, name2);
+                if (code != FileDifference::None) {
                     msgList.Append(dirtext::DifferenceText(code) + ": " + name1);
                     MarkDirRow(1, d.DirRow[1]);
                     MarkDirRow(2, d.DirRow[2]);
@@ -270,8 +270,8 @@ void TFunctionBox::CompareDirByPosition(const DirMessageList& msgList) {
         FetchDirEntry(name1, 1);
         FetchDirEntry(name2, 2);
         if (GroupEnded(d, 1) || GroupEnded(d, 2)) break;
-        const int code = CompareFileAttributes(name1, name2);
-        if (code > 0) {
+        const FileDifference code = CompareFileAttributes(name1, name2);
+        if (code != FileDifference::None) {
             msgList.Append(dirtext::Row + std::to_string(d.DirRow[1]) + " " + name1 + dirtext::With + name2 +
                            ":" + dirtext::DifferenceText(code));
             MarkDirRow(1, d.DirRow[1]);
@@ -332,32 +332,32 @@ void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
     }
 }
 
-int TFunctionBox::CompareFileAttributes(const std::string& name1, const std::string& name2) {
+FileDifference TFunctionBox::CompareFileAttributes(const std::string& name1, const std::string& name2) {
     const Options& o = Engine().Opt;
-    if (o.DirFileSize != 1 && o.DirFileModified != 1 && o.DirFileAttributes != 1) return 0;
+    if (o.DirFileSize != 1 && o.DirFileModified != 1 && o.DirFileAttributes != 1) return FileDifference::None;
     const Probe p1 = ProbeEntry(1, name1);
     const Probe p2 = ProbeEntry(2, name2);
     bool sizeDiff = false, dateDiff = false, attrDiff = false;
     if (o.DirFileSize == 1) {
-        if (!p1.readable || !p2.readable) return 9;
+        if (!p1.readable || !p2.readable) return FileDifference::Failed;
         sizeDiff = p1.size != p2.size;
     }
     if (o.DirFileModified == 1) {
-        if (!p1.readable || !p2.readable) return 9;
+        if (!p1.readable || !p2.readable) return FileDifference::Failed;
         dateDiff = p1.localTime != p2.localTime;
     }
     if (o.DirFileAttributes == 1) {
-        if (!p1.exists || !p2.exists) return 9;
+        if (!p1.exists || !p2.exists) return FileDifference::Failed;
         attrDiff = p1.attr != p2.attr;
     }
-    if (sizeDiff && dateDiff && attrDiff) return 7;
-    if (dateDiff && attrDiff) return 6;
-    if (sizeDiff && attrDiff) return 5;
-    if (sizeDiff && dateDiff) return 4;
-    if (attrDiff) return 3;
-    if (dateDiff) return 2;
-    if (sizeDiff) return 1;
-    return 0;
+    if (sizeDiff && dateDiff && attrDiff) return FileDifference::All;
+    if (dateDiff && attrDiff) return FileDifference::DateAndAttributes;
+    if (sizeDiff && attrDiff) return FileDifference::SizeAndAttributes;
+    if (sizeDiff && dateDiff) return FileDifference::SizeAndDate;
+    if (attrDiff) return FileDifference::Attributes;
+    if (dateDiff) return FileDifference::Date;
+    if (sizeDiff) return FileDifference::Size;
+    return FileDifference::None;
 }
 
 void TFunctionBox::GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir) {

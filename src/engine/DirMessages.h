@@ -3,6 +3,8 @@
 // the report rely on them, so their wording is part of the interface.
 #include <string>
 
+#include "engine/FileDifference.h"
+
 namespace dirtext {
 
 inline constexpr const char* TotalRow =
@@ -23,28 +25,28 @@ inline std::string UnreadBox(size_t count, const std::string& first) {
     return std::to_string(count) + " Verzeichnisse konnten nicht gelesen werden: " + first;
 }
 
-// The text of a result code of CompareFileAttributes (1..7, 9); empty for any other code.
-inline std::string DifferenceText(int code) {
+// The text of a result of CompareFileAttributes; empty for None and any value without a text.
+inline std::string DifferenceText(FileDifference code) {
     switch (code) {
-    case 1:
+    case FileDifference::Size:
         return "Gr\xC3\xB6\xC3\x9F"
                "e ist ungleich";
-    case 2:
+    case FileDifference::Date:
         return "Datum/Zeit letzte \xC3\x84nderung ist ungleich";
-    case 3:
+    case FileDifference::Attributes:
         return "Attribute sind ungleich";
-    case 4:
+    case FileDifference::SizeAndDate:
         return "Gr\xC3\xB6\xC3\x9F"
                "e und Datum/Zeit letzte \xC3\x84nderung sind ungleich";
-    case 5:
+    case FileDifference::SizeAndAttributes:
         return "Gr\xC3\xB6\xC3\x9F"
                "e und Attribute sind ungleich";
-    case 6:
+    case FileDifference::DateAndAttributes:
         return "Datum/Zeit letzte \xC3\x84nderung und Attribute sind ungleich";
-    case 7:
+    case FileDifference::All:
         return "Gr\xC3\xB6\xC3\x9F"
                "e, Datum/Zeit letzte \xC3\x84nderung und Attribute sind ungleich";
-    case 9:
+    case FileDifference::Failed:
         return "Fehler beim Vergleich der Dateien gefunden";
     default:
         return "";

@@ -7,6 +7,7 @@
 
 #include "engine/DirState.h"
 #include "engine/FileTable.h"
+#include "engine/FindModes.h"
 #include "engine/MessageStore.h"
 #include "engine/NullWindow.h"
 #include "engine/Options.h"
@@ -66,10 +67,10 @@ struct EngineState {
     // page. It starts as after the end of a search.
     std::string SearchText;
     std::string ReplaceText;
-    char SearchScope = '1'; // '1' pane 1 only, '2' pane 2 only, 'B' both, pane 1 first
+    SearchPanes SearchScope = SearchPanes::One;
     Flag SearchIgnoreCase = 0;
     Flag SearchWholeWord = 0;
-    char LastMode = 'F';     // 'F' or 'R': the mode of the last step of "&Finden" or "&Ersetzen"
+    FindMode LastMode = FindMode::Find; // Find or Replace: the last step of "&Finden" or "&Ersetzen"
     Flag LastSearchPage = 0; // DirPageActive at the last step
     int64_t SearchStartRow = 1;
     int64_t SearchStartCol = 1;

@@ -9,8 +9,9 @@ namespace {
 // The two halves of ExtractLineNumber, so that the report tests a message once for both files: a
 // missing-line or outside-range message has no line numbers; the number of a file's line.
 bool HasNoLineNumbers(std::string_view message) {
-    return TFunctionBox::FindPos("ausserhalb der eingegebenen Suchbereiches", message, 0, 1, 0) > 0 ||
-           TFunctionBox::FindPos("existiert nicht", message, 0, 1, 0) > 0;
+    return TFunctionBox::FindPos("ausserhalb der eingegebenen Suchbereiches", message, false, true, false) >
+               0 ||
+           TFunctionBox::FindPos("existiert nicht", message, false, true, false) > 0;
 }
 
 int64_t LineNumberAt(std::string_view message, int which) {

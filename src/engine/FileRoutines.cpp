@@ -23,10 +23,10 @@ void TFunctionBox::ResetFileState() {
     e.FilesCompareCurrent = 1;
 }
 
-void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane,
-                               int autoIns) {
+void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, bool before, int64_t count, int pane,
+                               bool autoIns) {
     EngineState& e = Engine();
-    const int64_t k = before == 1 ? atLine - 1 : atLine;
+    const int64_t k = before ? atLine - 1 : atLine;
     // A request outside the table changes nothing.
     if (!ValidPane(pane) || count < 1 || k < 0) return;
 
@@ -34,13 +34,13 @@ void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, int before, i
     const int64_t old = e.LastLineIndex[pane];
     e.LastLineIndex[pane] = old + count;
     grid.SetRows(grid.Rows() + count);
-    if (autoIns == 0) e.FileEdited[pane] = 1;
+    if (!autoIns) e.FileEdited[pane] = 1;
     fp.Resize(old + 1);
     // Past the end of the pane the new lines are appended.
-    fp.InsertEmpty(std::min(k, old + 1), count, autoIns == 1);
+    fp.InsertEmpty(std::min(k, old + 1), count, autoIns);
 }
 
-void TFunctionBox::DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel) {
+void TFunctionBox::DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, bool autoDel) {
     EngineState& e = Engine();
     if (!ValidPane(pane) || count < 1) return;
     const int64_t last = e.LastLineIndex[pane];
@@ -55,7 +55,7 @@ void TFunctionBox::DeleteLines(RowContainer& grid, int64_t fromLine, int64_t cou
     if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
     grid.SetRows(m);
     e.LastLineIndex[pane] = m - 1;
-    if (autoDel == 0) e.FileEdited[pane] = 1;
+    if (!autoDel) e.FileEdited[pane] = 1;
 }
 
 int TFunctionBox::CheckFileAccess(const std::string& fileName) {

@@ -61,13 +61,13 @@ PaneTexts ForPane(const Page& page, int pane, const std::string& search, const s
 // The search of one step or one "Alle ersetzen": where in a line the next hit lies.
 class Matcher {
 public:
-    Matcher(bool dirPage, textenc::Encoding enc, const std::string& searchText, int ignoreCase, int wholeWord,
-            bool held)
+    Matcher(bool dirPage, textenc::Encoding enc, const std::string& searchText, bool ignoreCase,
+            bool wholeWord, bool held)
         : dir_(dirPage), text_(searchText), pattern_(Trimmed(searchText)), ignoreCase_(ignoreCase),
           wholeWord_(wholeWord), held_(held && !pattern_.empty()) {
         // in a UTF-8 line a letter of several bytes folds as a character: line and text are searched
         // in their folded forms, which keep every character's byte length and so the hit's columns
-        foldUtf8_ = !dir_ && ignoreCase_ == 1 && enc == textenc::Encoding::Utf8;
+        foldUtf8_ = !dir_ && ignoreCase_ && enc == textenc::Encoding::Utf8;
         if (foldUtf8_) {
             folded_ = text_;
             textenc::UpperCaseInPlace(folded_, enc);
@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    char32_t FoldIf(char32_t c) const { return ignoreCase_ == 1 ? nameorder::Fold(c) : c; }
+    char32_t FoldIf(char32_t c) const { return ignoreCase_ ? nameorder::Fold(c) : c; }
 
     int64_t FindInLine(std::string_view line, int64_t scanCol, bool boundary) const {
         if (foldUtf8_ && !(textenc::IsAscii(line) && textenc::IsAscii(text_))) {
@@ -101,14 +101,14 @@ private:
         return FindInLine(line, text_, ignoreCase_, scanCol, boundary);
     }
 
-    int64_t FindInLine(std::string_view line, std::string_view text, int ignoreCase, int64_t scanCol,
+    int64_t FindInLine(std::string_view line, std::string_view text, bool ignoreCase, int64_t scanCol,
                        bool boundary) const {
         for (int64_t c = scanCol; c <= static_cast<int64_t>(line.size()); ++c) {
-            const int p = TFunctionBox::FindPos(text, line.substr(static_cast<size_t>(c - 1)), 0, ignoreCase,
-                                                wholeWord_);
+            const int p = TFunctionBox::FindPos(text, line.substr(static_cast<size_t>(c - 1)), false,
+                                                ignoreCase, wholeWord_);
             if (p == 0) return 0;
             // FindPos sees only the rest of the line, whose first character always begins a word
-            if (wholeWord_ != 1 || p > 1 || boundary) return c + p - 1;
+            if (!wholeWord_ || p > 1 || boundary) return c + p - 1;
             boundary = line[static_cast<size_t>(c - 1)] == ' ';
         }
         return 0;
@@ -118,13 +118,13 @@ private:
     // and ends on whole characters.
     int64_t FindInName(std::string_view name, size_t from) const {
         for (size_t i = from; i < name.size(); nameorder::NextChar(name, i)) {
-            if (wholeWord_ == 1 && i > 0 && name[i - 1] != ' ') continue;
+            if (wholeWord_ && i > 0 && name[i - 1] != ' ') continue;
             size_t j = i;
             size_t k = 0;
             while (k < chars_.size() && j < name.size() && FoldIf(nameorder::NextChar(name, j)) == chars_[k])
                 ++k;
             if (k < chars_.size()) continue;
-            if (wholeWord_ == 1 && j < name.size() && name[j] != ' ') continue;
+            if (wholeWord_ && j < name.size() && name[j] != ' ') continue;
             return static_cast<int64_t>(i) + 1;
         }
         return 0;
@@ -133,8 +133,8 @@ private:
     bool dir_;
     const std::string& text_;
     std::string_view pattern_;
-    int ignoreCase_;
-    int wholeWord_;
+    bool ignoreCase_;
+    bool wholeWord_;
     bool held_;
     bool foldUtf8_ = false;
     std::string folded_;
@@ -181,14 +181,15 @@ void EndSearch(EngineState& e) {
 
 } // namespace
 
-void TFunctionBox::FindText(const std::string& searchText, const std::string& replaceText, char mode,
-                            int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col, int pane) {
+void TFunctionBox::FindText(const std::string& searchText, const std::string& replaceText, FindMode mode,
+                            bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row, int64_t col,
+                            int pane) {
     EngineState& e = Engine();
     WindowServices& w = e.Win();
-    w.ShowStatus(StatusState::Busy, 8);
+    w.ShowStatus(StatusState::Busy, StatusCode::Searching);
     const Page page{e.DirPageActive != 0};
     // the directory table is never rewritten: there a replace step is a find step
-    const bool replacing = !page.dir && (mode == 'R' || mode == 'A');
+    const bool replacing = !page.dir && (mode == FindMode::Replace || mode == FindMode::ReplaceAll);
     for (;;) {
         const PaneTexts t = ForPane(page, pane, searchText, replaceText, e.SearchTextHeld == 1);
         const Matcher m(page.dir, page.Encoding(pane), t.search, ignoreCase, wholeWord, t.held);
@@ -219,26 +220,27 @@ void TFunctionBox::FindText(const std::string& searchText, const std::string& re
             e.HitStartCol = scanCol;
             e.NextCol = pos + (replacing ? lenR : lenS);
             e.SearchDone = 0;
-            w.ShowStatus(StatusState::Ready, 0);
+            w.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return;
         }
-        if (scope != 'B' || pane != 1) break;
+        if (scope != SearchPanes::Both || pane != 1) break;
         pane = 2;
         row = 1;
         col = 1;
     }
-    w.ShowStatus(StatusState::Waiting, 4);
-    if (mode != 'A') w.ShowMessage("Such-Text im gewählten Bereich nicht gefunden", MessageIcon::Exclamation);
+    w.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
+    if (mode != FindMode::ReplaceAll)
+        w.ShowMessage("Such-Text im gewählten Bereich nicht gefunden", MessageIcon::Exclamation);
     EndSearch(e);
-    w.ShowStatus(StatusState::Ready, 0);
+    w.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::string& replaceText,
-                                     int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col,
-                                     int pane) {
+                                     bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row,
+                                     int64_t col, int pane) {
     EngineState& e = Engine();
     WindowServices& w = e.Win();
-    w.ShowStatus(StatusState::Busy, 8);
+    w.ShowStatus(StatusState::Busy, StatusCode::Searching);
     const Page page{e.DirPageActive != 0};
     const bool replacing = !page.dir;
     int64_t count = 0;
@@ -284,7 +286,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
             lastPos = hitPos;
             lastLength = replacing ? static_cast<int64_t>(t.replace.size()) : lenS;
         }
-        if (scope != 'B' || pane != 1) break;
+        if (scope != SearchPanes::Both || pane != 1) break;
         pane = 2;
         row = 1;
         col = 1;
@@ -295,6 +297,6 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
         if (rewritten[p]) w.RepaintGrid(page.Grid(p));
     if (count > 0) ShowHit(page, lastPane, lastRow, lastPos, lastLength);
     EndSearch(e);
-    w.ShowStatus(StatusState::Ready, 0);
+    w.ShowStatus(StatusState::Ready, StatusCode::Ready);
     return count;
 }

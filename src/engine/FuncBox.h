@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/EngineState.h"
+#include "engine/FileDifference.h"
+#include "engine/FileKind.h"
 
 // A text file read and split into lines, kept apart from the table until StoreFileText puts it in.
 struct TextFileLoad {
@@ -32,14 +34,14 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     // ReadTextFileQuietly's kind and lines; at most once.
-    int TakeQuietly(TextFileLoad& load);
+    FileKind TakeQuietly(TextFileLoad& load);
     // The same with ReadTextFile's message for an unreadable file.
-    int Take(TextFileLoad& load);
+    FileKind Take(TextFileLoad& load);
 
 private:
     std::string fileName_;
     TextFileLoad load_;
-    int kind_ = 2;
+    FileKind kind_ = FileKind::Unreadable;
     std::exception_ptr failure_;
     std::thread thread_;
     bool started_ = false;
@@ -55,11 +57,11 @@ class TFunctionBox {
 public:
     // ---- file table and common routines ------------------------------------------------------------
     static void ResetFileState();
-    static void InsertLines(RowContainer& grid, int64_t atLine, int before, int64_t count, int pane,
-                            int autoIns);
-    static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, int autoDel);
-    static int FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
-                       int wholeWord);
+    static void InsertLines(RowContainer& grid, int64_t atLine, bool before, int64_t count, int pane,
+                            bool autoIns);
+    static void DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, bool autoDel);
+    static int FindPos(std::string_view pattern, std::string_view text, bool fromEnd, bool ignoreCase,
+                       bool wholeWord);
     static void SubStr(std::string_view s, char mode, int64_t start, int64_t count, int& error,
                        std::string& result);
     static int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
@@ -112,22 +114,22 @@ public:
     static bool LoadFileBatch(const std::string& fileName, int pane);
     static void CompareFilesBatch(const std::string& path1, const std::string& path2,
                                   const std::string& reportFile);
-    // 0 text, 1 not text, 2 unreadable (with its message).
-    static int DetectFileKind(const std::string& fileName);
+    // Text, NotText or Unreadable (with its message).
+    static FileKind DetectFileKind(const std::string& fileName);
     // Both files of a batch run, read at the same time; the table is written once both reads are done,
     // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2) would write it. 0 when both loaded,
     // else the pane whose load failed.
     static int LoadFilePairBatch(const std::string& path1, const std::string& path2);
     // Reads a file whole, splitting it into lines and classifying it in the same pass, with the
-    // verdict of DetectFileKind: 0 text (load holds its lines), 1 not text, 2 unreadable (with its
+    // verdict of DetectFileKind: Text (load holds its lines), NotText or Unreadable (with its
     // message). The table is not touched; StoreFileText puts the lines in.
-    static int ReadTextFile(const std::string& fileName, TextFileLoad& load);
+    static FileKind ReadTextFile(const std::string& fileName, TextFileLoad& load);
     // The same without the message: it touches no engine state, so it may run beside another read.
-    static int ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
+    static FileKind ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load);
     // The same for a file already open, whose size was sizeHint when it was measured; afterPiece, when
     // given, is called with the bytes read so far after each read.
-    static int ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
-                                const std::function<void(size_t)>& afterPiece = {});
+    static FileKind ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                     const std::function<void(size_t)>& afterPiece = {});
     // Tabs become three blanks; a forbidden control character anywhere leaves the result empty. With
     // a limit, only the first limit characters of the result are kept (the whole text is still checked).
     static void ExpandTabs(std::string_view s, std::string& result, size_t limit = std::string::npos);
@@ -202,8 +204,8 @@ public:
     static void CompareDirByPosition(const DirMessageList& msgList);
     static void NextDirState();
     static void FetchDirEntry(std::string& name, int pane);
-    // 0 equal, 1..7 which of size, date and attributes differ, 9 a file could not be examined.
-    static int CompareFileAttributes(const std::string& name1, const std::string& name2);
+    // Which of size, date and attributes differ; Failed when a file could not be examined.
+    static FileDifference CompareFileAttributes(const std::string& name1, const std::string& name2);
     // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
     static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
     // True when the report was written (a failure has been told in the window).
@@ -223,16 +225,17 @@ public:
                              int64_t charsPerLine, std::string& line);
 
     // ---- find and replace -----------------------------------------------------------------------------
-    // One step over the page shown: the next hit of searchText from row, col of pane (mode 'F'), or
-    // the next hit replaced ('R', or 'A' within "Alle ersetzen", which ends without a message). The
-    // outcome is in the find state. Texts in the page's characters.
-    static void FindText(const std::string& searchText, const std::string& replaceText, char mode,
-                         int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col, int pane);
-    // Every hit from row, col of pane on replaced, as repeated 'A' steps would replace them, with each
+    // One step over the page shown: the next hit of searchText from row, col of pane (mode Find), or
+    // the next hit replaced (Replace, or ReplaceAll within "Alle ersetzen", which ends without a message).
+    // The outcome is in the find state. Texts in the page's characters.
+    static void FindText(const std::string& searchText, const std::string& replaceText, FindMode mode,
+                         bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row, int64_t col,
+                         int pane);
+    // Every hit from row, col of pane on replaced, as repeated ReplaceAll steps would replace them, with each
     // line rewritten once and the grid shown once, at the last hit. Returns the number of hits.
     static int64_t ReplaceAllText(const std::string& searchText, const std::string& replaceText,
-                                  int ignoreCase, int wholeWord, char scope, int64_t row, int64_t col,
-                                  int pane);
+                                  bool ignoreCase, bool wholeWord, SearchPanes scope, int64_t row,
+                                  int64_t col, int pane);
 };
 
 // The instance of the interactive program; null in a batch run.

@@ -144,14 +144,14 @@ private:
     size_t CommentStart(std::string_view t, Encoding enc) {
         if (enc == Encoding::Cp1252) {
             if (!markerInCp1252_) return std::string_view::npos;
-            const int p = TFunctionBox::FindPos(markers_[1], t, 0, fold_ ? 1 : 0, 0);
+            const int p = TFunctionBox::FindPos(markers_[1], t, false, fold_, false);
             return p >= 1 ? static_cast<size_t>(p - 1) : std::string_view::npos;
         }
         // UTF-8 is found by its bytes; without regard to case an ASCII marker folds byte by byte (no
         // byte of a longer character folds to ASCII), any other is looked for in the folded line,
         // whose characters keep their byte lengths.
         if (!fold_ || markerAscii_) {
-            const int p = TFunctionBox::FindPos(o_.CommentCharacters, t, 0, fold_ ? 1 : 0, 0);
+            const int p = TFunctionBox::FindPos(o_.CommentCharacters, t, false, fold_, false);
             return p >= 1 ? static_cast<size_t>(p - 1) : std::string_view::npos;
         }
         folded_.assign(t);
@@ -227,13 +227,13 @@ void TFunctionBox::CompareFiles() {
     CompareBounds b = CurrentCompareBounds();
     ClearMarks(b.to1, b.to2, e.Opt.AllLines == 1);
     if (e.Opt.AutoInsertLines == 1) {
-        e.Win().ShowStatus(StatusState::Busy, 35);
+        e.Win().ShowStatus(StatusState::Busy, StatusCode::Realigning);
         ResyncLines(e.Win().Grid(GridId::File1), e.Win().Grid(GridId::File2), b.from1, b.from2, b.to1, b.to2);
     }
     CompareRange(b.from1, b.from2, b.to1, b.to2, b.fromPos1, b.fromPos2, b.toPos1, b.toPos2);
     e.FilesCompareCurrent = 1;
     e.FilesCompared = 1;
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    e.Win().ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void TFunctionBox::ClearMarks(int64_t& to1, int64_t& to2, bool removePlaceholders) {
@@ -273,7 +273,7 @@ constexpr PageMarks kDirMarks{GridId::Dir1,
 // The page's colours, messages and current-row highlight go; the shown comparison counts as current.
 void ResetPageMarks(EngineState& e, const PageMarks& page) {
     WindowServices& w = e.Win();
-    w.ShowStatus(StatusState::Busy, 28);
+    w.ShowStatus(StatusState::Busy, StatusCode::RemovingMarks);
     w.ResetGridStyles(page.grid1);
     w.ResetGridStyles(page.grid2);
     w.ClearMessages(page.list);
@@ -318,14 +318,14 @@ void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceho
         w.SizeGrid(g, true);
         w.RepaintGrid(g);
     }
-    w.ShowStatus(StatusState::Ready, 0);
+    w.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void TFunctionBox::ClearDirMarks() {
     EngineState& e = Engine();
     ResetPageMarks(e, kDirMarks);
     DisableDiffCommands(e, kDirMarks);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    e.Win().ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64_t to2, int64_t fromPos1,
@@ -334,7 +334,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     Options& o = e.Opt;
     WindowServices& w = e.Win();
     const bool batch = e.BatchMode();
-    if (!batch) w.ShowStatus(StatusState::Busy, 31);
+    if (!batch) w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
 
     // Rows and columns below 1 do not exist; a range bound below 1 is taken as 1.
     for (int64_t* bound : {&from1, &from2, &to1, &to2, &fromPos1, &fromPos2, &toPos1, &toPos2})
@@ -402,9 +402,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                     e.FileMessages.AddDifference(kind, a, b);
                 } else {
                     if ((code == 1 || code >= 20) && grid1.Rows() >= row1)
-                        w.SetGridColour(GridId::File1, 3, row1, 2, kUnequal);
+                        w.SetGridColour(GridId::File1, 3, row1, ColourMode::Row, kUnequal);
                     if ((code == 1 || code == 10 || code == 11) && grid2.Rows() >= row2)
-                        w.SetGridColour(GridId::File2, 3, row2, 2, kUnequal);
+                        w.SetGridColour(GridId::File2, 3, row2, ColourMode::Row, kUnequal);
                     w.AppendDifference(MessageList::Files, kind, a, b);
                     if (e.FirstDiffRow[1] == 0 && grid1.Rows() >= row1) e.FirstDiffRow[1] = row1;
                     if (e.FirstDiffRow[2] == 0 && grid2.Rows() >= row2) e.FirstDiffRow[2] = row2;
@@ -414,17 +414,21 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
 
         if (skip && o.SkipBoth == 1) {
             if (!batch) {
-                if (grid1.Rows() >= row1) w.SetGridColour(GridId::File1, 3, row1, 2, kNotCompared);
-                if (grid2.Rows() >= row2) w.SetGridColour(GridId::File2, 3, row2, 2, kNotCompared);
+                if (grid1.Rows() >= row1)
+                    w.SetGridColour(GridId::File1, 3, row1, ColourMode::Row, kNotCompared);
+                if (grid2.Rows() >= row2)
+                    w.SetGridColour(GridId::File2, 3, row2, ColourMode::Row, kNotCompared);
             }
         } else if (skip) {
             // Only the reference file moves: its header lines meet no partner.
             if (refer == 1) {
-                if (!batch && grid1.Rows() >= row1) w.SetGridColour(GridId::File1, 3, row1, 2, kNotCompared);
+                if (!batch && grid1.Rows() >= row1)
+                    w.SetGridColour(GridId::File1, 3, row1, ColourMode::Row, kNotCompared);
                 ++row1;
                 if (!mark1) ++head1;
             } else {
-                if (!batch && grid2.Rows() >= row2) w.SetGridColour(GridId::File2, 3, row2, 2, kNotCompared);
+                if (!batch && grid2.Rows() >= row2)
+                    w.SetGridColour(GridId::File2, 3, row2, ColourMode::Row, kNotCompared);
                 ++row2;
                 if (!mark2) ++head2;
             }

@@ -5,9 +5,9 @@
 
 class NullWindowServices final : public WindowServices {
 public:
-    void ShowStatus(StatusState, int) override {}
+    void ShowStatus(StatusState, StatusCode) override {}
     RowContainer& Grid(GridId grid) override { return grids_[static_cast<int>(grid)]; }
-    void SetGridColour(GridId, int, int64_t, int, int) override {}
+    void SetGridColour(GridId, int, int64_t, ColourMode, ColourKind) override {}
     void ResetGridStyles(GridId) override {}
     void SizeGrid(GridId, bool) override {}
     void SetTopRow(GridId, int64_t) override {}

@@ -5,20 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/GridColour.h"
 #include "platform/core/ColorValue.h"
 
 using Flag = uint8_t;
-
-enum ColourKind : int {
-    kTable1 = 0,      // "Datei-/Verzeichnis Tabelle 1"
-    kTable2 = 1,      // "Datei-/Verzeichnis Tabelle 2"
-    kMessages = 2,    // "Meldungen"
-    kUnequal = 3,     // "Ungleiche Zeilen"
-    kNotCompared = 4, // "Nicht verglichene Zeilen"
-    kCurrentRow = 5,  // "Aktuelle Zeile"
-    kDirectories = 6, // "Verzeichnisse"
-    kColourKinds = 7,
-};
 
 struct Options {
     // [Settings]

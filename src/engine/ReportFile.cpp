@@ -19,7 +19,7 @@ bool Place(const std::string& fileName, const kvsave::Writer& writer) {
     if (written || batch) return written;
     e.Win().ShowMessage(fileaccess::DisplayName(fileName) + " " + kvtext::NotAvailable,
                         MessageIcon::Exclamation);
-    e.Win().ShowStatus(StatusState::Ready, 0);
+    e.Win().ShowStatus(StatusState::Ready, StatusCode::Ready);
     return false;
 }
 

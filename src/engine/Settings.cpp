@@ -35,7 +35,7 @@ bool ReadColours(const IniFile& ini, const char* section, std::array<TColor, kCo
     const size_t n = std::min<size_t>(lines.size(), kColourKinds);
     for (size_t i = 0; i < n; ++i) {
         const std::string& l = lines[i];
-        const int eq = TFunctionBox::FindPos("=", l, 0, 0, 0);
+        const int eq = TFunctionBox::FindPos("=", l, false, false, false);
         int error = 0;
         std::string value;
         TFunctionBox::SubStr(l, 'R', 0, static_cast<int64_t>(l.size()) - eq, error, value);

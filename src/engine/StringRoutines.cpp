@@ -91,16 +91,16 @@ private:
 
 } // namespace
 
-int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int fromEnd, int ignoreCase,
-                          int wholeWord) {
+int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, bool fromEnd, bool ignoreCase,
+                          bool wholeWord) {
     const std::string_view p = TrimControl(pattern);
-    const bool fold = ignoreCase == 1;
+    const bool fold = ignoreCase;
     const size_t L = p.size();
     const size_t n = text.size();
 
     if (L == 0) return n == 0 ? 1 : 0;
 
-    if (wholeWord == 1) {
+    if (wholeWord) {
         if (n < L + 2) {
             std::string_view t = TrimControl(text);
             if (!SameChars(t, p, fold)) return 0;
@@ -116,7 +116,7 @@ int TFunctionBox::FindPos(std::string_view pattern, std::string_view text, int f
     }
 
     if (L > n) return 0;
-    if (fromEnd == 1) {
+    if (fromEnd) {
         for (size_t i = n - L + 1; i-- > 0;)
             if (MatchAt(text, i, p, fold)) return static_cast<int>(i) + 1;
         return 0;

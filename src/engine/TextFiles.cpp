@@ -64,8 +64,8 @@ size_t ExpectedLines(size_t bytes) {
 
 } // namespace
 
-int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
-                                   const std::function<void(size_t)>& afterPiece) {
+FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                        const std::function<void(size_t)>& afterPiece) {
     // One byte beyond the size, so that the read that finds the end needs no larger buffer. The size
     // is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to its
     // new end, and a file whose size says 0 (as those of /proc do) is read all the same.
@@ -91,7 +91,7 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
         const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return 2;
+            return FileKind::Unreadable;
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
@@ -102,7 +102,7 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
                 reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
             if (used - utf8Valid >= 4) utf8 = false;
         }
-        if (split.NotText()) return 1; // nothing further can make it text
+        if (split.NotText()) return FileKind::NotText; // nothing further can make it text
         if (!estimated) {
             // The first piece tells the lines' usual length: the room for the records of the whole
             // file is made resident in the same way, with a little to spare.
@@ -116,31 +116,31 @@ int TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
         }
     }
     split.Scan(bytes.Data(), used, true);
-    if (!split.Text()) return 1;
+    if (!split.Text()) return FileKind::NotText;
     bytes.SetSize(used);
     load.count = split.Count();
     load.longest = split.Longest();
     if (load.count == 0) {
         load.lines.Clear();
-        return 0;
+        return FileKind::Text;
     }
     load.lines.SetBuffer(std::move(bytes));
     SetTextForm(load.lines, utf8 && utf8Valid == used);
-    return 0;
+    return FileKind::Text;
 }
 
-int TFunctionBox::DetectFileKind(const std::string& fileName) {
+FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         ReportUnavailable(fileName);
-        return 2;
+        return FileKind::Unreadable;
     }
     // Only a regular file can be read as text: a FIFO or a device would block or never end.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         ReportUnavailable(fileName);
-        return 2;
+        return FileKind::Unreadable;
     }
     // Read in large pieces, judged block by block as the verdict asks.
     constexpr size_t kChunk = 1 << 16;
@@ -161,9 +161,9 @@ int TFunctionBox::DetectFileKind(const std::string& fileName) {
     if (::close(fd) != 0) failed = true;
     if (failed) {
         ReportUnavailable(fileName);
-        return 2;
+        return FileKind::Unreadable;
     }
-    return verdict.Text() ? 0 : 1;
+    return verdict.Text() ? FileKind::Text : FileKind::NotText;
 }
 
 void TFunctionBox::ExpandTabs(std::string_view s, std::string& result, size_t limit) {
@@ -198,25 +198,25 @@ int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, co
     return 0;
 }
 
-int TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load) {
+FileKind TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load) {
     load = TextFileLoad{};
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return 2;
+    if (fd < 0) return FileKind::Unreadable;
     // Only a regular file can be read as text: a FIFO or a device would block or never end.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 2;
+        return FileKind::Unreadable;
     }
-    int kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
-    if (::close(fd) != 0) kind = 2;
-    if (kind != 0) load = TextFileLoad{};
+    FileKind kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
+    if (::close(fd) != 0) kind = FileKind::Unreadable;
+    if (kind != FileKind::Text) load = TextFileLoad{};
     return kind;
 }
 
-int TFunctionBox::ReadTextFile(const std::string& fileName, TextFileLoad& load) {
-    const int kind = ReadTextFileQuietly(fileName, load);
-    if (kind == 2) ReportUnavailable(fileName);
+FileKind TFunctionBox::ReadTextFile(const std::string& fileName, TextFileLoad& load) {
+    const FileKind kind = ReadTextFileQuietly(fileName, load);
+    if (kind == FileKind::Unreadable) ReportUnavailable(fileName);
     return kind;
 }
 
@@ -252,7 +252,7 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
 bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
     if (pane != 1 && pane != 2) return false;
     TextFileLoad load;
-    if (ReadTextFile(fileName, load) != 0) return false;
+    if (ReadTextFile(fileName, load) != FileKind::Text) return false;
     return StoreFileText(std::move(load), pane) > 0;
 }
 
@@ -262,12 +262,12 @@ int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string&
     // leaves both panes alone and shows only its own message.
     TextFileReadAhead second(path2);
     TextFileLoad load1, load2;
-    const int kind1 = ReadTextFileQuietly(path1, load1);
-    const int kind2 = second.TakeQuietly(load2);
-    if (kind1 == 2) ReportUnavailable(path1);
-    if (kind1 != 0 || StoreFileText(std::move(load1), 1) <= 0) return 1;
-    if (kind2 == 2) ReportUnavailable(path2);
-    if (kind2 != 0 || StoreFileText(std::move(load2), 2) <= 0) return 2;
+    const FileKind kind1 = ReadTextFileQuietly(path1, load1);
+    const FileKind kind2 = second.TakeQuietly(load2);
+    if (kind1 == FileKind::Unreadable) ReportUnavailable(path1);
+    if (kind1 != FileKind::Text || StoreFileText(std::move(load1), 1) <= 0) return 1;
+    if (kind2 == FileKind::Unreadable) ReportUnavailable(path2);
+    if (kind2 != FileKind::Text || StoreFileText(std::move(load2), 2) <= 0) return 2;
     return 0;
 }
 
@@ -290,7 +290,7 @@ TextFileReadAhead::~TextFileReadAhead() {
     if (thread_.joinable()) thread_.join();
 }
 
-int TextFileReadAhead::TakeQuietly(TextFileLoad& load) {
+FileKind TextFileReadAhead::TakeQuietly(TextFileLoad& load) {
     if (thread_.joinable()) thread_.join();
     if (!started_) {
         started_ = true;
@@ -299,11 +299,11 @@ int TextFileReadAhead::TakeQuietly(TextFileLoad& load) {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     load = std::move(load_);
     load_ = TextFileLoad{};
-    return std::exchange(kind_, 2);
+    return std::exchange(kind_, FileKind::Unreadable);
 }
 
-int TextFileReadAhead::Take(TextFileLoad& load) {
-    const int kind = TakeQuietly(load);
-    if (kind == 2) ReportUnavailable(fileName_);
+FileKind TextFileReadAhead::Take(TextFileLoad& load) {
+    const FileKind kind = TakeQuietly(load);
+    if (kind == FileKind::Unreadable) ReportUnavailable(fileName_);
     return kind;
 }

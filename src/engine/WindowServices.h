@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/GridColour.h"
 #include "engine/MessageStore.h"
-
-enum class StatusState : int { Busy = 0, Ready = 1, Waiting = 2 };
+#include "engine/StatusCode.h"
 
 // The four grids, numbered as the per-grid colour variables index them.
 enum class GridId : int { File1 = 0, File2 = 1, Dir1 = 2, Dir2 = 3 };
@@ -56,11 +56,11 @@ class WindowServices {
 public:
     virtual ~WindowServices() = default;
 
-    virtual void ShowStatus(StatusState state, int code) = 0;
+    virtual void ShowStatus(StatusState state, StatusCode code) = 0;
 
     virtual RowContainer& Grid(GridId grid) = 0;
     // Mode 1 a cell, 2 a whole row, 3 a whole column; kind 0..6 a colour kind, 11 the saved colours.
-    virtual void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) = 0;
+    virtual void SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) = 0;
     virtual void ResetGridStyles(GridId grid) = 0; // all row and cell styles
     virtual void SizeGrid(GridId grid, bool fitRows) = 0;
     virtual void SetTopRow(GridId grid, int64_t row) = 0; // setting the row already on top does nothing

@@ -77,7 +77,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
         if (!fmDirSel || fmDirSel->ShowModal() != QDialog::Accepted) return;
         TFunctionBox::ClearDirMarks();
         label->SetCaption(e.DirPath[pane]);
-        w_.ShowStatus(StatusState::Busy, 100 + pane);
+        w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::ListingDir1, pane));
     } else {
         label->SetCaption(path);
     }
@@ -87,7 +87,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
     const std::string listed = walker.SearchPath();
     label->SetCaption(listed + e.Opt.DirMask[pane]);
     e.Dir.DirLoaded[pane] = 0;
-    w_.ResetGrid(grid, 'D');
+    w_.ResetGrid(grid, GridKind::Dir);
 
     int64_t n = 0;
     {
@@ -115,13 +115,13 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
         e.Dir.DirLoaded[pane] = 0;
         e.Dir.LastDirRowIndex[pane] = -1;
         e.Dir.DirData.ClearPane(pane - 1);
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         kvui::Ui().Message("Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien",
                            kvui::Icon::Stop, kvui::Buttons::Ok);
         // only this pane's grid goes back to the empty layout
         grid->State().SetRows(e.Opt.Stack == 1 ? 8 : 19);
-        w_.ResetGrid(grid, 'D');
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ResetGrid(grid, GridKind::Dir);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         label->SetCaption(mwtext::NoDirs);
         // the pane is empty now: nothing may be printed or compared from it
         DisableDirCommands(pane == 1, pane == 2);
@@ -129,7 +129,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
     }
 
     e.Dir.DirLoaded[pane] = 1;
-    w_.MarkCurrentRow(grid, 0, 1, 1);
+    w_.MarkCurrentRow(grid, 0, 1, true);
     grid->State().SetMode(kvgrid::GridMode::Edit);
     grid->viewport()->update();
     w_.SizeGrid(grid, true);
@@ -154,7 +154,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
         }
         m.AutoCompareDirsRequest = 0;
     }
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void DirPage::OpenCommandLineDirectories(const std::vector<std::string>& params) {
@@ -207,7 +207,7 @@ void DirPage::CloseDirectories() {
     EngineState& e = Engine();
     if (DirListingRuns()) return;
     w_.pcMain->setCurrentWidget(w_.tsDir);
-    w_.ShowStatus(StatusState::Busy, 103);
+    w_.ShowStatus(StatusState::Busy, StatusCode::ClosingDirs);
     TFunctionBox::ResetDirState();
     w_.lblDir1->SetCaption(mwtext::NoDirs);
     w_.lblDir2->SetCaption(mwtext::NoDirs);
@@ -217,10 +217,10 @@ void DirPage::CloseDirectories() {
     DisableDirCommands(true, true);
     for (GridId g : {GridId::Dir1, GridId::Dir2})
         w_.ResetGridStyles(g);
-    w_.ResetGridRows('D');
-    w_.ResetGrid(w_.grdDir1, 'D');
-    w_.ResetGrid(w_.grdDir2, 'D');
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ResetGridRows(GridKind::Dir);
+    w_.ResetGrid(w_.grdDir1, GridKind::Dir);
+    w_.ResetGrid(w_.grdDir2, GridKind::Dir);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void DirPage::m801Click() {

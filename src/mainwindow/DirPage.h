@@ -9,6 +9,7 @@
 
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
+#include "engine/OpenActions.h"
 #include "engine/Options.h"
 #include "engine/Pane.h"
 
@@ -97,8 +98,8 @@ private:
     // Starts the desktop's plain text editor (fileName "notepad.exe") with the file params.
     void ExecuteFile(const std::string& fileName, const std::string& params);
     // Opens a listed file: 0 into the file pane of its side, 1 in the editor, 2 with its application.
-    void OpenListedFile(int pane, int64_t rowIndex, int how);
-    void OpenFocusedFile(int how);
+    void OpenListedFile(int pane, int64_t rowIndex, OpenWith how);
+    void OpenFocusedFile(OpenWith how);
     void OpenWithAssociated(const std::string& file, const std::string& dir);
     void EditLoadedFile(int pane);
 

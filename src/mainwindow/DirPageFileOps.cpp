@@ -64,8 +64,8 @@ std::string DirPage::RowPath(int pane, int64_t rowIndex) const {
 
 bool DirPage::ListedPathsOverlap() const {
     const EngineState& e = Engine();
-    return TFunctionBox::FindPos(e.DirPath[2], e.DirPath[1], 0, 1, 0) > 0 ||
-           TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], 0, 1, 0) > 0;
+    return TFunctionBox::FindPos(e.DirPath[2], e.DirPath[1], false, true, false) > 0 ||
+           TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], false, true, false) > 0;
 }
 
 void DirPage::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow) {
@@ -151,9 +151,9 @@ void DirPage::DeleteFileAfterConfirm(kvgrid::GridView* /*grid*/, int pane, int64
     }
     e.DirsCompareCurrent = 0;
     Main().FileOpName = path;
-    w_.ShowStatus(StatusState::Busy, 15);
+    w_.ShowStatus(StatusState::Busy, StatusCode::DeletingFile);
     RelistAfterChange(pane, true, false, rowIndex);
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 // ---- move and copy ---------------------------------------------------------------------------------------
@@ -188,38 +188,40 @@ void DirPage::TransferFile(bool move) {
     }
     bool replace = false;
     if (filetransfer::Exists(dst)) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         const Answer a =
             kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(dst),
                                Icon::Question, Buttons::YesNoCancel);
         if (a == Answer::Yes && !filetransfer::Replaceable(dst)) {
             Stop("Datei ist aktiv oder geschützt und kann nicht ersetzt werden");
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return;
         }
         if (a != Answer::Yes) {
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return;
         }
         replace = true;
     }
     m.FileOpName = src;
-    w_.ShowStatus(StatusState::Busy, move ? 14 : 13);
+    w_.ShowStatus(StatusState::Busy, move ? StatusCode::MovingFile : StatusCode::CopyingFile);
     const filetransfer::Result r =
         move ? filetransfer::MoveFile(src, dst, replace) : filetransfer::CopyFile(src, dst, replace);
     if (r != filetransfer::Result::Ok) {
         Stop(r == filetransfer::Result::CannotReplace
                  ? "Datei ist aktiv oder geschützt und kann nicht ersetzt werden"
                  : failure);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return;
     }
     e.DirsCompareCurrent = 0;
     const int other = 3 - pane;
-    const bool targetInOther = TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], 0, 1, 0) > 0;
-    const bool targetInOwn = TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], 0, 1, 0) > 0;
+    const bool targetInOther =
+        TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], false, true, false) > 0;
+    const bool targetInOwn =
+        TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], false, true, false) > 0;
     RelistAfterChange(pane, move || targetInOwn, targetInOther, n - 1);
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 // ---- rename ----------------------------------------------------------------------------------------------
@@ -300,7 +302,7 @@ void DirPage::DirEndCellEdit(int pane, int64_t row) {
     }
     e.DirsCompareCurrent = 0;
     RelistAfterChange(pane, true, false, row);
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void DirPage::DirRowChanged(int pane, int64_t oldRow, int64_t newRow) {
@@ -335,15 +337,15 @@ void DirPage::m808Click() {
     std::string name;
     TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
     if (filetransfer::Exists(name)) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         if (kvui::Ui().Message("Datei besteht schon. Überschreiben?\n\r" + fileaccess::DisplayName(name),
                                Icon::Question, Buttons::YesNoCancel) != Answer::Yes) {
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return;
         }
     }
-    w_.ShowStatus(StatusState::Busy, 27);
+    w_.ShowStatus(StatusState::Busy, StatusCode::SavingDirDiffs);
     TFunctionBox::WriteDirReport(w_.lblDir1->Caption(), w_.lblDir2->Caption(), name,
                                  w_.lstMsgD->Items().Texts());
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }

@@ -5,6 +5,7 @@
 
 #include "dialogs/MainWindowState.h"
 #include "engine/FuncBox.h"
+#include "engine/OpenActions.h"
 #include "mainwindow/DirPage.h"
 #include "mainwindow/FilePage.h"
 #include "mainwindow/MainWindow.h"
@@ -19,9 +20,9 @@ namespace {
 constexpr const char* kEditor = "notepad.exe";
 
 // What FileAction does, for values outside 0..4 as for 4.
-int FileActionSetting() {
+DoubleClickAction FileActionSetting() {
     const int a = Engine().Opt.FileAction;
-    return a < 0 || a > 4 ? 4 : a;
+    return static_cast<DoubleClickAction>(a < 0 || a > 4 ? 4 : a);
 }
 
 } // namespace
@@ -40,22 +41,20 @@ void DirPage::OpenWithAssociated(const std::string& file, const std::string& dir
                            kvui::Icon::Exclamation, kvui::Buttons::Ok);
 }
 
-void DirPage::OpenListedFile(int pane, int64_t rowIndex, int how) {
+void DirPage::OpenListedFile(int pane, int64_t rowIndex, OpenWith how) {
     std::string dir;
     TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
     const std::string name(Engine().Dir.DirData.Name(pane - 1, rowIndex));
     switch (how) {
-    case 0:
+    case OpenWith::Korvane:
         w_.Files().LoadFileIntoGrid(pane == 1 ? w_.grdFile1 : w_.grdFile2,
                                     pane == 1 ? w_.lblFile1 : w_.lblFile2, pane, dir + name);
         break;
-    case 1:
+    case OpenWith::Editor:
         ExecuteFile(kEditor, dir + name);
         break;
-    case 2:
+    case OpenWith::Associated:
         OpenWithAssociated(name, dir);
-        break;
-    default:
         break;
     }
 }
@@ -63,18 +62,29 @@ void DirPage::OpenListedFile(int pane, int64_t rowIndex, int how) {
 void DirPage::DirDblClickCell(int pane, int col, int64_t row) {
     if (DirListingRuns() || col != 3 || !w_.IsContentRow(DirGridOf(pane), row)) return;
     const int64_t index = row - 1;
-    const int action = FileActionSetting();
-    if (action <= 2) {
-        OpenListedFile(pane, index, action);
-    } else if (action == 3) {
+    switch (FileActionSetting()) {
+    case DoubleClickAction::Load:
+        OpenListedFile(pane, index, OpenWith::Korvane);
+        break;
+    case DoubleClickAction::Editor:
+        OpenListedFile(pane, index, OpenWith::Editor);
+        break;
+    case DoubleClickAction::Associated:
+        OpenListedFile(pane, index, OpenWith::Associated);
+        break;
+    case DoubleClickAction::AskThenLoad: {
         const std::string name(Engine().Dir.DirData.Name(pane - 1, index));
         if (kvui::Ui().Message(fileaccess::DisplayName(name) + " : Laden für Vergleich?",
                                kvui::Icon::Question, kvui::Buttons::YesNo) == kvui::Answer::Yes)
-            OpenListedFile(pane, index, 0);
+            OpenListedFile(pane, index, OpenWith::Korvane);
+        break;
+    }
+    case DoubleClickAction::Nothing:
+        break;
     }
 }
 
-void DirPage::OpenFocusedFile(int how) {
+void DirPage::OpenFocusedFile(OpenWith how) {
     if (DirListingRuns()) return;
     const int pane = FocusedDirPane();
     const int64_t index = CurrentFileRowIndex(pane);
@@ -82,21 +92,21 @@ void DirPage::OpenFocusedFile(int how) {
 }
 
 void DirPage::smp1Click() {
-    OpenFocusedFile(0);
+    OpenFocusedFile(OpenWith::Korvane);
 }
 
 void DirPage::smp2Click() {
-    OpenFocusedFile(1);
+    OpenFocusedFile(OpenWith::Editor);
 }
 
 void DirPage::smp3Click() {
-    OpenFocusedFile(2);
+    OpenFocusedFile(OpenWith::Associated);
 }
 
 void DirPage::EditLoadedFile(int pane) {
     if (Engine().FileLoaded[pane] != 1) return;
     const std::string f = (pane == 1 ? w_.lblFile1 : w_.lblFile2)->Caption();
-    if (FileActionSetting() == 2) {
+    if (FileActionSetting() == DoubleClickAction::Associated) {
         const size_t slash = f.rfind('/');
         OpenWithAssociated(f, slash == std::string::npos ? std::string(".") : f.substr(0, slash));
     } else {

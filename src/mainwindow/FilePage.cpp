@@ -42,7 +42,7 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     MainWindowState& m = Main();
     w_.pcMain->setCurrentWidget(w_.tsFile);
     const std::string oldCaption = label->Caption();
-    if (e.FileEdited[pane] == 1 && !SaveFile(label->Caption(), pane, 0, 1)) return;
+    if (e.FileEdited[pane] == 1 && !SaveFile(label->Caption(), pane, false, true)) return;
     if (fileName == mwtext::NoneChosen) {
         kvui::FileDialogRequest request{kvui::ParseFilter(mwtext::FileFilter), dlgFileType_, dlgFileName_};
         if (!kvui::Ui().OpenFileName(request)) return;
@@ -53,12 +53,12 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
         dlgFileName_ = fileName;
     }
     const std::string name = dlgFileName_;
-    w_.ShowStatus(StatusState::Busy, pane);
+    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::LoadingFile1, pane));
     // taken before the read, so that a change while it reads counts as a change since the load
     const kvsave::DiskState loadedState = kvsave::DiskStateOf(name);
     // one read serves the text test and the lines; an unreadable file has had its message
     TextFileLoad text;
-    int kind = 0;
+    FileKind kind = FileKind::Text;
     try {
         kind = readAhead != nullptr && readAhead->FileName() == name ? readAhead->Take(text)
                                                                      : TFunctionBox::ReadTextFile(name, text);
@@ -68,8 +68,8 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
         label->SetCaption(oldCaption);
         throw;
     }
-    if (kind == 1) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+    if (kind == FileKind::NotText) {
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         if (kvui::Ui().Message("Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?",
                                Icon::Question, Buttons::YesNo) == Answer::Yes) {
             m.BinaryFilePane = pane;
@@ -77,9 +77,9 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
             w_.ShowBinaryComparison();
         }
     }
-    if (kind != 0) {
+    if (kind != FileKind::Text) {
         label->SetCaption(oldCaption);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return;
     }
 
@@ -91,11 +91,11 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     label->SetCaption(name);
     int64_t to1 = 0, to2 = 0;
     TFunctionBox::ClearMarks(to1, to2, true);
-    w_.ShowStatus(StatusState::Busy, pane);
+    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::LoadingFile1, pane));
     e.FileEdited[pane] = 0;
     e.FilesCompareCurrent = 1;
     e.MaxLineLength[pane] = 0;
-    w_.ResetGrid(grid, 'F');
+    w_.ResetGrid(grid, GridKind::File);
 
     int64_t n = -1;
     std::exception_ptr failed;
@@ -111,10 +111,10 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
         e.FileLoaded[pane] = 0;
         e.LastLineIndex[pane] = -1;
         e.FileData[static_cast<size_t>(pane - 1)].Clear();
-        w_.ResetGrid(grid, 'F');
+        w_.ResetGrid(grid, GridKind::File);
         label->SetCaption(mwtext::NoFile);
         DisableFileCommands(pane == 1, pane == 2);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         std::rethrow_exception(failed);
     }
     if (n <= 0) {
@@ -122,20 +122,20 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
         e.LastLineIndex[pane] = -1;
         e.FileData[static_cast<size_t>(pane - 1)].Clear();
         if (n == 0) {
-            w_.ShowStatus(StatusState::Waiting, 4);
+            w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
             kvui::Ui().Message("Geladene Datei ist leer", Icon::Stop, Buttons::Ok);
         }
-        w_.ResetGrid(grid, 'F');
+        w_.ResetGrid(grid, GridKind::File);
         label->SetCaption(mwtext::NoFile);
         // the pane is empty now: nothing may be saved, printed or compared from it
         DisableFileCommands(pane == 1, pane == 2);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return;
     }
     grid->State().SetRows(n);
     grid->State().SetCols(4);
     grid->StateChanged();
-    w_.MarkCurrentRow(grid, 0, 1, 1);
+    w_.MarkCurrentRow(grid, 0, 1, true);
     grid->State().SetMode(kvgrid::GridMode::Edit);
     grid->viewport()->update();
     w_.SizeGrid(grid, true);
@@ -145,7 +145,7 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
             TfmTrelitm::SetOn(item, true);
         if (e.Opt.CompTrigger == 0) TFunctionBox::CompareFiles();
     }
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void FilePage::EnableFileCommands(int pane) {
@@ -190,38 +190,38 @@ void FilePage::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
         TfmTrelitm::SetOn(item, false);
 }
 
-bool FilePage::SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst) {
+bool FilePage::SaveFile(const std::string& fileName, int pane, bool confirmOverwrite, bool askFirst) {
     EngineState& e = Engine();
     w_.pcMain->setCurrentWidget(w_.tsFile);
     // an empty pane holds nothing to save, and its label's text names no file
     if (e.FileLoaded[pane] != 1 || fileName == mwtext::NoFile) return true;
-    if (askFirst == 1) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+    if (askFirst) {
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         const Answer a =
             kvui::Ui().Message("Änderungen in Datei absichern?\r\n" + fileaccess::DisplayName(fileName),
                                Icon::Question, Buttons::YesNoCancel);
         if (a != Answer::Yes) {
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return a == Answer::No;
         }
     }
-    if (confirmOverwrite == 1 && Exists(fileName)) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+    if (confirmOverwrite && Exists(fileName)) {
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         if (kvui::Ui().Message(OverwriteQuestion(fileName), Icon::Question, Buttons::YesNoCancel) !=
             Answer::Yes) {
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return false;
         }
     }
     const Pane p = PaneOf(pane);
     if (DiskName[p] == fileName && kvsave::DiskStateOf(fileName) != DiskFile[p]) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         if (kvui::Ui().Message(mwtext::ChangedOnDisk, Icon::Question, Buttons::YesNo) != Answer::Yes) {
-            w_.ShowStatus(StatusState::Ready, 0);
+            w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
             return false;
         }
     }
-    w_.ShowStatus(StatusState::Busy, pane + 10);
+    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::SavingFile1, pane));
     const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
     const int64_t count = std::min<int64_t>(e.LastLineIndex[pane] + 1, fp.Count());
     // the file keeps the line ends it was read with
@@ -233,26 +233,26 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, int confirmOverwr
     });
     if (!written) {
         w_.ShowMessage(Unavailable(fileName), MessageIcon::Exclamation);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return false;
     }
     e.FileEdited[pane] = 0;
     DiskName[p] = fileName;
     DiskFile[p] = kvsave::DiskStateOf(fileName);
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     return true;
 }
 
 void FilePage::NameLeftOldVersions() {
     // a save that rewrote a file in place and did not finish: its old content is all the user has
     for (const kvsave::LeftOldVersion& left : kvsave::LeftOldVersions()) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         kvui::Ui().Message(
             "Das Programm wurde beendet, während es " + fileaccess::DisplayName(left.original) +
                 " sicherte.\r\nDie alte Fassung liegt in " + fileaccess::DisplayName(left.copy),
             Icon::Exclamation, Buttons::Ok);
         kvsave::ForgetLeftOldVersion(left);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     }
 }
 
@@ -266,10 +266,10 @@ void FilePage::m106Click() {
     else if (focus && (focus == w_.grdFile2 || w_.grdFile2->isAncestorOf(focus)) && e.FileLoaded[2] == 1)
         pane = 2;
     if (pane == 0) {
-        w_.ShowStatus(StatusState::Waiting, 4);
+        w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         kvui::Ui().Message("Bitte auf die zu sichernde Datei klicken\n\rDann Sichern Als... anwählen",
                            Icon::Exclamation, Buttons::Ok);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return;
     }
     PaneLabel* label = pane == 1 ? w_.lblFile1 : w_.lblFile2;
@@ -277,7 +277,7 @@ void FilePage::m106Click() {
     if (!kvui::Ui().SaveFileName(request)) return;
     std::string name;
     TFunctionBox::AddDefaultExtension(request.fileName, request.typeIndex, name);
-    SaveFile(name, pane, 1, 0);
+    SaveFile(name, pane, true, false);
 }
 
 bool FilePage::CloseFiles(bool quiet) {
@@ -285,10 +285,10 @@ bool FilePage::CloseFiles(bool quiet) {
     w_.pcMain->setCurrentWidget(w_.tsFile);
     CloseInlineEditor();
     // the save questions come first, so that a cancelled close leaves the differences as they were
-    if (e.FileEdited[1] == 1 && !SaveFile(w_.lblFile1->Caption(), 1, 0, 1)) return false;
-    if (e.FileEdited[2] == 1 && !SaveFile(w_.lblFile2->Caption(), 2, 0, 1)) return false;
+    if (e.FileEdited[1] == 1 && !SaveFile(w_.lblFile1->Caption(), 1, false, true)) return false;
+    if (e.FileEdited[2] == 1 && !SaveFile(w_.lblFile2->Caption(), 2, false, true)) return false;
     w_.lstMsgF->Model().Clear();
-    w_.ShowStatus(StatusState::Busy, 3);
+    w_.ShowStatus(StatusState::Busy, StatusCode::ClosingFiles);
     TFunctionBox::ResetFileState();
     w_.lblFile1->SetCaption(mwtext::NoFile);
     w_.lblFile2->SetCaption(mwtext::NoFile);
@@ -299,10 +299,10 @@ bool FilePage::CloseFiles(bool quiet) {
     DisableFileCommands(true, true);
     for (GridId g : {GridId::File1, GridId::File2})
         w_.ResetGridStyles(g);
-    w_.ResetGridRows('F');
-    w_.ResetGrid(w_.grdFile1, 'F');
-    w_.ResetGrid(w_.grdFile2, 'F');
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ResetGridRows(GridKind::File);
+    w_.ResetGrid(w_.grdFile1, GridKind::File);
+    w_.ResetGrid(w_.grdFile2, GridKind::File);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     return true;
 }
 
@@ -315,16 +315,16 @@ void FilePage::SaveFileDiscrepancies(const std::string& title) {
         TFunctionBox::AddDefaultExtension(request.fileName, 1, name);
         bool go = true;
         if (Exists(name)) {
-            w_.ShowStatus(StatusState::Waiting, 4);
+            w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
             go = kvui::Ui().Message(OverwriteQuestion(name), Icon::Question, Buttons::YesNoCancel) ==
                  Answer::Yes;
         }
         if (go) {
-            w_.ShowStatus(StatusState::Busy, 29);
+            w_.ShowStatus(StatusState::Busy, StatusCode::SavingFileDiffs);
             TFunctionBox::WriteFileReport(title, name, w_.lstMsgF->Items());
         }
     }
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 // ---- editing a line in its grid cell ------------------------------------------------------------------
@@ -359,7 +359,7 @@ void FilePage::FileCellEdit(int pane, int64_t row) {
     e.FileEdited[pane] = 1;
     e.FilesCompareCurrent = 0;
     grid->viewport()->update();
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void FilePage::FileUndoCellEdit(int pane, int64_t row) {
@@ -383,11 +383,11 @@ void FilePage::m102Click() {
 }
 
 void FilePage::m104Click() {
-    SaveFile(w_.lblFile1->Caption(), 1, 0, 0);
+    SaveFile(w_.lblFile1->Caption(), 1, false, false);
 }
 
 void FilePage::m105Click() {
-    SaveFile(w_.lblFile2->Caption(), 2, 0, 0);
+    SaveFile(w_.lblFile2->Caption(), 2, false, false);
 }
 
 void FilePage::m108Click() {

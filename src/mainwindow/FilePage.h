@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/LineRequest.h"
 #include "engine/Pane.h"
 #include "platform/core/AtomicSave.h"
 
@@ -25,7 +26,7 @@ public:
     // readAhead: the file, already being read in another thread (two files from the command line).
     void LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pane, const std::string& fileName,
                           TextFileReadAhead* readAhead = nullptr);
-    bool SaveFile(const std::string& fileName, int pane, int confirmOverwrite, int askFirst);
+    bool SaveFile(const std::string& fileName, int pane, bool confirmOverwrite, bool askFirst);
     bool CloseFiles(bool quiet);
     void SaveFileDiscrepancies(const std::string& title);
     // Names the old contents that a save which did not finish left in the cache folder.
@@ -63,7 +64,7 @@ public:
 private:
     void EnableFileCommands(int pane);
     void DisableFileCommands(bool pane1Empty, bool pane2Empty);
-    void InsertOrDeleteLines(char mode);
+    void InsertOrDeleteLines(LineRequest mode);
 
     TfmTrelitm& w_;
     // Per pane: the file on disk as it was loaded or last saved, and its name; a save asks before it

@@ -30,22 +30,22 @@ void FilePage::FileComparisonStep(bool marksOnly) {
 }
 
 void FilePage::m221Click() {
-    InsertOrDeleteLines('I');
+    InsertOrDeleteLines(LineRequest::Insert);
 }
 
 void FilePage::m222Click() {
-    InsertOrDeleteLines('D');
+    InsertOrDeleteLines(LineRequest::Delete);
 }
 
-void FilePage::InsertOrDeleteLines(char mode) {
+void FilePage::InsertOrDeleteLines(LineRequest mode) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
     w_.pcMain->setCurrentWidget(w_.tsFile);
     m.InsDelMode = mode;
     // a dialog left without its buttons leaves no request, however it was closed
     if (w_.fmInsDelWindow->ShowModal() != QDialog::Accepted) w_.fmInsDelWindow->ClearInsDelRequest();
-    const bool insert = mode == 'I';
-    w_.ShowStatus(StatusState::Busy, insert ? 32 : 33);
+    const bool insert = mode == LineRequest::Insert;
+    w_.ShowStatus(StatusState::Busy, insert ? StatusCode::InsertingLines : StatusCode::DeletingLines);
     const auto& rows = insert ? m.InsertRow : m.DeleteRow;
     if (rows[Pane::One] >= 1 || rows[Pane::Two] >= 1 || m.RecompareAfter == 1) CloseInlineEditor();
     for (const Pane i : kPanes) {
@@ -54,15 +54,15 @@ void FilePage::InsertOrDeleteLines(char mode) {
         if (insert) {
             if (m.InsertRow[i] <= 0) continue;
             if (m.InsertBefore[i] > 0)
-                TFunctionBox::InsertLines(grid, m.InsertRow[i], 1, m.InsertBefore[i], p, 0);
+                TFunctionBox::InsertLines(grid, m.InsertRow[i], true, m.InsertBefore[i], p, false);
             if (m.InsertAfter[i] > 0) {
                 // the clicked line has moved down by the lines inserted before it
                 m.InsertRow[i] += m.InsertBefore[i];
-                TFunctionBox::InsertLines(grid, m.InsertRow[i], 0, m.InsertAfter[i], p, 0);
+                TFunctionBox::InsertLines(grid, m.InsertRow[i], false, m.InsertAfter[i], p, false);
             }
         } else {
             if (m.DeleteRow[i] < 1 || m.DeleteCount[i] < 1) continue;
-            TFunctionBox::DeleteLines(grid, m.DeleteRow[i], m.DeleteCount[i], p, 0);
+            TFunctionBox::DeleteLines(grid, m.DeleteRow[i], m.DeleteCount[i], p, false);
         }
         w_.SizeGrid(FileGrid(p), true);
         w_.RepaintGrid(FileGrid(p));
@@ -71,7 +71,7 @@ void FilePage::InsertOrDeleteLines(char mode) {
     if (m.RecompareAfter == 1 && e.FilesCompareCurrent == 0 && TfmTrelitm::IsOn(w_.m309))
         FileComparisonStep();
     else
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     w_.grdFile1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -86,12 +86,12 @@ void FilePage::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
         (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;
     if (lineCommand && key == Qt::Key_Insert) {
         CloseInlineEditor();
-        w_.ShowStatus(StatusState::Busy, 32);
-        TFunctionBox::InsertLines(w_.Grid(FileGrid(pane)), r, 1, 1, pane, 0);
+        w_.ShowStatus(StatusState::Busy, StatusCode::InsertingLines);
+        TFunctionBox::InsertLines(w_.Grid(FileGrid(pane)), r, true, 1, pane, false);
     } else if (lineCommand && key == Qt::Key_Delete && grid->State().Rows() > 1) {
         CloseInlineEditor();
-        w_.ShowStatus(StatusState::Busy, 33);
-        TFunctionBox::DeleteLines(w_.Grid(FileGrid(pane)), r, 1, pane, 0);
+        w_.ShowStatus(StatusState::Busy, StatusCode::DeletingLines);
+        TFunctionBox::DeleteLines(w_.Grid(FileGrid(pane)), r, 1, pane, false);
     } else {
         grid->setFocus(Qt::OtherFocusReason);
         return;
@@ -99,7 +99,7 @@ void FilePage::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
     w_.SizeGrid(FileGrid(pane), true);
     w_.RepaintGrid(FileGrid(pane));
     e.FilesCompareCurrent = 0;
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -130,15 +130,15 @@ void FilePage::TransferLineBlock() {
         return;
     const int64_t n = to - from + 1;
 
-    w_.ShowStatus(StatusState::Busy, 34);
+    w_.ShowStatus(StatusState::Busy, StatusCode::TransferringLines);
     RowContainer& gridT = w_.Grid(FileGrid(t));
     int64_t first = target + 1;
     if (m.MergeOverwrite == 0) {
-        TFunctionBox::InsertLines(gridT, target, 0, n, t, 0);
+        TFunctionBox::InsertLines(gridT, target, false, n, t, false);
     } else {
         first = target;
         const int64_t after = linesT - target + 1;
-        if (after < n) TFunctionBox::InsertLines(gridT, linesT, 0, n - after, t, 0);
+        if (after < n) TFunctionBox::InsertLines(gridT, linesT, false, n - after, t, false);
     }
     const FilePane& src = e.FileData[static_cast<size_t>(s - 1)];
     FilePane& dst = e.FileData[static_cast<size_t>(t - 1)];
@@ -148,7 +148,7 @@ void FilePage::TransferLineBlock() {
         longest = std::max(longest, dst.Length(i));
     e.FileEdited[static_cast<size_t>(t)] = 1;
     e.FilesCompareCurrent = 0;
-    if (m.MergeMove == 1) TFunctionBox::DeleteLines(w_.Grid(FileGrid(s)), from, n, s, 0);
+    if (m.MergeMove == 1) TFunctionBox::DeleteLines(w_.Grid(FileGrid(s)), from, n, s, false);
     for (GridId g : {GridId::File1, GridId::File2}) {
         w_.SizeGrid(g, true);
         w_.RepaintGrid(g);
@@ -157,7 +157,7 @@ void FilePage::TransferLineBlock() {
     if (m.RecompareAfter == 1)
         FileComparisonStep();
     else
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 void FilePage::FileGridDblClickCell(int pane, int64_t row) {
@@ -179,7 +179,7 @@ void FilePage::lstMsgFDblClick() {
     const EngineState& e = Engine();
     MainWindowState& m = Main();
     const std::string message = w_.lstMsgF->SelectedText();
-    if (message.empty() || TFunctionBox::FindPos("Doppelklicken", message, 0, 1, 1) <= 0) return;
+    if (message.empty() || TFunctionBox::FindPos("Doppelklicken", message, false, true, true) <= 0) return;
     if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
     m.InlEditSide = 0;
     for (const Pane pane : kPanes)

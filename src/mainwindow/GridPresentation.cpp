@@ -43,7 +43,8 @@ bool TfmTrelitm::IsContentRow(const kvgrid::GridView* grid, int64_t row) const {
            e.Dir.DirData.Kind(pane - 1, row - 1) == kDirRowFile;
 }
 
-void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind) {
+void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, ColourMode mode,
+                               ColourKind kind) {
     EngineState& e = Engine();
     const Options& o = e.Opt;
     const auto g = static_cast<size_t>(GridIndex(grid));
@@ -54,7 +55,7 @@ void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int
         e.GridBackColor[g] = o.CurBackColors[static_cast<size_t>(kind)];
     }
     TColor text = 0, back = clNone;
-    if (kind == 11) {
+    if (kind == kSavedColours) {
         text = e.GridTextColor[g];
         back = e.GridBackColor[g];
     } else if (kind >= 0 && kind < kColourKinds) {
@@ -70,10 +71,10 @@ void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int
         s.color = back;
     };
     switch (mode) {
-    case 1:
+    case ColourMode::Cell:
         apply(st.CellStyleRef(col, row));
         break;
-    case 2:
+    case ColourMode::Row:
         // no highlight of the cell may hide the row's style
         st.DropCellStyle(col, row);
         {
@@ -82,21 +83,20 @@ void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int
             st.SetRowStyle(row, style);
         }
         break;
-    case 3:
+    case ColourMode::Column:
         if (col >= 1 && col <= st.Cols()) apply(st.ColStyleRef(col));
-        break;
-    default:
         break;
     }
 }
 
-void TfmTrelitm::MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, int enabled) {
-    if (enabled == 0) return;
+void TfmTrelitm::MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, bool enabled) {
+    if (!enabled) return;
     EngineState& e = Engine();
     const auto g = static_cast<size_t>(GridIndex(grid));
     kvgrid::GridState& st = grid->State();
     if (oldRow == 0) st.ResetCellStyles();
-    if (oldRow >= 1 && IsContentRow(grid, oldRow)) SetGridColour(grid, 3, oldRow, 1, 11);
+    if (oldRow >= 1 && IsContentRow(grid, oldRow))
+        SetGridColour(grid, 3, oldRow, ColourMode::Cell, kSavedColours);
     if (IsContentRow(grid, newRow)) {
         const kvgrid::Style* cell = st.CellStyle(3, newRow);
         const kvgrid::Style* row = st.RowStyle(newRow);
@@ -107,7 +107,7 @@ void TfmTrelitm::MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t 
         else
             e.GridTextColor[g] = e.Opt.CurTextColors[g % 2 == 0 ? kTable1 : kTable2];
         e.GridBackColor[g] = cell ? cell->color : clNone;
-        SetGridColour(grid, 3, newRow, 1, kCurrentRow);
+        SetGridColour(grid, 3, newRow, ColourMode::Cell, kCurrentRow);
     }
     if (newRow >= 0 && newRow <= st.Rows()) st.SetCurrentDataRow(newRow);
     grid->viewport()->update();
@@ -139,14 +139,14 @@ bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) 
 
     // the content column is painted in the colours decided for this row
     kvgrid::GridView* grid = pane == 1 ? grdFile1 : grdFile2;
-    const int table = pane == 1 ? kTable1 : kTable2;
+    const ColourKind table = pane == 1 ? kTable1 : kTable2;
     const kvgrid::Style* rs = grid->State().RowStyle(row);
     if (!rs || rs->parentFont)
-        SetGridColour(grid, 3, row, 3, table);
+        SetGridColour(grid, 3, row, ColourMode::Column, table);
     else if (HasColours(*rs, e.Opt, kUnequal))
-        SetGridColour(grid, 3, row, 3, kUnequal);
+        SetGridColour(grid, 3, row, ColourMode::Column, kUnequal);
     else if (HasColours(*rs, e.Opt, kNotCompared))
-        SetGridColour(grid, 3, row, 3, kNotCompared);
+        SetGridColour(grid, 3, row, ColourMode::Column, kNotCompared);
     else
         grid->State().ColStyleRef(3) = *rs; // marked in colours since changed: the row's own
     return true;
@@ -164,11 +164,11 @@ bool TfmTrelitm::DirCellLoaded(int pane, int col, int64_t row, QString& value) {
     kvgrid::GridView* grid = pane == 1 ? grdDir1 : grdDir2;
     const kvgrid::Style* rs = grid->State().RowStyle(row);
     if (table.Kind(pane - 1, i) != kDirRowFile)
-        SetGridColour(grid, 3, row, 3, kDirectories);
+        SetGridColour(grid, 3, row, ColourMode::Column, kDirectories);
     else if (!rs || rs->parentFont)
-        SetGridColour(grid, 3, row, 3, pane == 1 ? kTable1 : kTable2);
+        SetGridColour(grid, 3, row, ColourMode::Column, pane == 1 ? kTable1 : kTable2);
     else
-        SetGridColour(grid, 3, row, 3, kUnequal);
+        SetGridColour(grid, 3, row, ColourMode::Column, kUnequal);
     return true;
 }
 
@@ -221,7 +221,7 @@ QString TfmTrelitm::DirRowMark(int pane, int64_t row) const {
     return kind;
 }
 
-void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
+void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, GridKind kind) {
     grid->CloseEditor();
     kvgrid::GridState& st = grid->State();
     st.SetCols(4);
@@ -266,13 +266,14 @@ void TfmTrelitm::ResetGrid(kvgrid::GridView* grid, char kind) {
     st.ResetCellStyles();
     Main().RenameMode = 0;
     SizeGrid(grid, false);
-    if (kind == 'D') grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (kind == GridKind::Dir) grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->StateChanged();
 }
 
-void TfmTrelitm::ResetGridRows(char kind) {
+void TfmTrelitm::ResetGridRows(GridKind kind) {
     const int64_t rows = Engine().Opt.Stack == 1 ? 8 : 19;
-    for (kvgrid::GridView* g : kind == 'F' ? std::array{grdFile1, grdFile2} : std::array{grdDir1, grdDir2}) {
+    for (kvgrid::GridView* g :
+         kind == GridKind::File ? std::array{grdFile1, grdFile2} : std::array{grdDir1, grdDir2}) {
         g->State().SetRows(rows);
         g->StateChanged();
     }

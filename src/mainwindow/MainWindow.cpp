@@ -352,15 +352,15 @@ void TfmTrelitm::FormCreate(const StartupConfig& config) {
     e.ProgramDir = config.programDir;
     m.HelpFile = e.ProgramDir + "kv.html";
     TFunctionBox::LoadSettings(e.ProgramDir);
-    ResetGridRows('F');
-    ResetGridRows('D');
-    ResetGrid(grdFile1, 'F');
-    ResetGrid(grdFile2, 'F');
+    ResetGridRows(GridKind::File);
+    ResetGridRows(GridKind::Dir);
+    ResetGrid(grdFile1, GridKind::File);
+    ResetGrid(grdFile2, GridKind::File);
     TFunctionBox::ResetFileState();
     lblFile1->SetCaption(mwtext::NoFile);
     lblFile2->SetCaption(mwtext::NoFile);
-    ResetGrid(grdDir1, 'D');
-    ResetGrid(grdDir2, 'D');
+    ResetGrid(grdDir1, GridKind::Dir);
+    ResetGrid(grdDir2, GridKind::Dir);
     TFunctionBox::ResetDirState();
     lblDir1->SetCaption(mwtext::NoDirs);
     lblDir2->SetCaption(mwtext::NoDirs);
@@ -371,7 +371,7 @@ void TfmTrelitm::FormCreate(const StartupConfig& config) {
     m.InlEditActive = 0;
     e.FilesCompared = 0;
     e.DirsCompared = 0;
-    ShowStatus(StatusState::Ready, 0);
+    ShowStatus(StatusState::Ready, StatusCode::Ready);
     m.StartupDone = 0;
 }
 
@@ -417,7 +417,7 @@ void TfmTrelitm::FatalErrorHandler(const std::string& message) {
             SupportAddress() + " \n\rError: " + message,
         kvui::Icon::Exclamation, kvui::Buttons::Ok);
     // the close that follows may be vetoed; the window must then be usable again
-    ShowStatus(StatusState::Ready, 0);
+    ShowStatus(StatusState::Ready, StatusCode::Ready);
     fatalActive_ = false;
     QTimer::singleShot(0, this, [this] {
         closingAfterFatal_ = true;
@@ -487,11 +487,12 @@ void TfmTrelitm::keyPressEvent(QKeyEvent* event) {
 
 // ---- status line ---------------------------------------------------------------------------------------
 
-void TfmTrelitm::ShowStatus(StatusState state, int code) {
+void TfmTrelitm::ShowStatus(StatusState state, StatusCode code) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
+    // as a number the state picks the icon and is what the window state keeps
     const int s = static_cast<int>(state);
-    const bool busy = s == 0;
+    const bool busy = state == StatusState::Busy;
     if (busy && !busyCursor_) {
         // one override per busy state: override cursors stack
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -525,7 +526,7 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
     f.dirsCompared = e.DirsCompared;
     const status::Names names{lblFile1->Shown(), lblFile2->Shown(), lblDir1->Shown(), lblDir2->Shown(),
                               fileaccess::DisplayName(m.FileOpName)};
-    const std::string text = status::Text(status::EffectiveCode(s, code, f), names);
+    const std::string text = status::Text(status::EffectiveCode(state, code, f), names);
     m.StatusState = s;
     stsPanels[1]->setText(QString::fromUtf8(text));
     stsPanels[0]->setPixmap(stateIcons_[static_cast<size_t>(s)]);
@@ -546,7 +547,7 @@ void TfmTrelitm::ShowStatus(StatusState state, int code) {
 
 void TfmTrelitm::tsFileShow() {
     Engine().DirPageActive = 0;
-    ShowStatus(StatusState::Ready, 0);
+    ShowStatus(StatusState::Ready, StatusCode::Ready);
     CloseFindWindow();
     SetOn(Tool5, IsOn(m111));
     SetOn(Tool6, IsOn(m112));
@@ -557,7 +558,7 @@ void TfmTrelitm::tsFileShow() {
 
 void TfmTrelitm::tsDirShow() {
     Engine().DirPageActive = 1;
-    ShowStatus(StatusState::Ready, 0);
+    ShowStatus(StatusState::Ready, StatusCode::Ready);
     CloseFindWindow();
     SetOn(Tool5, IsOn(m811));
     SetOn(Tool6, IsOn(m812));
@@ -585,7 +586,7 @@ RowContainer& TfmTrelitm::Grid(GridId grid) {
     return *rows_[static_cast<size_t>(GridIndex(GridOf(grid)))];
 }
 
-void TfmTrelitm::SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) {
+void TfmTrelitm::SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) {
     SetGridColour(GridOf(grid), col, row, mode, kind);
 }
 

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "dialogs/DialogHost.h"
+#include "dialogs/PrefPurpose.h"
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
 #include "engine/Options.h"
 #include "engine/WindowServices.h"
+#include "mainwindow/GridKind.h"
 #include "platform/qt/GridView.h"
 
 class PaneLabel;
@@ -76,9 +78,9 @@ public:
     void SetQuitOnClose(bool on) { quitOnClose_ = on; }
 
     // ---- window services ------------------------------------------------------------------------------
-    void ShowStatus(StatusState state, int code) override;
+    void ShowStatus(StatusState state, StatusCode code) override;
     RowContainer& Grid(GridId grid) override;
-    void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) override;
+    void SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) override;
     void ResetGridStyles(GridId grid) override;
     void SizeGrid(GridId grid, bool fitRows) override;
     void SetTopRow(GridId grid, int64_t row) override;
@@ -96,10 +98,10 @@ public:
     void FatalErrorHandler(const std::string& message);
 
     // ---- grid presentation ----------------------------------------------------------------------------
-    void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, int mode, int kind);
-    void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, int enabled);
-    void ResetGrid(kvgrid::GridView* grid, char kind);
-    void ResetGridRows(char kind);
+    void SetGridColour(kvgrid::GridView* grid, int col, int64_t row, ColourMode mode, ColourKind kind);
+    void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, bool enabled);
+    void ResetGrid(kvgrid::GridView* grid, GridKind kind);
+    void ResetGridRows(GridKind kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
 
@@ -120,7 +122,7 @@ public:
     void m809Click();
     // Runs the preferences form for a purpose (PrefMode); then, however it was closed, lays the
     // window out again and repaints each loaded grid.
-    void ShowPreferences(uint16_t mode);
+    void ShowPreferences(PrefPurpose purpose);
     // The comparison that the preferences form starts: shows the page, then compares its two files
     // through the toolbar's step (FileComparisonStep) or its two listings.
     void ComparePage(MessageList page) override;

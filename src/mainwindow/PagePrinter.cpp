@@ -68,11 +68,11 @@ void PagePrinter::PrintFiller(int64_t lines) {
 void PagePrinter::PrintDocument(const std::string& title, int what) {
     PrintJob& m = job_;
     w_.pcMain->setCurrentWidget(what == 3 || what == 4 || what == 6 ? w_.tsDir : w_.tsFile);
-    w_.ShowStatus(StatusState::Busy, 20 + what);
+    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::PrintingFile1, what));
     kvprint::PrintSink* sink = kvui::Ui().Printer();
     auto fail = [this](const char* text) {
         w_.ShowMessage(text, MessageIcon::Exclamation);
-        w_.ShowStatus(StatusState::Ready, 0);
+        w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     };
     kvprint::PrintMetrics metrics;
     int64_t lpp = 0, cpl = 0;
@@ -116,7 +116,7 @@ void PagePrinter::PrintDocument(const std::string& title, int what) {
     }
     printSink_ = nullptr;
     if (!sink->End()) return fail(kPrintFailed);
-    w_.ShowStatus(StatusState::Ready, 0);
+    w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 
 // ---- headers, footers and lines -------------------------------------------------------------------------

@@ -8,19 +8,19 @@
 #include "mainwindow/MainWindow.h"
 
 void TfmTrelitm::m401Click() {
-    ShowPreferences(0);
+    ShowPreferences(PrefPurpose::Settings);
 }
 
 void TfmTrelitm::m309Click() {
-    ShowPreferences(1);
+    ShowPreferences(PrefPurpose::CompareFiles);
 }
 
 void TfmTrelitm::m809Click() {
-    ShowPreferences(2);
+    ShowPreferences(PrefPurpose::CompareDirs);
 }
 
-void TfmTrelitm::ShowPreferences(uint16_t mode) {
-    Main().PrefMode = mode;
+void TfmTrelitm::ShowPreferences(PrefPurpose purpose) {
+    Main().PrefMode = purpose;
     fmPref->ShowModal();
     // changed display options take effect at once, and the loaded grids are drawn anew
     ArrangeControls();

@@ -2,76 +2,76 @@
 
 namespace status {
 
-int EffectiveCode(int state, int code, const PageFlags& f) {
-    if (state != 1) return code;
+StatusCode EffectiveCode(StatusState state, StatusCode code, const PageFlags& f) {
+    if (state != StatusState::Ready) return code;
     const bool fileStale = f.dirPageActive == 0 && f.fileLoaded1 == 1 && f.fileLoaded2 == 1 &&
                            f.filesCompareCurrent == 0 && f.filesCompared == 1;
     const bool dirStale = f.dirPageActive == 1 && f.dirLoaded1 == 1 && f.dirLoaded2 == 1 &&
                           f.dirsCompareCurrent == 0 && f.dirsCompared == 1;
-    return fileStale || dirStale ? 100 : 0;
+    return fileStale || dirStale ? StatusCode::ReadyCompareStale : StatusCode::Ready;
 }
 
-std::string Text(int code, const Names& n) {
+std::string Text(StatusCode code, const Names& n) {
     const std::string wait = ", bitte warten...";
     switch (code) {
-    case 0:
+    case StatusCode::Ready:
         return "Bereit";
-    case 1:
+    case StatusCode::LoadingFile1:
         return "Datei " + n.file1 + " wird geladen" + wait;
-    case 2:
+    case StatusCode::LoadingFile2:
         return "Datei " + n.file2 + " wird geladen" + wait;
-    case 3:
+    case StatusCode::ClosingFiles:
         return "Dateien werden geschlossen, please wait...";
-    case 4:
+    case StatusCode::AnswerMessage:
         return "Bitte Meldung beantworten";
-    case 8:
+    case StatusCode::Searching:
         return "Durchsuchen der Datei im Gange" + wait;
-    case 11:
+    case StatusCode::SavingFile1:
         return "Datei " + n.file1 + " wird gesichert" + wait;
-    case 12:
+    case StatusCode::SavingFile2:
         return "Datei " + n.file2 + " wird gesichert" + wait;
-    case 13:
+    case StatusCode::CopyingFile:
         return "Datei " + n.fileOp + " wird kopiert" + wait;
-    case 14:
+    case StatusCode::MovingFile:
         return "Datei " + n.fileOp + " wird versetzt" + wait;
-    case 15:
+    case StatusCode::DeletingFile:
         return "Datei " + n.fileOp + " wird gelöscht" + wait;
-    case 21:
+    case StatusCode::PrintingFile1:
         return "Datei " + n.file1 + " wird gedruckt" + wait;
-    case 22:
+    case StatusCode::PrintingFile2:
         return "Datei " + n.file2 + " wird gedruckt" + wait;
-    case 23:
+    case StatusCode::PrintingDir1:
         return "Verzeichnis " + n.dir1 + " wird gedruckt" + wait;
-    case 24:
+    case StatusCode::PrintingDir2:
         return "Verzeichnis " + n.dir2 + " wird gedruckt" + wait;
-    case 25:
+    case StatusCode::PrintingFileDiffs:
         return "Datei-Differenzen werden gedruckt" + wait;
-    case 26:
+    case StatusCode::PrintingDirDiffs:
         return "Verzeichnis-Differenzen werden gedruckt" + wait;
-    case 27:
+    case StatusCode::SavingDirDiffs:
         return "Verzeichnis-Differenzen werden gesichert" + wait;
-    case 28:
+    case StatusCode::RemovingMarks:
         return "Markierungen werden entfernt" + wait;
-    case 29:
+    case StatusCode::SavingFileDiffs:
         return "Datei-Differenzen werden gesichert" + wait;
-    case 31:
+    case StatusCode::ComparingFiles:
         return "Geladene Dateien werden verglichen" + wait;
-    case 32:
-    case 35:
+    case StatusCode::InsertingLines:
+    case StatusCode::Realigning:
         return "Synchronisieren der Zeilen im Gange" + wait;
-    case 33:
+    case StatusCode::DeletingLines:
         return "Zeilen werden gelöscht" + wait;
-    case 34:
+    case StatusCode::TransferringLines:
         return "Zeilen werden übertragen" + wait;
-    case 100:
+    case StatusCode::ReadyCompareStale:
         return "Bereit - mit F9 den Vergleich aktualisieren";
-    case 101:
+    case StatusCode::ListingDir1:
         return "Durchsuchen von Verzeichnis " + n.dir1 + " im Gange" + wait;
-    case 102:
+    case StatusCode::ListingDir2:
         return "Durchsuchen von Verzeichnis " + n.dir2 + " im Gange" + wait;
-    case 103:
+    case StatusCode::ClosingDirs:
         return "Verzeichnisse werden geschlossen" + wait;
-    case 131:
+    case StatusCode::ComparingDirs:
         return "Geladene Verzeichnisse werden verglichen" + wait;
     default:
         return {};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Options.h"
+#include "engine/StatusCode.h"
 
 namespace status {
 
@@ -21,9 +22,9 @@ struct Names {
 
 // The code a ready state shows whatever code it was given: 100 while the comparison of the page
 // shown is stale, else 0. Busy and waiting keep their code.
-int EffectiveCode(int state, int code, const PageFlags& flags);
+StatusCode EffectiveCode(StatusState state, StatusCode code, const PageFlags& flags);
 
 // The text of a status code; a code without a text gives an empty text.
-std::string Text(int code, const Names& names);
+std::string Text(StatusCode code, const Names& names);
 
 } // namespace status

@@ -33,9 +33,11 @@ std::vector<std::string> Lines(int pane) {
 // The find state and the window's own, to see that a refused step changed nothing.
 struct Snapshot {
     std::string text, replace;
-    char scope, mode;
+    SearchPanes scope;
+    FindMode mode;
     int64_t startRow, startCol, row, nextCol, hitStart, findRow, findCol;
-    int startPane, pane, done, findPane, findScope, prevScope;
+    int startPane, pane, done, findPane;
+    SearchPanes findScope, prevScope;
     bool operator==(const Snapshot&) const = default;
     static Snapshot Of(const TFndRpl& w) {
         const EngineState& e = Engine();
@@ -151,7 +153,7 @@ private slots:
         (choice == 1 ? fw.F1Only : choice == 2 ? fw.F2Only : fw.Both)->setChecked(true);
         f.Texts(find, replace);
         const Snapshot before = Snapshot::Of(fw);
-        const bool ok = fw.ValidateSearch(mode.at(0).toLatin1());
+        const bool ok = fw.ValidateSearch(static_cast<FindMode>(mode.at(0).toLatin1()));
         if (!message.isEmpty()) {
             QVERIFY(!ok);
             QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{message.toStdString()});
@@ -166,7 +168,7 @@ private slots:
         if (choice == 3) {
             // the choice moved to the one file that is open
             QVERIFY(fw.F2Only->isChecked());
-            QCOMPARE(fw.FindScope, '2');
+            QCOMPARE(fw.FindScope, SearchPanes::Two);
             QCOMPARE(fw.FindPane, 2);
         }
     }
@@ -264,7 +266,7 @@ private slots:
         TFndRpl& fw = *f.fw;
         f.Texts(find, replace);
         fw.WWBox->setChecked(whole);
-        const char mode = Engine().LastMode;
+        const FindMode mode = Engine().LastMode;
         fw.btnRplA->click();
         QCOMPARE(Lines(1), want);
         QCOMPARE(f.ui.MessageTexts(),

@@ -354,43 +354,68 @@ private slots:
             Flag edited1, edited2, current;
         };
         const Case cases[] = {
-            {"copy 1->2 and save",
-             [](TInlEditForm* ed) {
-                 ed->btnCopy12->click();
-                 ed->btnAccept->click();
-             },
-             "eins", "eins", 1, 1, 0},
-            {"edit, start again, save stays off",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine2, 4, QStringLiteral("X"));
-                 QVERIFY(ed->btnAccept->isEnabled());
-                 ed->btnRefresh->click();
-                 QCOMPARE(ed->txtLine2->text(), QStringLiteral("zwei"));
-                 QVERIFY(!ed->btnAccept->isEnabled());
-                 QVERIFY(!ed->btnRefresh->isEnabled());
-                 ed->btnAccept->click(); // disabled: nothing
-                 QVERIFY(ed->isVisible());
-                 ed->btnCancel->click();
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and cancel",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 0, QStringLiteral("Q"));
-                 ed->btnCancel->click();
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and Escape",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 0, QStringLiteral("Q"));
-                 QTest::keyClick(ed->txtLine1, Qt::Key_Escape);
-             },
-             "eins", "zwei", 0, 0, 1},
-            {"edit and Enter",
-             [](TInlEditForm* ed) {
-                 Type(ed->txtLine1, 4, QStringLiteral("Q"));
-                 QTest::keyClick(ed->txtLine1, Qt::Key_Return);
-             },
-             "einsQ", "zwei", 1, 1, 0},
+            {.name = "copy 1->2 and save",
+             .act =
+                 [](TInlEditForm* ed) {
+                     ed->btnCopy12->click();
+                     ed->btnAccept->click();
+                 },
+             .line1 = "eins",
+             .line2 = "eins",
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0},
+            {.name = "edit, start again, save stays off",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine2, 4, QStringLiteral("X"));
+                     QVERIFY(ed->btnAccept->isEnabled());
+                     ed->btnRefresh->click();
+                     QCOMPARE(ed->txtLine2->text(), QStringLiteral("zwei"));
+                     QVERIFY(!ed->btnAccept->isEnabled());
+                     QVERIFY(!ed->btnRefresh->isEnabled());
+                     ed->btnAccept->click(); // disabled: nothing
+                     QVERIFY(ed->isVisible());
+                     ed->btnCancel->click();
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and cancel",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 0, QStringLiteral("Q"));
+                     ed->btnCancel->click();
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and Escape",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 0, QStringLiteral("Q"));
+                     QTest::keyClick(ed->txtLine1, Qt::Key_Escape);
+                 },
+             .line1 = "eins",
+             .line2 = "zwei",
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1},
+            {.name = "edit and Enter",
+             .act =
+                 [](TInlEditForm* ed) {
+                     Type(ed->txtLine1, 4, QStringLiteral("Q"));
+                     QTest::keyClick(ed->txtLine1, Qt::Key_Return);
+                 },
+             .line1 = "einsQ",
+             .line2 = "zwei",
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -461,7 +486,7 @@ private slots:
         // line 6 of file 2 deleted since the comparison: the same message opens nothing
         WindowFixture f;
         StartNumbered(f, 6, 6);
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File2), 6, 1, 2, false);
         DoubleClickMessage(f, cases[1].message);
         QVERIFY(!Probe(*f.w).InlEditForm->isVisible());
     }
@@ -531,7 +556,7 @@ private slots:
         TInlEditForm* ed = Probe(*f.w).InlEditForm;
         Type(ed->txtLine1, 0, QStringLiteral("X"));
         // lines taken away behind the editor's back
-        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, 0);
+        TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, false);
         ed->btnAccept->click();
         QCOMPARE(PaneText(1), std::string("L1,L2,L3,L4"));
         QCOMPARE(Engine().FileData[0].Count(), int64_t{4});

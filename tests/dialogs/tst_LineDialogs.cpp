@@ -27,38 +27,45 @@ private slots:
     void insDelShowsWhatTheModeAndThePanesAllow() {
         struct Case {
             const char* name;
-            char mode;
+            LineRequest mode;
             int lines1, lines2;
             bool upper[2], lower[2]; // rows 1 and 2 of each file visible
             const char* action;
             const char* text1; // the first row's text of file 2
         };
         const Case cases[] = {
-            {"insert, only file 2",
-             'I',
-             0,
-             5,
-             {false, false},
-             {true, true},
-             "Einfügen",
-             "Zeilen bevor angeklickte Zeile 3"},
-            {"insert, both files",
-             'I',
-             5,
-             5,
-             {true, true},
-             {true, true},
-             "Einfügen",
-             "Zeilen bevor angeklickte Zeile 3"},
-            {"delete, both files",
-             'D',
-             5,
-             5,
-             {true, false},
-             {true, false},
-             "Löschen",
-             "Zeilen nach angeklickter Zeile (inklusive) 3"},
-            {"delete, only file 1", 'D', 5, 0, {true, false}, {false, false}, "Löschen", ""},
+            {.name = "insert, only file 2",
+             .mode = LineRequest::Insert,
+             .lines1 = 0,
+             .lines2 = 5,
+             .upper = {false, false},
+             .lower = {true, true},
+             .action = "Einfügen",
+             .text1 = "Zeilen bevor angeklickte Zeile 3"},
+            {.name = "insert, both files",
+             .mode = LineRequest::Insert,
+             .lines1 = 5,
+             .lines2 = 5,
+             .upper = {true, true},
+             .lower = {true, true},
+             .action = "Einfügen",
+             .text1 = "Zeilen bevor angeklickte Zeile 3"},
+            {.name = "delete, both files",
+             .mode = LineRequest::Delete,
+             .lines1 = 5,
+             .lines2 = 5,
+             .upper = {true, false},
+             .lower = {true, false},
+             .action = "Löschen",
+             .text1 = "Zeilen nach angeklickter Zeile (inklusive) 3"},
+            {.name = "delete, only file 1",
+             .mode = LineRequest::Delete,
+             .lines1 = 5,
+             .lines2 = 0,
+             .upper = {true, false},
+             .lower = {false, false},
+             .action = "Löschen",
+             .text1 = ""},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -80,7 +87,7 @@ private slots:
                 QCOMPARE(d.cmbLine1[Pane::One]->itemText(127), QStringLiteral("128"));
                 QCOMPARE(d.cmdAction->text(), QString::fromUtf8(c.action));
                 if (c.lower[0]) QCOMPARE(d.lblText1[Pane::Two]->text(), QString::fromUtf8(c.text1));
-                if (c.mode == 'I' && c.lower[1])
+                if (c.mode == LineRequest::Insert && c.lower[1])
                     QCOMPARE(d.lblText2[Pane::Two]->text(), QStringLiteral("Zeilen nach angeklickter Zeile 3"));
                 QCOMPARE(d.lblFile1->text().toStdString(), Probe(*f.w).lblFile1->Shown());
                 QCOMPARE(d.lblFile2->text().toStdString(), Probe(*f.w).lblFile2->Shown());
@@ -88,7 +95,7 @@ private slots:
                 QCOMPARE(d.size(), QSize(476, 249));
                 d.cmdCancel->click();
             });
-            if (c.mode == 'I')
+            if (c.mode == LineRequest::Insert)
                 Probe(*f.w).m221->trigger();
             else
                 Probe(*f.w).m222->trigger();
@@ -99,7 +106,7 @@ private slots:
     void insDelStoresTheRequest() {
         struct Case {
             const char* name;
-            char mode;
+            LineRequest mode;
             int lines1, lines2;
             int64_t row1, row2;
             std::vector<InsDelEntry> entries;
@@ -111,33 +118,83 @@ private slots:
         const char* whole =
             "Löschen der ganzen Datei nicht möglich; bitte im Verzeichnis Vergleich durchführen";
         const Case cases[] = {
-            {"insert 2 before and 3 after line 5",
-             'I',
-             10,
-             10,
-             5,
-             1,
-             {{1, 1, 2}, {1, 2, 3}},
-             false,
-             {2, 3, 5, 0, 0},
-             {0, 0, 0, 0, 0},
-             nullptr},
-            {"delete all 10 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 10}}, false, {}, {}, whole},
-            {"delete 9 from line 1", 'D', 10, 10, 1, 1, {{1, 1, 9}}, false, {0, 0, 0, 9, 1}, {}, nullptr},
-            {"delete 128 from line 2",
-             'D',
-             10,
-             10,
-             2,
-             1,
-             {{1, 1, 128}},
-             false,
-             {0, 0, 0, 128, 2},
-             {},
-             nullptr},
-            {"file 2 is checked against its own count", 'D', 100, 5, 1, 1, {{2, 1, 5}}, false, {}, {}, whole},
-            {"file 2 below its count", 'D', 100, 5, 1, 1, {{2, 1, 4}}, false, {}, {0, 0, 0, 4, 1}, nullptr},
-            {"compare with nothing checked", 'I', 10, 10, 1, 1, {}, true, {}, {}, nullptr},
+            {.name = "insert 2 before and 3 after line 5",
+             .mode = LineRequest::Insert,
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 5,
+             .row2 = 1,
+             .entries = {{1, 1, 2}, {1, 2, 3}},
+             .scan = false,
+             .file1 = {2, 3, 5, 0, 0},
+             .file2 = {0, 0, 0, 0, 0},
+             .refusal = nullptr},
+            {.name = "delete all 10 from line 1",
+             .mode = LineRequest::Delete,
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .entries = {{1, 1, 10}},
+             .scan = false,
+             .file1 = {},
+             .file2 = {},
+             .refusal = whole},
+            {.name = "delete 9 from line 1",
+             .mode = LineRequest::Delete,
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .entries = {{1, 1, 9}},
+             .scan = false,
+             .file1 = {0, 0, 0, 9, 1},
+             .file2 = {},
+             .refusal = nullptr},
+            {.name = "delete 128 from line 2",
+             .mode = LineRequest::Delete,
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 2,
+             .row2 = 1,
+             .entries = {{1, 1, 128}},
+             .scan = false,
+             .file1 = {0, 0, 0, 128, 2},
+             .file2 = {},
+             .refusal = nullptr},
+            {.name = "file 2 is checked against its own count",
+             .mode = LineRequest::Delete,
+             .lines1 = 100,
+             .lines2 = 5,
+             .row1 = 1,
+             .row2 = 1,
+             .entries = {{2, 1, 5}},
+             .scan = false,
+             .file1 = {},
+             .file2 = {},
+             .refusal = whole},
+            {.name = "file 2 below its count",
+             .mode = LineRequest::Delete,
+             .lines1 = 100,
+             .lines2 = 5,
+             .row1 = 1,
+             .row2 = 1,
+             .entries = {{2, 1, 4}},
+             .scan = false,
+             .file1 = {},
+             .file2 = {0, 0, 0, 4, 1},
+             .refusal = nullptr},
+            {.name = "compare with nothing checked",
+             .mode = LineRequest::Insert,
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .entries = {},
+             .scan = true,
+             .file1 = {},
+             .file2 = {},
+             .refusal = nullptr},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -185,7 +242,7 @@ private slots:
             d.cmbLine1[Pane::One]->setCurrentIndex(2);
             d.cmdAction->click();
         });
-        Main().InsDelMode = 'D';
+        Main().InsDelMode = LineRequest::Delete;
         Probe(*f.w).fmInsDelWindow->ShowModal();
         QCOMPARE(Main().DeleteCount[Pane::One], int64_t{3});
         f.ui.NextModal([](kvui::FormBase& form) {

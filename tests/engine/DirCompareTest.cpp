@@ -88,10 +88,10 @@ TEST_F(DirCompareTest, IdenticalTreesGiveOneHeadingPerPairAndTheClosingLine) {
     EXPECT_TRUE(window.topRows.empty());
     EXPECT_FALSE(window.commands[DiffCommand::SaveDirDiffs]);
     EXPECT_FALSE(window.commands[DiffCommand::PrintDirDiffs]);
-    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
-    EXPECT_NE(
-        std::find(window.statuses.begin(), window.statuses.end(), std::make_pair(StatusState::Busy, 131)),
-        window.statuses.end());
+    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, StatusCode::Ready));
+    EXPECT_NE(std::find(window.statuses.begin(), window.statuses.end(),
+                        std::make_pair(StatusState::Busy, StatusCode::ComparingDirs)),
+              window.statuses.end());
     EXPECT_EQ(Engine().DirsCompared, 1);
     EXPECT_EQ(Engine().DirsCompareCurrent, 1);
 }
@@ -108,7 +108,7 @@ TEST_F(DirCompareTest, ByNameReportsMissingEntriesAndDifferencesAndMarksTheirRow
     EXPECT_EQ(Engine().FirstDiffRow[2], 2);
     EXPECT_EQ(window.RowsOfKind(GridId::Dir1, kUnequal), std::vector<int64_t>{2});
     EXPECT_EQ(window.RowsOfKind(GridId::Dir2, kUnequal), (std::vector<int64_t>{2, 3}));
-    EXPECT_EQ(window.colours.front(), (FakeWindow::Colour{GridId::Dir2, 3, 2, 2, kUnequal}));
+    EXPECT_EQ(window.colours.front(), (FakeWindow::Colour{GridId::Dir2, 3, 2, ColourMode::Row, kUnequal}));
     const std::vector<std::pair<GridId, int64_t>> tops = {{GridId::Dir1, 2}, {GridId::Dir2, 2}};
     EXPECT_EQ(window.topRows, tops);
     EXPECT_TRUE(window.commands[DiffCommand::SaveDirDiffs]);
@@ -436,7 +436,7 @@ TEST_F(DirCompareTest, AReportThatCannotBeWrittenIsToldOnlyInTheWindow) {
     Engine().Window = nullptr;
     EXPECT_EQ(window.boxes, Messages{path + " ist zur Zeit nicht verf\xC3\xBC"
                                             "gbar"});
-    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, StatusCode::Ready));
 }
 
 TEST_F(DirCompareTest, EveryGroupNamesItsOwnDirectoryAlsoWhenReadFromTheDisk) {
@@ -474,7 +474,7 @@ TEST_F(DirCompareTest, EveryGroupNamesItsOwnDirectoryAlsoWhenReadFromTheDisk) {
 // The words of every difference code, as the list and the report show them.
 TEST(DirTexts, EveryDifferenceCodeHasItsWords) {
     for (const usertext::CodeText& c : usertext::Differences)
-        EXPECT_EQ(dirtext::DifferenceText(c.code), c.text) << c.code;
+        EXPECT_EQ(dirtext::DifferenceText(static_cast<FileDifference>(c.code)), c.text) << c.code;
     for (int code : {0, 8, 10})
-        EXPECT_EQ(dirtext::DifferenceText(code), "") << code;
+        EXPECT_EQ(dirtext::DifferenceText(static_cast<FileDifference>(code)), "") << code;
 }

@@ -174,7 +174,7 @@ TEST_F(FileReport, AFailedWriteIsShownOnlyInTheWindow) {
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(window.boxes[0], report + " ist zur Zeit nicht verf\xC3\xBC"
                                         "gbar");
-    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, StatusCode::Ready));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(FileTable, InsertBeforeFirstLineRenumbersAndMarksPlaceholders) {
     Load(2, {"x"});
     PlainRowContainer grid;
     grid.SetRows(3);
-    TFunctionBox::InsertLines(grid, 1, 1, 2, 1, 1);
+    TFunctionBox::InsertLines(grid, 1, true, 2, 1, true);
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"\xA7", "\xA7", "a", "b", "c"}));
     const FilePane& fp = Engine().FileData[0];
     EXPECT_EQ(fp.NumberText(4), "5");
@@ -27,7 +27,7 @@ TEST_F(FileTable, InsertBeforeFirstLineRenumbersAndMarksPlaceholders) {
     EXPECT_EQ(Engine().FileEdited[1], 0); // automatic insertions are no edit
     EXPECT_EQ(Lines(2), (std::vector<std::string>{"x"}));
 
-    TFunctionBox::InsertLines(grid, 2, 1, 1, 1, 0);
+    TFunctionBox::InsertLines(grid, 2, true, 1, 1, false);
     EXPECT_EQ(Engine().FileEdited[1], 1);
     EXPECT_EQ(Lines(1)[1], "");
 }
@@ -47,7 +47,7 @@ TEST_F(FileTable, InsertPastTheEndAppends) {
     for (const Case& c : cases) {
         Load(1, {"a", "b", "c"});
         PlainRowContainer grid;
-        TFunctionBox::InsertLines(grid, c.at, c.before, 1, 1, 0);
+        TFunctionBox::InsertLines(grid, c.at, c.before, 1, 1, false);
         EXPECT_EQ(Lines(1), c.expected) << "at " << c.at << " before " << c.before;
     }
 }
@@ -57,13 +57,13 @@ TEST_F(FileTable, DeleteClampsTheCountAndTheCurrentRow) {
     PlainRowContainer grid;
     grid.SetRows(5);
     grid.SetCurrentDataRow(4);
-    TFunctionBox::DeleteLines(grid, 2, 10, 1, 0);
+    TFunctionBox::DeleteLines(grid, 2, 10, 1, false);
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"1"}));
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.CurrentDataRow(), 1);
     EXPECT_EQ(Engine().FileEdited[1], 1);
 
-    TFunctionBox::DeleteLines(grid, 1, 1, 1, 0);
+    TFunctionBox::DeleteLines(grid, 1, 1, 1, false);
     EXPECT_EQ(Engine().LastLineIndex[1], -1);
     EXPECT_EQ(grid.Rows(), 0);
     EXPECT_EQ(grid.CurrentDataRow(), 0);
@@ -74,7 +74,7 @@ TEST_F(FileTable, DeletedLinesTakeTheirValuesAlong) {
     Engine().FileData[0].SetNorm(2, "C");
     Engine().FileData[0].SetPlaceholder(2, true);
     PlainRowContainer grid;
-    TFunctionBox::DeleteLines(grid, 1, 1, 1, 1);
+    TFunctionBox::DeleteLines(grid, 1, 1, 1, true);
     EXPECT_EQ(Engine().FileData[0].Norm(1), "C");
     EXPECT_TRUE(Engine().FileData[0].Placeholder(1));
     EXPECT_EQ(Engine().FileData[0].NumberText(1), "2");
@@ -91,14 +91,15 @@ TEST_F(FileTable, OutOfRangeRequestsChangeNothing) {
         void (*run)(RowContainer&);
     };
     const Op ops[] = {
-        {"insert before row 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 0, 1, 1, 1, 0); }},
-        {"insert count 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, 0, 1, 0); }},
-        {"insert count -3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, -3, 1, 0); }},
-        {"insert after row -1", [](RowContainer& g) { TFunctionBox::InsertLines(g, -1, 0, 1, 1, 0); }},
-        {"insert into pane 3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, 1, 1, 3, 0); }},
-        {"delete from row 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 0, 1, 1, 0); }},
-        {"delete past the end", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 4, 1, 1, 0); }},
-        {"delete count 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 1, 0, 1, 0); }},
+        {"insert before row 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 0, true, 1, 1, false); }},
+        {"insert count 0", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, true, 0, 1, false); }},
+        {"insert count -3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, true, -3, 1, false); }},
+        {"insert after row -1",
+         [](RowContainer& g) { TFunctionBox::InsertLines(g, -1, false, 1, 1, false); }},
+        {"insert into pane 3", [](RowContainer& g) { TFunctionBox::InsertLines(g, 1, true, 1, 3, false); }},
+        {"delete from row 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 0, 1, 1, false); }},
+        {"delete past the end", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 4, 1, 1, false); }},
+        {"delete count 0", [](RowContainer& g) { TFunctionBox::DeleteLines(g, 1, 0, 1, false); }},
     };
     for (const Op& op : ops) {
         op.run(grid);

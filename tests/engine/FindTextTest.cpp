@@ -40,10 +40,10 @@ protected:
         return {e.LastMatchPane, e.LastMatchRow, e.NextCol, e.HitStartCol, e.SearchDone};
     }
     // One step as the find window makes it: on from the last hit, or from the top of the start pane.
-    static void Step(const std::string& text, char mode, char scope = '1', int ignoreCase = 0, int whole = 0,
-                     const std::string& replace = "X") {
+    static void Step(const std::string& text, FindMode mode, SearchPanes scope = SearchPanes::One,
+                     int ignoreCase = 0, int whole = 0, const std::string& replace = "X") {
         const EngineState& e = Engine();
-        const int startPane = scope == '2' ? 2 : 1;
+        const int startPane = scope == SearchPanes::Two ? 2 : 1;
         if (e.SearchDone == 1)
             TFunctionBox::FindText(text, replace, mode, ignoreCase, whole, scope, 1, 1, startPane);
         else
@@ -51,13 +51,14 @@ protected:
                                    e.LastMatchPane);
     }
     // "Alle ersetzen" as separate steps in mode A, counting the hits.
-    static int64_t ReplaceBySteps(const std::string& text, const std::string& replace, char scope,
+    static int64_t ReplaceBySteps(const std::string& text, const std::string& replace, SearchPanes scope,
                                   int ignoreCase, int whole) {
         EngineState& e = Engine();
         int64_t row = 1, col = 1, count = 0;
-        int pane = scope == '2' ? 2 : 1;
+        int pane = scope == SearchPanes::Two ? 2 : 1;
         for (;;) {
-            TFunctionBox::FindText(text, replace, 'A', ignoreCase, whole, scope, row, col, pane);
+            TFunctionBox::FindText(text, replace, FindMode::ReplaceAll, ignoreCase, whole, scope, row, col,
+                                   pane);
             if (e.SearchDone == 1) return count;
             ++count;
             row = e.LastMatchRow, col = e.NextCol, pane = e.LastMatchPane;
@@ -75,80 +76,124 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
         const char* name;
         std::vector<std::string> file1, file2;
         std::string text;
-        char scope;
+        SearchPanes scope;
         int ignoreCase, whole;
         std::vector<Hit> hits;
     };
     const std::vector<Case> cases = {
-        {"two hits in a line, then the next row",
-         {"abc abc", "xabc", "none"},
-         {"abc"},
-         "abc",
-         '1',
-         0,
-         0,
-         {{1, 1, 0, 3}, {1, 1, 4, 3}, {1, 2, 1, 3}}},
-        {"both panes, the text only in file 2",
-         {"nothing", "here"},
-         {"q abc"},
-         "abc",
-         'B',
-         0,
-         0,
-         {{2, 1, 2, 3}}},
-        {"file 2 alone", {"abc"}, {"x", "abc"}, "abc", '2', 0, 0, {{2, 2, 0, 3}}},
+        {.name = "two hits in a line, then the next row",
+         .file1 = {"abc abc", "xabc", "none"},
+         .file2 = {"abc"},
+         .text = "abc",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{1, 1, 0, 3}, {1, 1, 4, 3}, {1, 2, 1, 3}}},
+        {.name = "both panes, the text only in file 2",
+         .file1 = {"nothing", "here"},
+         .file2 = {"q abc"},
+         .text = "abc",
+         .scope = SearchPanes::Both,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{2, 1, 2, 3}}},
+        {.name = "file 2 alone",
+         .file1 = {"abc"},
+         .file2 = {"x", "abc"},
+         .text = "abc",
+         .scope = SearchPanes::Two,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{2, 2, 0, 3}}},
         // the text comes as UTF-8 and is searched in each file's encoding; the hit counts characters
-        {"umlauts fold when case is ignored", {"x\xE4"
-                                               "bc"},
-         {}, "\xC3\x84"
-             "BC",
-         '1', 1, 0, {{1, 1, 1, 3}}},
-        {"case counts otherwise", {"x\xE4"
-                                   "bc"},
-         {}, "\xC3\x84"
-             "BC",
-         '1', 0, 0, {}},
-        {"a UTF-8 file: umlauts fold as characters, the hit counts characters",
-         {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
-          "bc"},
-         {}, "\xC3\x84"
-             "BC",
-         '1', 1, 0, {{1, 1, 4, 3}}},
-        {"a UTF-8 file and case counting", {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
-                                            "bc"},
-         {}, "\xC3\xA4"
-             "bc",
-         '1', 0, 0, {{1, 1, 4, 3}}},
-        {"both files: the same text in either encoding",
-         {"\xC3\x9C\x62\x65r Stra\xC3\x9F\x65"}, {"\xDC\x62\x65r Stra\xDF\x65"}, "stra\xC3\x9F\x65",
-         'B', 1, 0, {{1, 1, 5, 6}, {2, 1, 5, 6}}},
-        {"a character beyond the first plane is one character", {"\xF0\x9F\x98\x80 ab"}, {}, "ab", '1', 0, 0,
-         {{1, 1, 2, 2}}},
-        {"a Windows-1252 file cannot hold the text", {"a?b"}, {}, "\xC5\x82", '1', 0, 0, {}},
-        {"whole words: inside a word, after a comma, at the ends",
-         {"food", "bar foo", "a,foo", "foo"},
-         {},
-         "foo",
-         '1',
-         0,
-         1,
-         {{1, 2, 4, 3}, {1, 4, 0, 3}}},
-        {"the blanks at the ends of the text are not searched",
-         {"afoo bar"},
-         {},
-         " foo ",
-         '1',
-         0,
-         0,
-         {{1, 1, 1, 3}}},
-        {"empty lines and the end of a line hold nothing",
-         {"", "ab", ""},
-         {},
-         "ab",
-         '1',
-         0,
-         0,
-         {{1, 2, 0, 2}}},
+        {.name = "umlauts fold when case is ignored",
+         .file1 = {"x\xE4"
+                   "bc"},
+         .file2 = {},
+         .text = "\xC3\x84"
+                 "BC",
+         .scope = SearchPanes::One,
+         .ignoreCase = 1,
+         .whole = 0,
+         .hits = {{1, 1, 1, 3}}},
+        {.name = "case counts otherwise",
+         .file1 = {"x\xE4"
+                   "bc"},
+         .file2 = {},
+         .text = "\xC3\x84"
+                 "BC",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {}},
+        {.name = "a UTF-8 file: umlauts fold as characters, the hit counts characters",
+         .file1 = {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
+                   "bc"},
+         .file2 = {},
+         .text = "\xC3\x84"
+                 "BC",
+         .scope = SearchPanes::One,
+         .ignoreCase = 1,
+         .whole = 0,
+         .hits = {{1, 1, 4, 3}}},
+        {.name = "a UTF-8 file and case counting",
+         .file1 = {"\xC3\xA4\xC3\xB6 x\xC3\xA4"
+                   "bc"},
+         .file2 = {},
+         .text = "\xC3\xA4"
+                 "bc",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{1, 1, 4, 3}}},
+        {.name = "both files: the same text in either encoding",
+         .file1 = {"\xC3\x9C\x62\x65r Stra\xC3\x9F\x65"},
+         .file2 = {"\xDC\x62\x65r Stra\xDF\x65"},
+         .text = "stra\xC3\x9F\x65",
+         .scope = SearchPanes::Both,
+         .ignoreCase = 1,
+         .whole = 0,
+         .hits = {{1, 1, 5, 6}, {2, 1, 5, 6}}},
+        {.name = "a character beyond the first plane is one character",
+         .file1 = {"\xF0\x9F\x98\x80 ab"},
+         .file2 = {},
+         .text = "ab",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{1, 1, 2, 2}}},
+        {.name = "a Windows-1252 file cannot hold the text",
+         .file1 = {"a?b"},
+         .file2 = {},
+         .text = "\xC5\x82",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {}},
+        {.name = "whole words: inside a word, after a comma, at the ends",
+         .file1 = {"food", "bar foo", "a,foo", "foo"},
+         .file2 = {},
+         .text = "foo",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 1,
+         .hits = {{1, 2, 4, 3}, {1, 4, 0, 3}}},
+        {.name = "the blanks at the ends of the text are not searched",
+         .file1 = {"afoo bar"},
+         .file2 = {},
+         .text = " foo ",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{1, 1, 1, 3}}},
+        {.name = "empty lines and the end of a line hold nothing",
+         .file1 = {"", "ab", ""},
+         .file2 = {},
+         .text = "ab",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0,
+         .hits = {{1, 2, 0, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,22 +202,22 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
         if (!c.file2.empty()) Load(2, c.file2);
         Attach();
         for (const Hit& h : c.hits) {
-            Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+            Step(c.text, FindMode::Find, c.scope, c.ignoreCase, c.whole);
             ASSERT_EQ(Engine().SearchDone, 0);
             const GridId g = FileGrid(h.pane);
             EXPECT_EQ(window.currentCells.back(), (FakeWindow::Cell{g, 3, h.row}));
             EXPECT_EQ(LastSelection(), (FakeWindow::Selection{g, h.start, h.length}));
             EXPECT_EQ(window.topRows.back(), std::make_pair(g, h.row));
             EXPECT_EQ(window.focused.back(), g);
-            EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+            EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, StatusCode::Ready));
         }
         EXPECT_TRUE(window.boxes.empty());
-        Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+        Step(c.text, FindMode::Find, c.scope, c.ignoreCase, c.whole);
         EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
         EXPECT_EQ(Now(), (State{0, 0, 1, 1, 1}));
         // no wrap-around: the step after the end starts at the top again
         if (!c.hits.empty()) {
-            Step(c.text, 'F', c.scope, c.ignoreCase, c.whole);
+            Step(c.text, FindMode::Find, c.scope, c.ignoreCase, c.whole);
             EXPECT_EQ(Engine().LastMatchRow, c.hits.front().row);
         }
         EXPECT_EQ(Lines(1), c.file1) << "finding changes nothing";
@@ -185,17 +230,17 @@ TEST_F(FindTextTest, TheFindStateAfterEachStep) {
     Attach();
     const std::vector<State> expected = {{1, 1, 3, 1, 0}, {1, 1, 6, 3, 0}, {1, 3, 4, 1, 0}, {0, 0, 1, 1, 1}};
     for (const State& s : expected) {
-        Step("ab", 'F');
+        Step("ab", FindMode::Find);
         EXPECT_EQ(Now(), s);
     }
-    EXPECT_EQ(window.statuses.front(), std::make_pair(StatusState::Busy, 8));
+    EXPECT_EQ(window.statuses.front(), std::make_pair(StatusState::Busy, StatusCode::Searching));
 }
 
 TEST_F(FindTextTest, ReplacingRewritesTheLineAndSelectsTheInsertedText) {
     Load(1, {"ab", "x ab ab"});
     Attach();
     Engine().FilesCompareCurrent = 1;
-    Step("ab", 'R', '1', 0, 0, "LONGER");
+    Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x ab ab"}));
     EXPECT_EQ(Engine().FileData[0].LengthText(0), "6");
     EXPECT_EQ(Engine().MaxLineLength[1], 7);
@@ -203,12 +248,12 @@ TEST_F(FindTextTest, ReplacingRewritesTheLineAndSelectsTheInsertedText) {
     EXPECT_EQ(Now(), (State{1, 1, 7, 1, 0}));
     EXPECT_EQ(Engine().FileEdited[1], 1);
     EXPECT_EQ(Engine().FilesCompareCurrent, 0);
-    Step("ab", 'R', '1', 0, 0, "LONGER");
-    Step("ab", 'R', '1', 0, 0, "LONGER");
+    Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
+    Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x LONGER LONGER"}));
     EXPECT_EQ(Engine().MaxLineLength[1], 15) << "the longest line follows the replacements";
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 9, 6}));
-    Step("ab", 'R', '1', 0, 0, "LONGER");
+    Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
 }
 
@@ -228,7 +273,7 @@ TEST_F(FindTextTest, AReplacementIsWrittenInTheEncodingOfItsFile) {
         Fresh();
         Load(1, {c.line});
         Attach();
-        Step("AB", 'R', '1', 1, 0, c.replace);
+        Step("AB", FindMode::Replace, SearchPanes::One, 1, 0, c.replace);
         EXPECT_EQ(Lines(1), std::vector<std::string>{c.after});
         EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, c.start, c.length}));
     }
@@ -237,7 +282,7 @@ TEST_F(FindTextTest, AReplacementIsWrittenInTheEncodingOfItsFile) {
 TEST_F(FindTextTest, ReplaceAllStepsNeverSearchTheInsertedTextAndEndWithoutAMessage) {
     Load(1, {"aaa"});
     Attach();
-    EXPECT_EQ(ReplaceBySteps("a", "aa", '1', 0, 0), 3);
+    EXPECT_EQ(ReplaceBySteps("a", "aa", SearchPanes::One, 0, 0), 3);
     EXPECT_EQ(Lines(1), std::vector<std::string>{"aaaaaa"});
     EXPECT_TRUE(window.boxes.empty());
     EXPECT_EQ(Now(), (State{0, 0, 1, 1, 1}));
@@ -250,17 +295,66 @@ TEST_F(FindTextTest, ReplaceAllInOnePassLeavesWhatTheStepsLeave) {
         const char* name;
         std::vector<std::string> file1, file2;
         std::string text, replace;
-        char scope;
+        SearchPanes scope;
         int ignoreCase, whole;
     };
     const std::vector<Case> cases = {
-        {"a letter by itself twice", {"aaa", "bab"}, {}, "a", "aa", '1', 0, 0},
-        {"whole words, ignoring case", {"Ab ab abab", "x AB", "ab"}, {"ab"}, "ab", "Z", 'B', 1, 1},
-        {"both panes", {"und und"}, {"Hund", "", "rund und"}, "und", "UND", 'B', 0, 0},
-        {"file 2 only", {"x"}, {"x y x"}, "x", "yy", '2', 0, 0},
-        {"blanks at the ends of the text", {"afoo bar foo"}, {}, " foo", "X", '1', 0, 0},
-        {"no hit", {"abc"}, {"abc"}, "zz", "y", 'B', 0, 0},
-        {"a replacement shorter than the text", {"abcabc abc"}, {}, "abc", "-", '1', 0, 0},
+        {.name = "a letter by itself twice",
+         .file1 = {"aaa", "bab"},
+         .file2 = {},
+         .text = "a",
+         .replace = "aa",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0},
+        {.name = "whole words, ignoring case",
+         .file1 = {"Ab ab abab", "x AB", "ab"},
+         .file2 = {"ab"},
+         .text = "ab",
+         .replace = "Z",
+         .scope = SearchPanes::Both,
+         .ignoreCase = 1,
+         .whole = 1},
+        {.name = "both panes",
+         .file1 = {"und und"},
+         .file2 = {"Hund", "", "rund und"},
+         .text = "und",
+         .replace = "UND",
+         .scope = SearchPanes::Both,
+         .ignoreCase = 0,
+         .whole = 0},
+        {.name = "file 2 only",
+         .file1 = {"x"},
+         .file2 = {"x y x"},
+         .text = "x",
+         .replace = "yy",
+         .scope = SearchPanes::Two,
+         .ignoreCase = 0,
+         .whole = 0},
+        {.name = "blanks at the ends of the text",
+         .file1 = {"afoo bar foo"},
+         .file2 = {},
+         .text = " foo",
+         .replace = "X",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0},
+        {.name = "no hit",
+         .file1 = {"abc"},
+         .file2 = {"abc"},
+         .text = "zz",
+         .replace = "y",
+         .scope = SearchPanes::Both,
+         .ignoreCase = 0,
+         .whole = 0},
+        {.name = "a replacement shorter than the text",
+         .file1 = {"abcabc abc"},
+         .file2 = {},
+         .text = "abc",
+         .replace = "-",
+         .scope = SearchPanes::One,
+         .ignoreCase = 0,
+         .whole = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +370,7 @@ TEST_F(FindTextTest, ReplaceAllInOnePassLeavesWhatTheStepsLeave) {
             Load(1, c.file1);
             if (!c.file2.empty()) Load(2, c.file2);
             Attach();
-            const int pane = c.scope == '2' ? 2 : 1;
+            const int pane = c.scope == SearchPanes::Two ? 2 : 1;
             const int64_t count = onePass ? TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase,
                                                                          c.whole, c.scope, 1, 1, pane)
                                           : ReplaceBySteps(c.text, c.replace, c.scope, c.ignoreCase, c.whole);
@@ -315,18 +409,49 @@ TEST_F(FindTextTest, ReplaceAllResults) {
         int64_t count;
     };
     const std::vector<Case> cases = {
-        {{"Hund und Katze", "und"}, "und", "UND", 0, 0, {"HUND UND Katze", "UND"}, 3},
-        {{"Hund und Katze", "und"}, "und", "UND", 0, 1, {"Hund UND Katze", "UND"}, 2},
-        {{"UND und"}, "und", "x", 1, 0, {"x x"}, 2},
-        {{"afoo bar"}, " foo", "X", 0, 0, {"aX bar"}, 1},
-        {{"abab ab"}, "ab", "X", 0, 1, {"abab X"}, 1},
+        {.lines = {"Hund und Katze", "und"},
+         .text = "und",
+         .replace = "UND",
+         .ignoreCase = 0,
+         .whole = 0,
+         .expected = {"HUND UND Katze", "UND"},
+         .count = 3},
+        {.lines = {"Hund und Katze", "und"},
+         .text = "und",
+         .replace = "UND",
+         .ignoreCase = 0,
+         .whole = 1,
+         .expected = {"Hund UND Katze", "UND"},
+         .count = 2},
+        {.lines = {"UND und"},
+         .text = "und",
+         .replace = "x",
+         .ignoreCase = 1,
+         .whole = 0,
+         .expected = {"x x"},
+         .count = 2},
+        {.lines = {"afoo bar"},
+         .text = " foo",
+         .replace = "X",
+         .ignoreCase = 0,
+         .whole = 0,
+         .expected = {"aX bar"},
+         .count = 1},
+        {.lines = {"abab ab"},
+         .text = "ab",
+         .replace = "X",
+         .ignoreCase = 0,
+         .whole = 1,
+         .expected = {"abab X"},
+         .count = 1},
     };
     for (const Case& c : cases) {
         Fresh();
         Load(1, c.lines);
         Attach();
-        EXPECT_EQ(TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, '1', 1, 1, 1),
-                  c.count);
+        EXPECT_EQ(
+            TFunctionBox::ReplaceAllText(c.text, c.replace, c.ignoreCase, c.whole, SearchPanes::One, 1, 1, 1),
+            c.count);
         EXPECT_EQ(Lines(1), c.expected) << c.text;
     }
 }
@@ -337,13 +462,13 @@ TEST_F(FindTextTest, ReplacingTheFoundHitAfterTheTextChangedHitsTheRightColumn) 
     Load(1, {"Hund Katze", "Hund"});
     Attach();
     EngineState& e = Engine();
-    Step("Hund", 'F');
-    Step("Hund", 'F');
+    Step("Hund", FindMode::Find);
+    Step("Hund", FindMode::Find);
     ASSERT_EQ(Now(), (State{1, 2, 5, 1, 0}));
     // the find window's "&Ersetzen" after "&Finden": the find step again, as a replace step, from
     // where it began (row 1, column 5), with another text now
     e.NextCol = e.HitStartCol;
-    TFunctionBox::FindText("Katze", "Maus", 'R', 0, 0, '1', 1, 5, 1);
+    TFunctionBox::FindText("Katze", "Maus", FindMode::Replace, false, false, SearchPanes::One, 1, 5, 1);
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hund Maus", "Hund"}));
     EXPECT_EQ(e.HitStartCol, 5);
     EXPECT_EQ(e.NextCol, 10);
@@ -357,7 +482,7 @@ TEST_F(FindTextTest, BothPanesGoOnInFile2FromItsFirstColumn) {
     EngineState& e = Engine();
     e.NextCol = 4;
     // the rows of file 1 were deleted below the step's start: nothing of file 1 is left to scan
-    TFunctionBox::FindText("foo", "X", 'R', 0, 0, 'B', 5, 4, 1);
+    TFunctionBox::FindText("foo", "X", FindMode::Replace, false, false, SearchPanes::Both, 5, 4, 1);
     EXPECT_EQ(Lines(2), std::vector<std::string>{"ab X"});
     EXPECT_EQ(Now(), (State{2, 1, 5, 1, 0}));
 }
@@ -365,27 +490,27 @@ TEST_F(FindTextTest, BothPanesGoOnInFile2FromItsFirstColumn) {
 TEST_F(FindTextTest, TheHitCoversTheTrimmedTextOnly) {
     Load(1, {"afoo bar"});
     Attach();
-    Step(" foo", 'F');
+    Step(" foo", FindMode::Find);
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 1, 3}));
     EXPECT_EQ(Engine().NextCol, 5);
     Fresh();
     Load(1, {"afoo bar"});
     Attach();
-    Step(" foo", 'R', '1', 0, 0, "X");
+    Step(" foo", FindMode::Replace, SearchPanes::One, 0, 0, "X");
     EXPECT_EQ(Lines(1), std::vector<std::string>{"aX bar"});
 }
 
 TEST_F(FindTextTest, AWholeWordAtTheScanColumnMustBeginAWord) {
     Load(1, {"abab ab"});
     Attach();
-    TFunctionBox::FindText("ab", "", 'F', 0, 1, '1', 1, 3, 1);
+    TFunctionBox::FindText("ab", "", FindMode::Find, false, true, SearchPanes::One, 1, 3, 1);
     EXPECT_EQ(Engine().LastMatchRow, 1);
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 5, 2}));
     // after a blank the word counts at the scan column
-    TFunctionBox::FindText("ab", "", 'F', 0, 1, '1', 1, 6, 1);
+    TFunctionBox::FindText("ab", "", FindMode::Find, false, true, SearchPanes::One, 1, 6, 1);
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 5, 2}));
     // and in the one-pass replacement the same
-    EXPECT_EQ(TFunctionBox::ReplaceAllText("ab", "X", 0, 1, '1', 1, 3, 1), 1);
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("ab", "X", false, true, SearchPanes::One, 1, 3, 1), 1);
     EXPECT_EQ(Lines(1), std::vector<std::string>{"abab X"});
 }
 
@@ -393,9 +518,9 @@ TEST_F(FindTextTest, ATextThePageCannotHoldFindsNothing) {
     Load(1, {"a?b"});
     Attach();
     Engine().SearchTextHeld = 0;
-    Step("?", 'F');
+    Step("?", FindMode::Find);
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
-    EXPECT_EQ(TFunctionBox::ReplaceAllText("?", "x", 0, 0, '1', 1, 1, 1), 0);
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("?", "x", false, false, SearchPanes::One, 1, 1, 1), 0);
     EXPECT_EQ(Lines(1), std::vector<std::string>{"a?b"});
 }
 
@@ -433,7 +558,7 @@ TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         window.boxes.clear();
-        TFunctionBox::FindText(c.text, "", 'F', c.ignoreCase, 0, '1', 1, 1, 1);
+        TFunctionBox::FindText(c.text, "", FindMode::Find, c.ignoreCase, false, SearchPanes::One, 1, 1, 1);
         if (c.pane == 0) {
             EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
             continue;
@@ -445,10 +570,10 @@ TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
     }
     // a name is found in pane 2 after pane 1, and a replace mode changes no name
     const std::string before(d.Name(1, rowOf(2, "plain") - 1));
-    TFunctionBox::FindText("plain", "other", 'R', 0, 0, 'B', 1, 1, 1);
+    TFunctionBox::FindText("plain", "other", FindMode::Replace, false, false, SearchPanes::Both, 1, 1, 1);
     EXPECT_EQ(Now(), (State{2, rowOf(2, "plain"), 6, 1, 0}));
     EXPECT_EQ(std::string(d.Name(1, rowOf(2, "plain") - 1)), before);
-    EXPECT_EQ(TFunctionBox::ReplaceAllText("plain", "other", 0, 0, 'B', 1, 1, 1), 1);
+    EXPECT_EQ(TFunctionBox::ReplaceAllText("plain", "other", false, false, SearchPanes::Both, 1, 1, 1), 1);
     EXPECT_EQ(rowOf(2, "other"), 0);
     EXPECT_EQ(e.FileEdited[1] + e.FileEdited[2], 0);
 }
@@ -459,11 +584,11 @@ TEST_F(FindTextTest, WholeWordsInNamesAreSplitByBlanks) {
     t.Write("plane", "x");
     ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/", 1));
     Engine().DirPageActive = 1;
-    TFunctionBox::FindText("plan.txt", "", 'F', 0, 1, '1', 1, 1, 1);
+    TFunctionBox::FindText("plan.txt", "", FindMode::Find, false, true, SearchPanes::One, 1, 1, 1);
     ASSERT_EQ(Engine().SearchDone, 0);
     EXPECT_EQ(Engine().Dir.DirData.Name(0, Engine().LastMatchRow - 1), "mein plan.txt");
     EXPECT_EQ(LastSelection().start, 5);
-    TFunctionBox::FindText("plan", "", 'F', 0, 1, '1', 1, 1, 1);
+    TFunctionBox::FindText("plan", "", FindMode::Find, false, true, SearchPanes::One, 1, 1, 1);
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
 }
 

@@ -101,7 +101,7 @@ TEST_F(LineCompare, IdenticalFilesGiveTheClosingTextOnly) {
     EXPECT_FALSE(window.commands[DiffCommand::PrintFileDiffs]);
     EXPECT_EQ(Engine().FilesCompared, 1);
     EXPECT_EQ(Engine().FilesCompareCurrent, 1);
-    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, 0));
+    EXPECT_EQ(window.statuses.back(), std::make_pair(StatusState::Ready, StatusCode::Ready));
 }
 
 TEST_F(LineCompare, MissingRowsOfTheShorterFile) {

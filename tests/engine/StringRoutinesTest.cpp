@@ -96,7 +96,7 @@ TEST(FindPos, AgreesWithComparingAtEveryPosition) {
         const bool fold = next() % 2, whole = next() % 2;
         // the whole-word search of a short text compares it trimmed as a whole, its own rule
         if (whole && t.size() < p.size() + 2) continue;
-        ASSERT_EQ(TFunctionBox::FindPos(p, t, 0, fold, whole), reference(p, t, fold, whole))
+        ASSERT_EQ(TFunctionBox::FindPos(p, t, false, fold, whole), reference(p, t, fold, whole))
             << "'" << p << "' in '" << t << "' fold " << fold << " whole " << whole;
     }
 }

@@ -133,14 +133,14 @@ TEST_F(TextFiles, ReadsFilesLargerThanOneReadWithPairsOnEveryPowerOfTwo) {
     TempDir t;
     const std::string f = t.Write("big.txt", bytes);
     TextFileLoad load;
-    ASSERT_EQ(TFunctionBox::ReadTextFile(f, load), 0);
+    ASSERT_EQ(TFunctionBox::ReadTextFile(f, load), FileKind::Text);
     EXPECT_EQ(PaneLines(load.lines, load.count), ReferenceLines(bytes));
     EXPECT_EQ(load.lines.Buffer(), bytes);
 
     // The same with a NUL pair far behind the first read: not text.
     bytes[(size_t{3} << 20) + 5] = '\0';
     bytes[(size_t{3} << 20) + 6] = '\0';
-    EXPECT_EQ(TFunctionBox::ReadTextFile(t.Write("binary.bin", bytes), load), 1);
+    EXPECT_EQ(TFunctionBox::ReadTextFile(t.Write("binary.bin", bytes), load), FileKind::NotText);
     EXPECT_EQ(load.count, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(TextFiles, LargeFilesWhoseLinesChangeLengthAfterTheFirstRead) {
     TempDir t;
     for (const std::string* bytes : {&shortThenLong, &longThenShort}) {
         TextFileLoad load;
-        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("big.txt", *bytes), load), 0);
+        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("big.txt", *bytes), load), FileKind::Text);
         EXPECT_EQ(load.lines.Buffer(), *bytes);
         EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(*bytes));
     }
@@ -220,10 +220,10 @@ TEST_F(TextFiles, FilesThatGrowOrShrinkWhileReadAreReadToTheirRealEnd) {
         };
         if (c.beforeRead) change();
         TextFileLoad load;
-        const int kind = TFunctionBox::ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load,
-                                                        [&](size_t) { change(); });
+        const FileKind kind = TFunctionBox::ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load,
+                                                             [&](size_t) { change(); });
         ::close(fd);
-        ASSERT_EQ(kind, 0);
+        ASSERT_EQ(kind, FileKind::Text);
         EXPECT_TRUE(changed);
         EXPECT_EQ(load.lines.Buffer(), expected);
         EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(expected));
@@ -255,7 +255,7 @@ TEST_F(TextFiles, TheReadDecidesTheEncodingAndTheLineEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextFileLoad load;
-        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("f.txt", c.bytes), load), 0);
+        ASSERT_EQ(TFunctionBox::ReadTextFile(t.Write("f.txt", c.bytes), load), FileKind::Text);
         EXPECT_EQ(load.lines.Encoding(), c.enc);
         EXPECT_EQ(load.lines.CrLf(), c.crLf);
         EXPECT_EQ(TFunctionBox::StoreFileText(c.bytes, 1), load.count);
@@ -268,7 +268,7 @@ TEST_F(TextFiles, AProcFileIsReadWhollyThoughItsSizeSaysZero) {
     const std::string version = TempDir::Read("/proc/version");
     ASSERT_FALSE(version.empty());
     TextFileLoad load;
-    ASSERT_EQ(TFunctionBox::ReadTextFile("/proc/version", load), 0);
+    ASSERT_EQ(TFunctionBox::ReadTextFile("/proc/version", load), FileKind::Text);
     EXPECT_EQ(load.lines.Buffer(), version);
     EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(version));
 }
@@ -288,12 +288,48 @@ TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
     };
     const std::vector<std::string> old{"old"};
     const Case cases[] = {
-        {"both text", one, two, 0, {"a", "b"}, {"x", "y", "z"}, 0},
-        {"file 1 missing: nothing loaded, its message only", missing, missing, 1, old, old, 1},
-        {"file 1 not text: the second is not looked at", binary, missing, 1, old, old, 0},
-        {"file 2 not text: file 1 is in", one, binary, 2, {"a", "b"}, old, 0},
-        {"file 2 missing", two, missing, 2, {"x", "y", "z"}, old, 1},
-        {"the same file twice", two, two, 0, {"x", "y", "z"}, {"x", "y", "z"}, 0},
+        {.what = "both text",
+         .path1 = one,
+         .path2 = two,
+         .failed = 0,
+         .pane1 = {"a", "b"},
+         .pane2 = {"x", "y", "z"},
+         .boxes = 0},
+        {.what = "file 1 missing: nothing loaded, its message only",
+         .path1 = missing,
+         .path2 = missing,
+         .failed = 1,
+         .pane1 = old,
+         .pane2 = old,
+         .boxes = 1},
+        {.what = "file 1 not text: the second is not looked at",
+         .path1 = binary,
+         .path2 = missing,
+         .failed = 1,
+         .pane1 = old,
+         .pane2 = old,
+         .boxes = 0},
+        {.what = "file 2 not text: file 1 is in",
+         .path1 = one,
+         .path2 = binary,
+         .failed = 2,
+         .pane1 = {"a", "b"},
+         .pane2 = old,
+         .boxes = 0},
+        {.what = "file 2 missing",
+         .path1 = two,
+         .path2 = missing,
+         .failed = 2,
+         .pane1 = {"x", "y", "z"},
+         .pane2 = old,
+         .boxes = 1},
+        {.what = "the same file twice",
+         .path1 = two,
+         .path2 = two,
+         .failed = 0,
+         .pane1 = {"x", "y", "z"},
+         .pane2 = {"x", "y", "z"},
+         .boxes = 0},
     };
     for (const Case& c : cases) {
         Load(1, old);
@@ -321,23 +357,25 @@ TEST_F(TextFiles, ReadAheadGivesWhatReadTextFileGives) {
     Attach();
     struct Case {
         std::string path;
-        int kind;
+        FileKind kind;
         std::vector<std::string> lines;
     };
-    for (const Case& c : {Case{text, 0, {"one", "two"}}, Case{binary, 1, {}}, Case{missing, 2, {}}}) {
+    for (const Case& c : {Case{text, FileKind::Text, {"one", "two"}}, Case{binary, FileKind::NotText, {}},
+                          Case{missing, FileKind::Unreadable, {}}}) {
         window.boxes.clear();
         TextFileReadAhead ahead(c.path);
         EXPECT_EQ(ahead.FileName(), c.path);
         TextFileLoad load;
         EXPECT_EQ(ahead.Take(load), c.kind) << c.path;
         EXPECT_EQ(PaneLines(load.lines, load.count), c.lines) << c.path;
-        EXPECT_EQ(window.boxes.size(), c.kind == 2 ? 1u : 0u) << c.path; // the message comes with Take
+        EXPECT_EQ(window.boxes.size(), c.kind == FileKind::Unreadable ? 1u : 0u)
+            << c.path; // the message comes with Take
     }
     window.boxes.clear();
     {
         TextFileReadAhead quiet(missing);
         TextFileLoad load;
-        EXPECT_EQ(quiet.TakeQuietly(load), 2);
+        EXPECT_EQ(quiet.TakeQuietly(load), FileKind::Unreadable);
         TextFileReadAhead dropped(text); // never taken: waited for and discarded
     }
     EXPECT_TRUE(window.boxes.empty());
@@ -361,27 +399,29 @@ TEST_F(TextFiles, DetectFileKind) {
     struct Case {
         const char* what;
         std::string bytes;
-        int kind;
+        FileKind kind;
     };
     const Case cases[] = {
-        {"empty", "", 0},
-        {"exactly one block of text", printable128, 0},
-        {"form feed and code 3", "a\fb\x03\n", 0},
+        {"empty", "", FileKind::Text},
+        {"exactly one block of text", printable128, FileKind::Text},
+        {"form feed and code 3", "a\fb\x03\n", FileKind::Text},
         {"escape without CR LF",
          "a\x1b"
          "b\n",
-         1},
+         FileKind::NotText},
         {"escape with CR LF",
          "a\x1b"
          "b\r\n",
-         0},
-        {"CR LF first, binary later", "ab\r\n" + std::string(124, 'x') + std::string("\x01\x02\0\0", 4), 0},
-        {"NUL pair with CR LF", std::string("a\0\0b\r\n", 6), 1},
-        {"clean first block, escape in the last", printable128 + "\x1b", 1},
-        {"escape first, clean last", "\x1b" + std::string(127, 'a') + "abc", 0},
-        {"stale bytes of the first block are not searched", "ab\n" + std::string(125, 'a') + "\x1b\r", 1},
-        {"a single NUL is a control character", std::string("a\0b\n", 4), 1},
-        {"high bytes are text", "\xE4\xF6\xFC\n", 0},
+         FileKind::Text},
+        {"CR LF first, binary later", "ab\r\n" + std::string(124, 'x') + std::string("\x01\x02\0\0", 4),
+         FileKind::Text},
+        {"NUL pair with CR LF", std::string("a\0\0b\r\n", 6), FileKind::NotText},
+        {"clean first block, escape in the last", printable128 + "\x1b", FileKind::NotText},
+        {"escape first, clean last", "\x1b" + std::string(127, 'a') + "abc", FileKind::Text},
+        {"stale bytes of the first block are not searched", "ab\n" + std::string(125, 'a') + "\x1b\r",
+         FileKind::NotText},
+        {"a single NUL is a control character", std::string("a\0b\n", 4), FileKind::NotText},
+        {"high bytes are text", "\xE4\xF6\xFC\n", FileKind::Text},
     };
     for (const Case& c : cases) {
         const std::string f = t.Write("f.bin", c.bytes);
@@ -389,7 +429,7 @@ TEST_F(TextFiles, DetectFileKind) {
         // The one-read loader reaches the same verdict on the bytes it read.
         TextFileLoad load;
         EXPECT_EQ(TFunctionBox::ReadTextFile(f, load), c.kind) << c.what;
-        if (c.kind == 0 && load.count > 0) {
+        if (c.kind == FileKind::Text && load.count > 0) {
             EXPECT_EQ(load.lines.Buffer(), c.bytes) << c.what;
         }
     }
@@ -420,16 +460,17 @@ TEST_F(TextFiles, BothVerdictsAgreeOnMixedBlocks) {
 TEST_F(TextFiles, UnreadableFilesGiveTwoAndOneMessage) {
     TempDir t;
     Attach();
-    EXPECT_EQ(TFunctionBox::DetectFileKind(t.File("missing.txt")), 2);
+    EXPECT_EQ(TFunctionBox::DetectFileKind(t.File("missing.txt")), FileKind::Unreadable);
     const std::string fifo = t.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(TFunctionBox::DetectFileKind(fifo), 2); // returns at once instead of waiting for a writer
-    EXPECT_EQ(TFunctionBox::DetectFileKind(t.Path()), 2);
+    EXPECT_EQ(TFunctionBox::DetectFileKind(fifo),
+              FileKind::Unreadable); // returns at once instead of waiting for a writer
+    EXPECT_EQ(TFunctionBox::DetectFileKind(t.Path()), FileKind::Unreadable);
     ASSERT_EQ(window.boxes.size(), 3u);
     EXPECT_EQ(window.boxes[0], t.File("missing.txt") + " ist zur Zeit nicht verf\xC3\xBC"
                                                        "gbar");
     // a name that is no UTF-8 is shown as the windows show it
-    EXPECT_EQ(TFunctionBox::DetectFileKind(t.File("m\xFCll.txt")), 2);
+    EXPECT_EQ(TFunctionBox::DetectFileKind(t.File("m\xFCll.txt")), FileKind::Unreadable);
     EXPECT_EQ(window.boxes.back(), t.File("m\xEF\xBF\xBDll.txt") + " ist zur Zeit nicht verf\xC3\xBC"
                                                                    "gbar");
 }

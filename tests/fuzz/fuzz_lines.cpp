@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        const int kind = TFunctionBox::DetectFileKind(path);
-        if (kind < 0 || kind > 2) __builtin_trap();
+        const FileKind kind = TFunctionBox::DetectFileKind(path);
+        if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > 2) __builtin_trap();
         // The reader that splits while it reads judges the file as the block test does.
         TextFileLoad load;
-        if (kind != 2 && TFunctionBox::ReadTextFile(path, load) != kind) __builtin_trap();
+        if (kind != FileKind::Unreadable && TFunctionBox::ReadTextFile(path, load) != kind) __builtin_trap();
     }
     const int64_t n = TFunctionBox::StoreFileText(bytes, 1);
     // Every byte that is no line end comes back in some line.

@@ -376,7 +376,7 @@ private slots:
         f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
         TfmTrelitm& w = *f.w;
         Engine().FilesCompareCurrent = 0;
-        w.ShowStatus(StatusState::Busy, 31);
+        w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
         Probe(w).m101->trigger();
         Probe(w).m107->trigger();
         Probe(w).Tool11->click();
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(f.ui.Records().empty());
         QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
         QCOMPARE(Engine().FileLoaded[1], Flag{1});
-        w.ShowStatus(StatusState::Ready, 0);
+        w.ShowStatus(StatusState::Ready, StatusCode::Ready);
     }
 
     // Tool1 and Tool2 ask for a file or a directory by page; Tool11 closes by page and asks first.

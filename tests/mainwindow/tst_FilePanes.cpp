@@ -86,7 +86,7 @@ private slots:
             else
                 std::ofstream(a, std::ios::binary | std::ios::app) << "von draussen\r\n";
             f.ui.Answers({c.answer});
-            const bool saved = f.w->Files().SaveFile(a, 1, 0, 0);
+            const bool saved = f.w->Files().SaveFile(a, 1, false, false);
             QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{question});
             QCOMPARE(saved, c.answer == kvui::Answer::Yes);
             const std::string expected = c.answer == kvui::Answer::Yes ? "eins\r\n"
@@ -96,7 +96,7 @@ private slots:
             QCOMPARE(Engine().FileEdited[1], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
             // once saved, the file is the program's again: the next save asks nothing
             if (saved) {
-                QVERIFY(f.w->Files().SaveFile(a, 1, 0, 0));
+                QVERIFY(f.w->Files().SaveFile(a, 1, false, false));
                 QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
             }
         }

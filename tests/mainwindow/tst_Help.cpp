@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(Main().HelpFile, document);
         QAction* item = command == QStringLiteral("m601") ? Probe(w).m601 : Probe(w).m602;
         QVERIFY(item->isEnabled());
-        if (busy) w.ShowStatus(StatusState::Busy, 0);
+        if (busy) w.ShowStatus(StatusState::Busy, StatusCode::Ready);
         if (byKey) {
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -69,66 +69,237 @@ private slots:
         };
         const std::string L = Seq("L", 1, 10), M = Seq("M", 1, 10);
         const Case cases[] = {
-            {"insert 2 before and 3 after line 5", 10, 10, 5, 1, insert({{1, 1, 2}, {1, 2, 3}}),
-             J({Seq("L", 1, 4), "", "", "L5", "", "", "", Seq("L", 6, 10)}), M, 1, 0, 0, kPrompt},
-            {"insert into both panes in one request", 10, 10, 2, 3, insert({{1, 1, 1}, {2, 2, 2}}),
-             J({"L1", "", Seq("L", 2, 10)}), J({Seq("M", 1, 3), "", "", Seq("M", 4, 10)}), 1, 1, 0, kPrompt},
-            {"insert and compare again", 10, 10, 3, 3, insert({{1, 1, 1}, {2, 1, 1}}, true),
-             J({"L1", "L2", "", Seq("L", 3, 10)}), J({"M1", "M2", "", Seq("M", 3, 10)}), 1, 1, 1, "Bereit"},
-            {"insert dialog cancelled",
-             10, 10, 5, 1,
-             [](WindowFixture& f) {
-                 f.ui.NextModal([](kvui::FormBase& d) {
-                     auto& w = static_cast<TfmInsDelWindow&>(d);
-                     w.chkLine1[Pane::One]->setChecked(true);
-                     w.cmdCancel->click();
-                 });
-                 Probe(*f.w).m221->trigger();
-             },
-             L, M, 0, 0, 1, "Bereit"},
-            {"delete 5 from line 8 of 10", 10, 10, 8, 1, remove({{1, 1, 5}}), Seq("L", 1, 7), M, 1, 0, 0, kPrompt},
-            {"delete 128 from line 2", 10, 10, 2, 1, remove({{1, 1, 128}}), "L1", M, 1, 0, 0, kPrompt},
-            {"delete dialog without an answer", 10, 10, 2, 1, [](WindowFixture& f) { Probe(*f.w).m222->trigger(); }, L, M,
-             0, 0, 1, "Bereit"},
-            {"Ctrl+Ins in grid 2", 10, 10, 1, 3,
-             [](WindowFixture& f) { Key(Probe(*f.w).grdFile2, Qt::Key_Insert, Qt::ControlModifier); }, L,
-             J({"M1", "M2", "", Seq("M", 3, 10)}), 0, 1, 0, kPrompt},
-            {"Ctrl+Del on the last line", 10, 10, 10, 1,
-             [](WindowFixture& f) { Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier); },
-             Seq("L", 1, 9), M, 1, 0, 0, kPrompt},
-            {"Ctrl+Del on a one-line file", 1, 10, 1, 1,
-             [](WindowFixture& f) { Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier); }, "L1", M, 0, 0, 1,
-             "Bereit"},
-            {"F9 after an edit compares again", 10, 10, 1, 1,
-             [](WindowFixture& f) {
-                 Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::ControlModifier);
-                 Key(Probe(*f.w).grdFile1, Qt::Key_F9);
-             },
-             J({"", L}), M, 1, 0, 1, "Bereit"},
-            {"transfer 3-5 before line 1", 10, 10, 1, 1, transfer({1, "3", "5", "0"}), L,
-             J({Seq("L", 3, 5), M}), 0, 1, 0, kPrompt},
-            {"transfer 3-5 after line 4", 10, 10, 1, 1, transfer({1, "3", "5", "4"}), L,
-             J({Seq("M", 1, 4), Seq("L", 3, 5), Seq("M", 5, 10)}), 0, 1, 0, kPrompt},
-            {"overwrite 5 lines from line 8 of 10", 10, 10, 1, 1, transfer({1, "1", "5", "8", true}), L,
-             J({Seq("M", 1, 7), Seq("L", 1, 5)}), 0, 1, 0, kPrompt},
-            {"move 2-3 of file 2 after the last line of file 1", 10, 10, 1, 1,
-             [](WindowFixture& f) {
-                 f.ui.NextModal(Merge({2, "2", "3", "10", false, true}));
-                 Probe(*f.w).Tool10->click();
-             },
-             J({L, "M2", "M3"}), J({"M1", Seq("M", 4, 10)}), 1, 1, 0, kPrompt},
+            {.name = "insert 2 before and 3 after line 5",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 5,
+             .row2 = 1,
+             .act = insert({{1, 1, 2}, {1, 2, 3}}),
+             .pane1 = J({Seq("L", 1, 4), "", "", "L5", "", "", "", Seq("L", 6, 10)}),
+             .pane2 = M,
+             .edited1 = 1,
+             .edited2 = 0,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "insert into both panes in one request",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 2,
+             .row2 = 3,
+             .act = insert({{1, 1, 1}, {2, 2, 2}}),
+             .pane1 = J({"L1", "", Seq("L", 2, 10)}),
+             .pane2 = J({Seq("M", 1, 3), "", "", Seq("M", 4, 10)}),
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "insert and compare again",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 3,
+             .row2 = 3,
+             .act = insert({{1, 1, 1}, {2, 1, 1}}, true),
+             .pane1 = J({"L1", "L2", "", Seq("L", 3, 10)}),
+             .pane2 = J({"M1", "M2", "", Seq("M", 3, 10)}),
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "insert dialog cancelled",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 5,
+             .row2 = 1,
+             .act =
+                 [](WindowFixture& f) {
+                     f.ui.NextModal([](kvui::FormBase& d) {
+                         auto& w = static_cast<TfmInsDelWindow&>(d);
+                         w.chkLine1[Pane::One]->setChecked(true);
+                         w.cmdCancel->click();
+                     });
+                     Probe(*f.w).m221->trigger();
+                 },
+             .pane1 = L,
+             .pane2 = M,
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "delete 5 from line 8 of 10",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 8,
+             .row2 = 1,
+             .act = remove({{1, 1, 5}}),
+             .pane1 = Seq("L", 1, 7),
+             .pane2 = M,
+             .edited1 = 1,
+             .edited2 = 0,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "delete 128 from line 2",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 2,
+             .row2 = 1,
+             .act = remove({{1, 1, 128}}),
+             .pane1 = "L1",
+             .pane2 = M,
+             .edited1 = 1,
+             .edited2 = 0,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "delete dialog without an answer",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 2,
+             .row2 = 1,
+             .act = [](WindowFixture& f) { Probe(*f.w).m222->trigger(); },
+             .pane1 = L,
+             .pane2 = M,
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "Ctrl+Ins in grid 2",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 3,
+             .act = [](WindowFixture& f) { Key(Probe(*f.w).grdFile2, Qt::Key_Insert, Qt::ControlModifier); },
+             .pane1 = L,
+             .pane2 = J({"M1", "M2", "", Seq("M", 3, 10)}),
+             .edited1 = 0,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "Ctrl+Del on the last line",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 10,
+             .row2 = 1,
+             .act =
+                 [](WindowFixture& f) {
+                     Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+                 },
+             .pane1 = Seq("L", 1, 9),
+             .pane2 = M,
+             .edited1 = 1,
+             .edited2 = 0,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "Ctrl+Del on a one-line file",
+             .lines1 = 1,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act = [](WindowFixture& f) { Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::ControlModifier); },
+             .pane1 = "L1",
+             .pane2 = M,
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "F9 after an edit compares again",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act =
+                 [](WindowFixture& f) {
+                     Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::ControlModifier);
+                     Key(Probe(*f.w).grdFile1, Qt::Key_F9);
+                 },
+             .pane1 = J({"", L}),
+             .pane2 = M,
+             .edited1 = 1,
+             .edited2 = 0,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "transfer 3-5 before line 1",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act = transfer({1, "3", "5", "0"}),
+             .pane1 = L,
+             .pane2 = J({Seq("L", 3, 5), M}),
+             .edited1 = 0,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "transfer 3-5 after line 4",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act = transfer({1, "3", "5", "4"}),
+             .pane1 = L,
+             .pane2 = J({Seq("M", 1, 4), Seq("L", 3, 5), Seq("M", 5, 10)}),
+             .edited1 = 0,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "overwrite 5 lines from line 8 of 10",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act = transfer({1, "1", "5", "8", true}),
+             .pane1 = L,
+             .pane2 = J({Seq("M", 1, 7), Seq("L", 1, 5)}),
+             .edited1 = 0,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
+            {.name = "move 2-3 of file 2 after the last line of file 1",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act =
+                 [](WindowFixture& f) {
+                     f.ui.NextModal(Merge({2, "2", "3", "10", false, true}));
+                     Probe(*f.w).Tool10->click();
+                 },
+             .pane1 = J({L, "M2", "M3"}),
+             .pane2 = J({"M1", Seq("M", 4, 10)}),
+             .edited1 = 1,
+             .edited2 = 1,
+             .current = 0,
+             .status = kPrompt},
             // the new comparison re-aligns file 1 to the block that now ends file 2
-            {"transfer and compare again", 10, 10, 1, 1, transfer({1, "1", "2", "10"}, true),
-             J({"§,§,§,§,§,§,§,§,§,§", L}), J({M, "L1", "L2"}), 0, 1, 1, "Bereit"},
-            {"transfer dialog cancelled", 10, 10, 1, 1,
-             [](WindowFixture& f) {
-                 f.ui.NextModal([](kvui::FormBase& d) {
-                     FillMerge(static_cast<TfmMerge&>(d), {1, "1", "2", "3"});
-                     static_cast<TfmMerge&>(d).cmdCancel->click();
-                 });
-                 Probe(*f.w).m223->trigger();
-             },
-             L, M, 0, 0, 1, "Bereit"},
+            {.name = "transfer and compare again",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act = transfer({1, "1", "2", "10"}, true),
+             .pane1 = J({"§,§,§,§,§,§,§,§,§,§", L}),
+             .pane2 = J({M, "L1", "L2"}),
+             .edited1 = 0,
+             .edited2 = 1,
+             .current = 1,
+             .status = "Bereit"},
+            {.name = "transfer dialog cancelled",
+             .lines1 = 10,
+             .lines2 = 10,
+             .row1 = 1,
+             .row2 = 1,
+             .act =
+                 [](WindowFixture& f) {
+                     f.ui.NextModal([](kvui::FormBase& d) {
+                         FillMerge(static_cast<TfmMerge&>(d), {1, "1", "2", "3"});
+                         static_cast<TfmMerge&>(d).cmdCancel->click();
+                     });
+                     Probe(*f.w).m223->trigger();
+                 },
+             .pane1 = L,
+             .pane2 = M,
+             .edited1 = 0,
+             .edited2 = 0,
+             .current = 1,
+             .status = "Bereit"},
         };
         for (const Case& c : cases) {
             WindowFixture f;
@@ -155,7 +326,7 @@ private slots:
         WindowFixture f;
         StartNumbered(f, 6, 4);
         // line 3 of file 1 becomes a placeholder, as the re-alignment makes them
-        TFunctionBox::InsertLines(f.w->Grid(GridId::File1), 3, 1, 1, 1, 1);
+        TFunctionBox::InsertLines(f.w->Grid(GridId::File1), 3, true, 1, 1, true);
         f.ui.NextModal(Merge({1, "2", "4", "0"}));
         Probe(*f.w).m223->trigger();
         QCOMPARE(PaneText(2), J({"L2", "§", "L3", Seq("M", 1, 4)}));
@@ -184,11 +355,11 @@ private slots:
         Probe(*f.w).grdFile1->State().SetCurrentDataRow(4);
         f.ui.NextModal(InsDel({{1, 1, 1}}));
         Key(Probe(*f.w).grdFile1, Qt::Key_Insert, Qt::AltModifier);
-        QCOMPARE(Main().InsDelMode, 'I');
+        QCOMPARE(Main().InsDelMode, LineRequest::Insert);
         QCOMPARE(PaneText(1), J({Seq("L", 1, 3), "", Seq("L", 4, 10)}));
         f.ui.NextModal(InsDel({{2, 1, 3}}));
         Key(Probe(*f.w).grdFile1, Qt::Key_Delete, Qt::AltModifier);
-        QCOMPARE(Main().InsDelMode, 'D');
+        QCOMPARE(Main().InsDelMode, LineRequest::Delete);
         QCOMPARE(PaneText(2), Seq("M", 4, 10));
         QCOMPARE(f.ui.Records().size(), size_t{2});
         QVERIFY(!f.ui.AnyUnexpected());

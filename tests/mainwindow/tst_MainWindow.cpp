@@ -259,7 +259,7 @@ private slots:
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         Engine().FilesCompareCurrent = 0; // an edit made the comparison stale
-        w.ShowStatus(StatusState::Ready, 0);
+        w.ShowStatus(StatusState::Ready, StatusCode::Ready);
         QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
         QVERIFY(Probe(w).Tool11->isEnabled() && Probe(w).Tool9->isEnabled());
         Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
@@ -282,19 +282,19 @@ private slots:
         WindowFixture f;
         f.Start();
         TfmTrelitm& w = *f.w;
-        w.ShowStatus(StatusState::Busy, 31);
-        w.ShowStatus(StatusState::Busy, 35);
+        w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
+        w.ShowStatus(StatusState::Busy, StatusCode::Realigning);
         QCOMPARE(f.Status(), std::string("Synchronisieren der Zeilen im Gange, bitte warten..."));
         QVERIFY(!Probe(w).pcMain->isEnabled() && !Probe(w).pnlTools->isEnabled() &&
                 !Probe(w).mnuFile->menuAction()->isEnabled());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
-        w.ShowStatus(StatusState::Waiting, 4);
+        w.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         QVERIFY(Probe(w).pcMain->isEnabled() && Probe(w).mnuHelp->menuAction()->isEnabled());
         QCOMPARE(Main().StatusState, 2);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-        w.ShowStatus(StatusState::Busy, 5);
+        w.ShowStatus(StatusState::Busy, static_cast<StatusCode>(5));
         QCOMPARE(f.Status(), std::string());
-        w.ShowStatus(StatusState::Ready, 77);
+        w.ShowStatus(StatusState::Ready, static_cast<StatusCode>(77));
         QCOMPARE(f.Status(), std::string("Bereit"));
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
@@ -305,7 +305,7 @@ private slots:
         f.Start({a});
         TfmTrelitm& w = *f.w;
         Engine().FileEdited[1] = 1; // the close that follows asks, and the user cancels it
-        w.ShowStatus(StatusState::Busy, 31);
+        w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
         int nested = 0;
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
             // a second error while the box is up must not open another box
@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(Probe(*f.w).lblFile1->textFormat(), Qt::PlainText);
         QCOMPARE(Probe(*f.w).lblFile1->text(), QString::fromStdString(odd));
         QCOMPARE(Probe(*f.w).stsPanels[1]->textFormat(), Qt::PlainText);
-        f.w->ShowStatus(StatusState::Busy, 1);
+        f.w->ShowStatus(StatusState::Busy, StatusCode::LoadingFile1);
         QCOMPARE(f.Status(), "Datei " + odd + " wird geladen, bitte warten...");
-        f.w->ShowStatus(StatusState::Ready, 0);
+        f.w->ShowStatus(StatusState::Ready, StatusCode::Ready);
     }
 
     // The clock's panel holds its whole text in the font it is drawn with, also in a large one.
@@ -465,22 +465,22 @@ private slots:
         const kvgrid::GridState& st = g->State();
         QCOMPARE(st.CurrentDataRow(), int64_t{1});
         QVERIFY(HasKind(st.CellStyle(3, 1), kCurrentRow));
-        w.MarkCurrentRow(g, 1, 5, 1);
+        w.MarkCurrentRow(g, 1, 5, true);
         QCOMPARE(st.CurrentDataRow(), int64_t{5});
         QVERIFY(HasKind(st.CellStyle(3, 5), kCurrentRow));
         // row 1 got back what it had: the table colours, no background of its own
         QCOMPARE(st.CellStyle(3, 1)->font.color, Engine().Opt.CurTextColors[kTable1]);
         QCOMPARE(st.CellStyle(3, 1)->color, clNone);
         // marking the highlighted row makes the mark what comes back when the highlight leaves
-        w.SetGridColour(g, 3, 5, 2, kUnequal);
+        w.SetGridColour(g, 3, 5, ColourMode::Row, kUnequal);
         QVERIFY(st.CellStyle(3, 5) == nullptr);
-        w.MarkCurrentRow(g, 5, 6, 1);
+        w.MarkCurrentRow(g, 5, 6, true);
         QVERIFY(HasKind(st.CellStyle(3, 5), kUnequal));
         // disabled: nothing moves
-        w.MarkCurrentRow(g, 6, 7, 0);
+        w.MarkCurrentRow(g, 6, 7, false);
         QCOMPARE(st.CurrentDataRow(), int64_t{6});
         // from row 0 every cell style goes first
-        w.MarkCurrentRow(g, 0, 2, 1);
+        w.MarkCurrentRow(g, 0, 2, true);
         QVERIFY(st.CellStyle(3, 5) == nullptr && st.CellStyle(3, 6) == nullptr);
         QVERIFY(HasKind(st.CellStyle(3, 2), kCurrentRow));
     }
@@ -504,9 +504,10 @@ private slots:
         TfmTrelitm& w = *f.w;
         kvgrid::GridView* g = pane == 1 ? Probe(w).grdFile1 : Probe(w).grdFile2;
         Options& o = Engine().Opt;
-        if (rowKind >= 0 && rowKind < 99) w.SetGridColour(g, 3, 3, 2, rowKind);
+        if (rowKind >= 0 && rowKind < 99)
+            w.SetGridColour(g, 3, 3, ColourMode::Row, static_cast<ColourKind>(rowKind));
         if (rowKind == 99) {
-            w.SetGridColour(g, 3, 3, 2, kUnequal);
+            w.SetGridColour(g, 3, 3, ColourMode::Row, kUnequal);
             o.CurBackColors[kUnequal] = 0x00FFFF; // the colours were changed after the marking
         }
         QString value;
@@ -526,7 +527,7 @@ private slots:
         Options& o = Engine().Opt;
         o.CurTextColors[kNotCompared] = o.CurTextColors[kUnequal];
         o.CurBackColors[kNotCompared] = o.CurBackColors[kUnequal];
-        f.w->SetGridColour(Probe(*f.w).grdFile1, 3, 2, 2, kNotCompared);
+        f.w->SetGridColour(Probe(*f.w).grdFile1, 3, 2, ColourMode::Row, kNotCompared);
         QString v;
         Probe(*f.w).grdFile1->onCellLoaded(3, 2, v);
         // the background alone cannot tell; the decision is the first rule's, kind 3
@@ -575,7 +576,7 @@ private slots:
         QString v;
         QVERIFY(!Probe(w).grdDir2->onCellLoaded(3, 2, v)); // not listed yet
         d.DirLoaded[2] = 1;
-        w.SetGridColour(g, 3, 4, 2, kUnequal);
+        w.SetGridColour(g, 3, 4, ColourMode::Row, kUnequal);
         const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
         for (int64_t row = 1; row <= 5; ++row) {
             QVERIFY(Probe(w).grdDir2->onCellLoaded(3, row, v));
@@ -587,13 +588,13 @@ private slots:
         QCOMPARE(v, QStringLiteral("3"));
         QVERIFY(!Probe(w).grdDir2->onCellLoaded(3, 6, v));
         // the highlight lands on file rows only; moving off the head row restores nothing
-        w.MarkCurrentRow(g, 0, 1, 1);
+        w.MarkCurrentRow(g, 0, 1, true);
         QCOMPARE(g->State().CurrentDataRow(), int64_t{1});
         QVERIFY(g->State().StyledCellCount() == 0);
-        w.MarkCurrentRow(g, 1, 2, 1);
+        w.MarkCurrentRow(g, 1, 2, true);
         QVERIFY(HasKind(g->State().CellStyle(3, 2), kCurrentRow));
         QVERIFY(g->State().CellStyle(3, 1) == nullptr);
-        w.MarkCurrentRow(g, 2, 5, 1);
+        w.MarkCurrentRow(g, 2, 5, true);
         QVERIFY(g->State().CellStyle(3, 5) == nullptr);
         QCOMPARE(g->State().CellStyle(3, 2)->font.color, Engine().Opt.CurTextColors[kTable2]);
     }

@@ -47,7 +47,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         const status::Names names{"/t/a.txt", "/t/b.txt", "/d1/*.*", "/d2/*.*", "/t/x"};
-        QCOMPARE(QString::fromStdString(status::Text(code, names)), text);
+        QCOMPARE(QString::fromStdString(status::Text(static_cast<StatusCode>(code), names)), text);
     }
 
     void readyRule_data() {
@@ -83,10 +83,13 @@ private slots:
         set(f.fileLoaded1, f.fileLoaded2, f.filesCompareCurrent, f.filesCompared, page == 0);
         set(f.dirLoaded1, f.dirLoaded2, f.dirsCompareCurrent, f.dirsCompared, page == 1);
         // the code given with the ready state does not matter
-        QCOMPARE(status::EffectiveCode(1, 31, f), code);
+        QCOMPARE(status::EffectiveCode(StatusState::Ready, StatusCode::ComparingFiles, f),
+                 static_cast<StatusCode>(code));
         // busy and waiting keep theirs
-        QCOMPARE(status::EffectiveCode(0, 31, f), 31);
-        QCOMPARE(status::EffectiveCode(2, 4, f), 4);
+        QCOMPARE(status::EffectiveCode(StatusState::Busy, StatusCode::ComparingFiles, f),
+                 StatusCode::ComparingFiles);
+        QCOMPARE(status::EffectiveCode(StatusState::Waiting, StatusCode::AnswerMessage, f),
+                 StatusCode::AnswerMessage);
     }
 };
 

@@ -98,7 +98,7 @@ private slots:
             st.SetTopRow(199990);
             st.SetCurrentDataRow(200000);
             st.CellStyleRef(3, 200000).color = 0x00FF00;
-            w.ResetGrid(g, 'D');
+            w.ResetGrid(g, GridKind::Dir);
             QCOMPARE(At(g), (Position{1, 0}));
             QCOMPARE(st.StyledCellCount(), size_t{0});
             QCOMPARE(g->verticalScrollBar()->value(), 0);
@@ -113,7 +113,7 @@ private slots:
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
             during.push_back(CursorShape());
         };
-        w.ShowStatus(StatusState::Busy, 31);
+        w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
         QCOMPARE(CursorShape(), int{Qt::WaitCursor});
         w.ShowMessage("Meldung", MessageIcon::Exclamation);
         QCOMPARE(CursorShape(), int{Qt::WaitCursor}); // busy again after the box
@@ -122,7 +122,7 @@ private slots:
         f.ui.NextModal([&](kvui::FormBase&) { during.push_back(CursorShape()); });
         form.ShowModal();
         QCOMPARE(CursorShape(), int{Qt::WaitCursor});
-        w.ShowStatus(StatusState::Ready, 0);
+        w.ShowStatus(StatusState::Ready, StatusCode::Ready);
         QCOMPARE(CursorShape(), -1);
         // a box while the window is ready takes no cursor of its own
         w.ShowMessage("Meldung", MessageIcon::Exclamation);
@@ -156,10 +156,10 @@ private slots:
         for (kvgrid::GridView* g : {Probe(w).grdFile1, Probe(w).grdDir1}) {
             const QRect heading(0, 0, g->viewport()->width(), g->State().headingHeight);
             const QImage ready = g->viewport()->grab(heading).toImage();
-            w.ShowStatus(StatusState::Busy, 31);
+            w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
             QVERIFY(!g->isEnabled());
             const QImage busy = g->viewport()->grab(heading).toImage();
-            w.ShowStatus(StatusState::Ready, 0);
+            w.ShowStatus(StatusState::Ready, StatusCode::Ready);
             QVERIFY(ready == busy);
         }
     }

@@ -14,13 +14,13 @@ public:
         GridId grid;
         int col;
         int64_t row;
-        int mode;
-        int kind;
+        ColourMode mode;
+        ColourKind kind;
         bool operator==(const Colour&) const = default;
     };
 
     PlainRowContainer grids[4];
-    std::vector<std::pair<StatusState, int>> statuses;
+    std::vector<std::pair<StatusState, StatusCode>> statuses;
     std::vector<Colour> colours;
     std::vector<std::string> messages[2];
     std::vector<std::pair<GridId, int64_t>> topRows;
@@ -46,9 +46,9 @@ public:
     std::vector<Selection> selections;
     std::vector<GridId> focused;
 
-    void ShowStatus(StatusState state, int code) override { statuses.emplace_back(state, code); }
+    void ShowStatus(StatusState state, StatusCode code) override { statuses.emplace_back(state, code); }
     RowContainer& Grid(GridId grid) override { return grids[static_cast<int>(grid)]; }
-    void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) override {
+    void SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) override {
         colours.push_back({grid, col, row, mode, kind});
     }
     void ResetGridStyles(GridId grid) override {

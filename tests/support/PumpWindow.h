@@ -17,9 +17,9 @@ public:
         ++pumps;
         if (pump) pump();
     }
-    void ShowStatus(StatusState state, int code) override { fake.ShowStatus(state, code); }
+    void ShowStatus(StatusState state, StatusCode code) override { fake.ShowStatus(state, code); }
     RowContainer& Grid(GridId grid) override { return fake.Grid(grid); }
-    void SetGridColour(GridId grid, int col, int64_t row, int mode, int kind) override {
+    void SetGridColour(GridId grid, int col, int64_t row, ColourMode mode, ColourKind kind) override {
         fake.SetGridColour(grid, col, row, mode, kind);
     }
     void ResetGridStyles(GridId grid) override { fake.ResetGridStyles(grid); }
