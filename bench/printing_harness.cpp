@@ -65,7 +65,7 @@ int Pdf(const char* file, const char* out) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    window.Printer().PrintDocument(file, 1);
+    window.Printer().PrintDocument(file, PrintedDocument::File1);
     const double seconds = Seconds(start);
     if (!ui.MessageTexts().empty()) {
         std::fprintf(stderr, "printing_harness: %s\n", ui.MessageTexts().front().c_str());

@@ -35,13 +35,13 @@ std::string FileLineText(std::string_view bytes, textenc::Encoding enc, int64_t 
 
 // Lines and characters a page offers, from the printer font's measurements; false when the page
 // cannot hold a page of this document.
-bool PageGeometry(const kvprint::PrintMetrics& m, int what, int64_t& lpp, int64_t& cpl) {
+bool PageGeometry(const kvprint::PrintMetrics& m, PrintedDocument what, int64_t& lpp, int64_t& cpl) {
     if (m.textHeight <= 0 || m.avgCharWidth <= 0 || m.pageHeight <= 0 || m.pageWidth <= 0) return false;
     lpp = m.pageHeight / (m.textHeight + 2);
     if (m.pageHeight % m.textHeight != 0) --lpp;
     cpl = m.pageWidth / m.avgCharWidth;
     // a page needs a content slot, and the file differences room for one block of five lines
-    return cpl >= 1 && lpp >= (what == 5 ? 12 : 7);
+    return cpl >= 1 && lpp >= (what == PrintedDocument::FileDiffs ? 12 : 7);
 }
 
 } // namespace
@@ -65,10 +65,12 @@ void PagePrinter::PrintFiller(int64_t lines) {
         PrintOut("\t");
 }
 
-void PagePrinter::PrintDocument(const std::string& title, int what) {
+void PagePrinter::PrintDocument(const std::string& title, PrintedDocument what) {
     PrintJob& m = job_;
-    w_.pcMain->setCurrentWidget(what == 3 || what == 4 || what == 6 ? w_.tsDir : w_.tsFile);
-    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::PrintingFile1, what));
+    const bool dirPage =
+        what == PrintedDocument::Dir1 || what == PrintedDocument::Dir2 || what == PrintedDocument::DirDiffs;
+    w_.pcMain->setCurrentWidget(dirPage ? w_.tsDir : w_.tsFile);
+    w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::PrintingFile1, static_cast<int>(what)));
     kvprint::PrintSink* sink = kvui::Ui().Printer();
     auto fail = [this](const char* text) {
         w_.ShowMessage(text, MessageIcon::Exclamation);
@@ -88,18 +90,18 @@ void PagePrinter::PrintDocument(const std::string& title, int what) {
     try {
         m.PrintPageOpen = 1;
         switch (what) {
-        case 1:
-        case 2:
+        case PrintedDocument::File1:
+        case PrintedDocument::File2:
             PrintFileLines(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
             break;
-        case 3:
-        case 4:
+        case PrintedDocument::Dir1:
+        case PrintedDocument::Dir2:
             PrintDirectoryLines(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
             break;
-        case 5:
+        case PrintedDocument::FileDiffs:
             PrintFileDifferences(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
             break;
-        default:
+        case PrintedDocument::DirDiffs:
             PrintDirectoryDifferences(title, what, m.PrintPageNo, lpp, cpl, m.PrintPageOpen);
             break;
         }
@@ -181,11 +183,12 @@ void PagePrinter::PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPer
 // the file-line, listing and directory-difference workers fill the rest with one TAB line more than
 // slots remain, the file-difference worker exactly; the closing footer comes from PrintDocument.
 
-void PagePrinter::PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                                 int64_t charsPerLine, Flag& pageOpen) {
+void PagePrinter::PrintFileLines(const std::string& title, PrintedDocument what, int64_t& pageNo,
+                                 int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
     const EngineState& e = Engine();
-    const FilePane& lines = e.FileData[static_cast<size_t>(what - 1)];
-    const int64_t last = std::min(e.LastLineIndex[what], lines.Count() - 1);
+    const int pane = what == PrintedDocument::File1 ? 1 : 2;
+    const FilePane& lines = e.FileData[static_cast<size_t>(pane - 1)];
+    const int64_t last = std::min(e.LastLineIndex[pane], lines.Count() - 1);
     pageNo = 1;
     int64_t i = 0;
     while (i <= last) {
@@ -199,10 +202,10 @@ void PagePrinter::PrintFileLines(const std::string& title, int what, int64_t& pa
     }
 }
 
-void PagePrinter::PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo,
+void PagePrinter::PrintDirectoryLines(const std::string& title, PrintedDocument what, int64_t& pageNo,
                                       int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
     const EngineState& e = Engine();
-    const int pane = what - 2;
+    const int pane = what == PrintedDocument::Dir1 ? 1 : 2;
     const DirTable& dir = e.Dir.DirData;
     const int64_t last = std::min(e.Dir.LastDirRowIndex[pane], dir.Rows() - 1);
     pageNo = 1;
@@ -233,7 +236,7 @@ void PagePrinter::PrintDirectoryLines(const std::string& title, int what, int64_
     }
 }
 
-void PagePrinter::PrintFileDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
+void PagePrinter::PrintFileDifferences(const std::string& title, PrintedDocument /*what*/, int64_t& pageNo,
                                        int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
     const MessageStore& messages = w_.lstMsgF->Items();
     pageNo = 1;
@@ -290,8 +293,9 @@ void PagePrinter::PrintFileDifferences(const std::string& title, int /*what*/, i
     if (started) PrintFiller(linesPerPage - 2 - w);
 }
 
-void PagePrinter::PrintDirectoryDifferences(const std::string& title, int /*what*/, int64_t& pageNo,
-                                            int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
+void PagePrinter::PrintDirectoryDifferences(const std::string& title, PrintedDocument /*what*/,
+                                            int64_t& pageNo, int64_t linesPerPage, int64_t charsPerLine,
+                                            Flag& pageOpen) {
     const std::vector<std::string> messages = w_.lstMsgD->Items().Texts();
     pageNo = 1;
     size_t i = 0;
@@ -309,7 +313,7 @@ void PagePrinter::PrintDirectoryDifferences(const std::string& title, int /*what
 // ---- commands
 // ----------------------------------------------------------------------------------------------
 
-void PagePrinter::PrintWhenConfirmed(const std::string& title, int what) {
+void PagePrinter::PrintWhenConfirmed(const std::string& title, PrintedDocument what) {
     if (kvui::Ui().PrintDialog1()) PrintDocument(title, what);
 }
 
@@ -319,33 +323,35 @@ std::string PagePrinter::DirPrintTitle(Pane pane) const {
 }
 
 void PagePrinter::m111Click() {
-    PrintWhenConfirmed(w_.lblFile1->Shown(), 1);
+    PrintWhenConfirmed(w_.lblFile1->Shown(), PrintedDocument::File1);
 }
 
 void PagePrinter::m112Click() {
-    PrintWhenConfirmed(w_.lblFile2->Shown(), 2);
+    PrintWhenConfirmed(w_.lblFile2->Shown(), PrintedDocument::File2);
 }
 
 void PagePrinter::m113Click() {
-    PrintWhenConfirmed("Vergleiche " + w_.lblFile1->Shown() + " mit " + w_.lblFile2->Shown(), 5);
+    PrintWhenConfirmed("Vergleiche " + w_.lblFile1->Shown() + " mit " + w_.lblFile2->Shown(),
+                       PrintedDocument::FileDiffs);
 }
 
 void PagePrinter::m811Click() {
-    PrintWhenConfirmed(DirPrintTitle(Pane::One), 3);
+    PrintWhenConfirmed(DirPrintTitle(Pane::One), PrintedDocument::Dir1);
 }
 
 void PagePrinter::m812Click() {
-    PrintWhenConfirmed(DirPrintTitle(Pane::Two), 4);
+    PrintWhenConfirmed(DirPrintTitle(Pane::Two), PrintedDocument::Dir2);
 }
 
 void PagePrinter::m813Click() {
-    PrintWhenConfirmed("Vergleiche " + w_.lblDir1->Shown() + " mit " + w_.lblDir2->Shown(), 6);
+    PrintWhenConfirmed("Vergleiche " + w_.lblDir1->Shown() + " mit " + w_.lblDir2->Shown(),
+                       PrintedDocument::DirDiffs);
 }
 
 void PagePrinter::PrintWithoutDialog(Pane pane) {
     // printing again without the dialog is for a printer: into a file it would replace the last
     // file unasked, so the dialog comes with that name offered and asks before replacing it
-    const auto print = [this](const std::string& title, int what) {
+    const auto print = [this](const std::string& title, PrintedDocument what) {
         if (kvui::Ui().PrintsToFile())
             PrintWhenConfirmed(title, what);
         else
@@ -353,8 +359,9 @@ void PagePrinter::PrintWithoutDialog(Pane pane) {
     };
     const bool one = pane == Pane::One;
     if (Engine().DirPageActive == 0) {
-        if (TfmTrelitm::IsOn(one ? w_.m111 : w_.m112)) print(w_.FileLabelOf(pane).Shown(), Number(pane));
+        if (TfmTrelitm::IsOn(one ? w_.m111 : w_.m112))
+            print(w_.FileLabelOf(pane).Shown(), one ? PrintedDocument::File1 : PrintedDocument::File2);
     } else if (TfmTrelitm::IsOn(one ? w_.m811 : w_.m812)) {
-        print(DirPrintTitle(pane), Number(pane) + 2);
+        print(DirPrintTitle(pane), one ? PrintedDocument::Dir1 : PrintedDocument::Dir2);
     }
 }

@@ -27,13 +27,16 @@ struct PrintJob {
     Flag PrintPageOpen = 0;
 };
 
+// The documents the window prints, numbered in the order of their status codes (PrintingFile1 on).
+enum class PrintedDocument : int { File1 = 1, File2 = 2, Dir1 = 3, Dir2 = 4, FileDiffs = 5, DirDiffs = 6 };
+
 class PagePrinter {
 public:
     explicit PagePrinter(TfmTrelitm& window) : w_(window) {}
 
-    // Prints a document (What: 1, 2 a file, 3, 4 a listing, 5 the file differences, 6 the directory
-    // differences). Every printer failure ends the job with one message; the window stays usable.
-    void PrintDocument(const std::string& title, int what);
+    // Prints a document: a file, a listing, the file or the directory differences. Every printer
+    // failure ends the job with one message; the window stays usable.
+    void PrintDocument(const std::string& title, PrintedDocument what);
     const PrintJob& Job() const { return job_; }
 
     // The print commands: through the print dialog from the menus, without it from the toolbar.
@@ -47,14 +50,14 @@ public:
     void Tool6Click() { PrintWithoutDialog(Pane::Two); }
 
 private:
-    void PrintFileLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
+    void PrintFileLines(const std::string& title, PrintedDocument what, int64_t& pageNo, int64_t linesPerPage,
                         int64_t charsPerLine, Flag& pageOpen);
-    void PrintDirectoryLines(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                             int64_t charsPerLine, Flag& pageOpen);
-    void PrintFileDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                              int64_t charsPerLine, Flag& pageOpen);
-    void PrintDirectoryDifferences(const std::string& title, int what, int64_t& pageNo, int64_t linesPerPage,
-                                   int64_t charsPerLine, Flag& pageOpen);
+    void PrintDirectoryLines(const std::string& title, PrintedDocument what, int64_t& pageNo,
+                             int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen);
+    void PrintFileDifferences(const std::string& title, PrintedDocument what, int64_t& pageNo,
+                              int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen);
+    void PrintDirectoryDifferences(const std::string& title, PrintedDocument what, int64_t& pageNo,
+                                   int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen);
     void PrintFileTitle(const std::string& title);
     void PrintDirHeader(const std::string& title, int64_t charsPerLine, int kind);
     void PrintCutLine(const std::string& text, Flag& pageOpen);
@@ -67,7 +70,7 @@ private:
     // Ends a page of the file-line, listing or directory-difference worker whose next free slot is w:
     // the footer of a full page, or the filler of the last one.
     void PrintPageEnd(int64_t w, int64_t linesPerPage, int64_t charsPerLine, int64_t& pageNo, Flag& pageOpen);
-    void PrintWhenConfirmed(const std::string& title, int what);
+    void PrintWhenConfirmed(const std::string& title, PrintedDocument what);
     void PrintWithoutDialog(Pane pane);
     std::string DirPrintTitle(Pane pane) const;
 

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+from own_display import run_on_own_server
+
 # the roles of the controls a user works with; each needs a name of its own in its dialog
 CONTROL_ROLES = {"push button", "check box", "radio button", "text", "combo box", "spin button",
                  "page tab", "list", "table", "slider", "toggle button", "link", "entry", "tree",
@@ -216,9 +218,15 @@ class Walk:
             self.at.setTimeout(25000, 15000)
 
     def menu(self, top, item):
+        """Does a menu item. The window takes no command while it is busy, and shows that by its menus
+        being off: the item waits for its menu and itself to be on."""
         bar = self.find("menu bar", "")
         m = self.find("menu item", top, bar)
-        self.act(self.find("menu item", item, m))
+        it = self.find("menu item", item, m)
+        on = self.at.STATE_ENABLED
+        self.wait(lambda: m.getState().contains(on) and it.getState().contains(on),
+                  "the menu item %s / %s to be on (the window ready)" % (top, item))
+        self.act(it)
 
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "30"] + list(keys), check=False)
@@ -354,12 +362,9 @@ def main():
     if missing:
         print("a11y walk skipped: %s not installed" % ", ".join(missing))
         return 77
-    if not os.environ.get("DISPLAY"):
-        if not shutil.which("xvfb-run"):
-            print("a11y walk skipped: no display and no xvfb-run")
-            return 77
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", sys.executable,
-                               os.path.abspath(__file__)] + sys.argv[1:])
+    skipped = run_on_own_server(__file__, "a11y walk")
+    if skipped is not None:
+        return skipped
     program = sys.argv[1]
     keep = len(sys.argv) > 2
     work = sys.argv[2] if keep else tempfile.mkdtemp(prefix="kv41-a11y-", dir="/tmp")

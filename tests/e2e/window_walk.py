@@ -6,7 +6,8 @@ leaves a screenshot of the screen after it in the work folder.
 
     tests/e2e/window_walk.py build/src/kv41 [work folder]
 
-Without a display it starts itself under xvfb-run; without the X tools it needs it ends with 77
+Without a display, or with KV41_WALK_OWN_SERVER set as the test runs set it, it starts itself under
+xvfb-run on a server of its own; without the X tools it needs it ends with 77
 (skipped).
 """
 import glob
@@ -16,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from own_display import run_on_own_server
 
 MAIN_TITLE = "Korvane DateienVergleich Version 4.1"
 BOX_TITLE = "Korvane Programm-Meldung"
@@ -51,6 +54,7 @@ class Walk:
     def __init__(self, program, work):
         self.work = work
         self.shots = 0
+        self.pictures = 0
         self.prog = os.path.join(work, "prog")
         os.makedirs(self.prog, exist_ok=True)
         build = os.path.dirname(os.path.abspath(program))
@@ -152,6 +156,44 @@ class Walk:
         return subprocess.run(["convert", self.screen(), "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
                                "-format", "%#", "info:"], capture_output=True, text=True).stdout
 
+    def picture(self, rect):
+        """What the rectangle (x, y, w, h) of the screen shows now, as an image file of its own."""
+        # not in the work folder, which a file dialog may be showing
+        looks = os.path.join(self.work, "looks")
+        os.makedirs(looks, exist_ok=True)
+        self.pictures += 1
+        path = os.path.join(looks, "%d.png" % self.pictures)
+        x, y, w, h = rect
+        subprocess.run(["convert", self.screen(), "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", path],
+                       capture_output=True)
+        return path
+
+    def still_shows(self, rect, picture):
+        """True while the rectangle of the screen still looks mostly like the picture: a blinking text
+        cursor, a pressed button or a closed completion list change less of it than the window below."""
+        now = self.picture(rect)
+        r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", picture, now, "null:"],
+                           capture_output=True, text=True)
+        os.remove(now)
+        try:
+            differing = float(r.stderr.split()[0])
+        except (IndexError, ValueError):
+            return True
+        return differing < 0.08 * rect[2] * rect[3]
+
+    def closing(self, window, what, act):
+        """Does act, which closes a window of the program, and waits until it is gone and the window
+        below has painted over it. Without a window manager the screen keeps a closed window's last
+        picture until the window below paints there, which it does only once it is back in its event
+        loop: until then a look at the screen would see the closed window's text and take a busy
+        window for ready."""
+        rect = self.window_rect(window)
+        picture = self.picture(rect)
+        act()
+        self.wait(lambda: window not in self.all_windows(), what)
+        self.wait(lambda: not self.still_shows(rect, picture), "the window below to paint over %s" % what)
+        os.remove(picture)
+
     def window_rect(self, window):
         geo = dict(line.split("=", 1) for line in self.xdo("getwindowgeometry", "--shell", window).splitlines()
                    if "=" in line)
@@ -185,15 +227,17 @@ class Walk:
         self.proc = subprocess.Popen([os.path.join(self.prog, "kv41")] + list(args), cwd=cwd or self.work, env=self.env,
                                      stdout=open(os.path.join(self.work, "kv41.log"), "w"), stderr=subprocess.STDOUT)
         self.main = self.wait(lambda: (self.visible(MAIN_TITLE) or [None])[0], "the main window")
-        # the grids paint once the window is up; the first key waits for nothing else
+        # the first key waits for the window to be painted and ready
+        self.wait_shows("the main window ready")
         return self.main
 
     def menu(self, title_at, item):
         """Opens a menu by a click on its title and clicks its item (1 = the first line)."""
         before = self.all_windows()
         self.click(self.main, *title_at)
-        self.wait(lambda: self.all_windows() - before, "the menu to open")
-        self.click(self.main, title_at[0] + 60, title_at[1] + 21 + (item - 1) * MENU_ITEM_HEIGHT)
+        popup = self.wait(lambda: next(iter(self.all_windows() - before), None), "the menu to open")
+        self.closing(popup, "the menu", lambda: self.click(self.main, title_at[0] + 60,
+                                                           title_at[1] + 21 + (item - 1) * MENU_ITEM_HEIGHT))
 
     def edit_cell(self, at, key_text, select_all=False):
         """Clicks a content cell (a click on the current cell opens its editor, any other makes its row
@@ -218,8 +262,7 @@ class Walk:
         self.keys(self.main, key)
         dlg = self.wait(lambda: self.new_top(before), "the file dialog after %s" % key)
         self.type(dlg, path)
-        self.keys(dlg, "Return")
-        self.wait(lambda: dlg not in self.all_windows(), "the file dialog to close")
+        self.closing(dlg, "the file dialog", lambda: self.keys(dlg, "Return"))
 
     def all_windows(self):
         # every window of the program: main window, dialogs, boxes, menus
@@ -240,8 +283,9 @@ class Walk:
         self.keys(window or self.main, key)
         return self.wait(lambda: self.new_top(before), "a dialog after %s" % key)
 
-    def closes(self, window):
-        self.wait(lambda: window not in self.all_windows(), "the dialog to close")
+    def closes(self, window, *keys):
+        """Closes the dialog with keys."""
+        self.closing(window, "the dialog", lambda: self.keys(window, *keys))
 
     def choose_directory(self, dlg, *lines):
         """Double-clicks lines of the directory selection dialog's list in turn (0 = the first line)."""
@@ -276,12 +320,9 @@ def main():
     if missing:
         print("walk skipped: %s not installed" % ", ".join(missing))
         return 77
-    if not os.environ.get("DISPLAY"):
-        if not shutil.which("xvfb-run"):
-            print("walk skipped: no display and no xvfb-run")
-            return 77
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", sys.executable,
-                               os.path.abspath(__file__)] + sys.argv[1:])
+    skipped = run_on_own_server(__file__, "walk")
+    if skipped is not None:
+        return skipped
     program = sys.argv[1]
     # a short path: the directory dialogs list every folder above the trees
     keep = len(sys.argv) > 2
@@ -335,6 +376,8 @@ def main():
         # Shift+F12 saves file 2 under its name, CR LF kept
         w.keys(w.main, "shift+F12")
         w.wait(lambda: b"line 4X\r\n" in read(b), "file 2 saved with the edit")
+        # a click that comes while the program is busy is not taken: the next edit waits for ready
+        w.wait_shows("the window ready after the save of file 2")
         expect_b = b"".join((b"line %d\r\n" % i) if i not in (3, 4) else
                             (b"other 3\r\n" if i == 3 else b"line 4X\r\n") for i in range(1, 9))
         if read(b) != expect_b:
@@ -363,14 +406,12 @@ def main():
         dlg = w.dialog("ctrl+F1")
         w.shot("directory-dialog")
         w.choose_directory(dlg, depth + 1)
-        w.keys(dlg, "alt+o")
-        w.closes(dlg)
+        w.closes(dlg, "alt+o")
         w.wait_shows("directory 1 listed", (GRID1, TEXT_BLACK, True))
         # the dialog opens on T1 now: up to the trees, then T2
         dlg = w.dialog("ctrl+F2")
         w.choose_directory(dlg, depth, depth + 2)
-        w.keys(dlg, "alt+o")
-        w.closes(dlg)
+        w.closes(dlg, "alt+o")
         # only1.txt, the first row shown in grid 1, is the only difference
         w.wait_shows("both trees compared", (row(GRID1_ROW1), UNEQUAL_TEXT, True),
                      (below(GRID1_ROW1), UNEQUAL_TEXT, False), (GRID2, UNEQUAL_TEXT, False))
@@ -386,12 +427,13 @@ def main():
         # from the drive list to the folder list, down to T2, into it, and OK
         w.until_changed(tgt, "T2 chosen in the folder list", lambda: w.keys(tgt, "Tab", "End"))
         w.until_changed(tgt, "the folder list to open T2", lambda: w.keys(tgt, "Return"))
-        w.keys(tgt, "Return")
-        w.closes(tgt)
+        w.closes(tgt, "Return")
         copied = os.path.join(trees, "T2", "only1.txt")
         w.wait(lambda: os.path.exists(copied) and read(copied) == b"one\r\n", "only1.txt copied into T2")
         if os.stat(copied).st_mtime != 1600000000:
             raise WalkFailed("the copy did not keep the file's time")
+        # F9 is not taken while the program is busy: it waits for the copy to be done
+        w.wait_shows("the window ready after the copy")
         w.shot("copied")
 
         # the copy made the comparison stale: F9 in the window compares again, and nothing differs

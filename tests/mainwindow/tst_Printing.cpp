@@ -116,7 +116,7 @@ private slots:
         PrintFixture f;
         f.Start({f.Write("a.txt", "eins\r\n")});
         f.Printer().metrics = {1234, height, textHeight, 12};
-        f.w->Printer().PrintDocument("T", 1);
+        f.w->Printer().PrintDocument("T", PrintedDocument::File1);
         QCOMPARE(f.w->Printer().Job().PrintLinesPerPage, int64_t{lpp});
         QCOMPARE(f.w->Printer().Job().PrintCharsPerLine, int64_t{102});
         QCOMPARE(f.w->Printer().Job().PrintAvgCharWidth, int64_t{12});
@@ -180,7 +180,7 @@ private slots:
         f.Start({a, b});
         QVERIFY(Engine().FileData[0].Placeholder(1));
         f.Printer().metrics = kLpp12;
-        f.w->Printer().PrintDocument("T", 1);
+        f.w->Printer().PrintDocument("T", PrintedDocument::File1);
         QCOMPARE(f.Transcript(), Title("T", 1) + "a\n\nc\n" + Fill(4) + Footer(1, true));
     }
 
@@ -207,7 +207,7 @@ private slots:
         f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
         QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
         f.Printer().metrics = Page(height, 20);
-        f.w->Printer().PrintDocument("Vergleiche a mit b", 5);
+        f.w->Printer().PrintDocument("Vergleiche a mit b", PrintedDocument::FileDiffs);
         QCOMPARE(f.Transcript(), expected.toStdString());
     }
 
@@ -220,7 +220,7 @@ private slots:
         f.w->AppendMessage(MessageList::Files, "Zeilen 3 / 3" + end);
         f.w->AppendMessage(MessageList::Files, "Zeile 9" + end); // beyond both files
         f.Printer().metrics = Page(22 * 40, 60);                 // LPP 40, CPL 60
-        f.w->Printer().PrintDocument("T", 5);
+        f.w->Printer().PrintDocument("T", PrintedDocument::FileDiffs);
         const std::string expected =
             Title("T", 1) + "<b>Vergleiche Zeile 2 von Datei 1 mit Zeile 3 von Datei 2\n</b>\nx\n\n\n" +
             "<b>Vergleiche Zeile 3\n</b>c\nx\n<b>*\n</b>\n" + "<b>Vergleiche Zeile 9\n</b>\n\n\n\n" +
@@ -232,7 +232,8 @@ private slots:
         PrintFixture f;
         f.Start();
         f.Printer().metrics = kLpp12;
-        for (int what : {1, 5, 6}) {
+        for (PrintedDocument what :
+             {PrintedDocument::File1, PrintedDocument::FileDiffs, PrintedDocument::DirDiffs}) {
             f.Printer().Reset();
             f.w->Printer().PrintDocument("T", what);
             QCOMPARE(f.Transcript(), Footer(1, true));
@@ -317,7 +318,7 @@ private slots:
         f.w->AppendMessage(MessageList::Dirs, "Vergleiche /a/u/ mit /b/u/ und noch viel mehr Text");
         f.w->AppendMessage(MessageList::Dirs, "Größe ungleich");
         f.Printer().metrics = Page(280, 40);
-        f.w->Printer().PrintDocument("Vergleiche /a mit /b", 6);
+        f.w->Printer().PrintDocument("Vergleiche /a mit /b", PrintedDocument::DirDiffs);
         const std::string header =
             "Vergleiche /a mit /b" + std::string(20, ' ') + "\n" + std::string(40, '=') + "\n";
         QCOMPARE(f.Transcript(), header + "<b>Vergleiche /a/ mit /b/\n</b>x.txt fehlt\n" +
@@ -348,7 +349,7 @@ private slots:
         for (const char* m : {"1", "2", "3", "4", "5", "Vergleiche 6", "7", "8"})
             f.w->AppendMessage(MessageList::Dirs, m);
         f.Printer().metrics = Page(height, 20);
-        f.w->Printer().PrintDocument("T", 6);
+        f.w->Printer().PrintDocument("T", PrintedDocument::DirDiffs);
         QCOMPARE(f.Transcript(), expected.toStdString());
     }
 
@@ -525,7 +526,7 @@ private slots:
         f.Printer().metrics = {200, height, textHeight, avg};
         f.Printer().failOp = static_cast<Op>(op);
         f.Printer().failAt = at;
-        f.w->Printer().PrintDocument("T", what);
+        f.w->Printer().PrintDocument("T", static_cast<PrintedDocument>(what));
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{message.toStdString()});
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
         QCOMPARE(f.Printer().begun, opened ? 1 : 0);
@@ -538,7 +539,7 @@ private slots:
         f.Printer().failOp = Op::None;
         f.Printer().metrics = kLpp12;
         const int ended = f.Printer().ended;
-        f.w->Printer().PrintDocument("T", 1);
+        f.w->Printer().PrintDocument("T", PrintedDocument::File1);
         QCOMPARE(f.Printer().ended, ended + 1);
         QCOMPARE(f.ui.MessageTexts().size(), size_t{1});
     }
@@ -569,7 +570,7 @@ private slots:
         };
         const std::string pdf = f.Path("out.pdf");
         printer.setOutputFileName(QString::fromStdString(pdf));
-        f.w->Printer().PrintDocument(a, 1);
+        f.w->Printer().PrintDocument(a, PrintedDocument::File1);
         QVERIFY(f.ui.MessageTexts().empty());
         const std::string text = pdfText(pdf);
         QVERIFY2(text.find(a) != std::string::npos, text.c_str());
@@ -583,14 +584,14 @@ private slots:
         // one line more gives a second page
         f.ui.NextFile(f.Write("b.txt", FileOf(1, lpp - 5)));
         Probe(*f.w).m101->trigger();
-        f.w->Printer().PrintDocument("b", 1);
+        f.w->Printer().PrintDocument("b", PrintedDocument::File1);
         const std::string two = pdfText(pdf);
         QCOMPARE(std::count(two.begin(), two.end(), '\f'), std::ptrdiff_t{2});
         QVERIFY(two.find("Page 2") != std::string::npos);
         // a PDF that cannot be written: one message, no file
         const std::string nowhere = f.Path("fehlt/out.pdf");
         printer.setOutputFileName(QString::fromStdString(nowhere));
-        f.w->Printer().PrintDocument("b", 1);
+        f.w->Printer().PrintDocument("b", PrintedDocument::File1);
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{kFailed});
         QVERIFY(!QFile::exists(QString::fromStdString(nowhere)));
         QCOMPARE(f.Status(), std::string("Bereit"));
