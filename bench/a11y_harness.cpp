@@ -35,7 +35,8 @@ int Read(const char* file1, const char* file2, int rounds) {
     QApplication::processEvents();
     window.OpenCommandLine({file1, file2});
     QApplication::processEvents();
-    if (Engine().FileLoaded[1] != 1 || Engine().FileLoaded[2] != 1 || Engine().FilesCompared != 1) {
+    if (Engine().FileLoaded[Pane::One] != 1 || Engine().FileLoaded[Pane::Two] != 1 ||
+        Engine().FilesCompared != 1) {
         std::fprintf(stderr, "a11y_harness: the pair was not loaded and compared\n");
         return 1;
     }

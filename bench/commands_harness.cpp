@@ -81,13 +81,13 @@ int Pages(char** argv, bool dirs) {
     if (dirs) {
         // the trees listed into the directory page as the listing command lists them
         for (int pane = 1; pane <= 2; ++pane) {
-            Engine().DirPath[pane] = argv[3 + pane];
+            Engine().DirPath[PaneOf(pane)] = argv[3 + pane];
             window.Dirs().ListDirectory(pane == 1 ? Probe(window).grdDir1 : Probe(window).grdDir2,
                                         pane == 1 ? Probe(window).lblDir1 : Probe(window).lblDir2, pane,
                                         argv[3 + pane],
                                         pane == 1 ? window.Dirs().fcHandler1 : window.Dirs().fcHandler2);
         }
-        if (Engine().Dir.DirLoaded[1] != 1 || Engine().Dir.DirLoaded[2] != 1) {
+        if (Engine().Dir.DirLoaded[Pane::One] != 1 || Engine().Dir.DirLoaded[Pane::Two] != 1) {
             std::fprintf(stderr, "commands_harness: the trees were not listed\n");
             return 1;
         }
@@ -103,7 +103,7 @@ int Pages(char** argv, bool dirs) {
         [&] { return Probe(window).pcMain->currentIndex() == 0; },
         "commands_harness: the file page did not come back");
     // the best of 50 switches, and the rows of file 1 so that the benchmark sees the pair was there
-    std::printf("%.6f %lld\n", best, static_cast<long long>(Engine().LastLineIndex[1] + 1));
+    std::printf("%.6f %lld\n", best, static_cast<long long>(Engine().LastLineIndex[Pane::One] + 1));
     return 0;
 }
 

@@ -58,12 +58,12 @@ int List(const char* dir1, const char* dir2) {
 
 // One listing of dir in pane 1, then the best of many paints of a page and of jumps to the last row.
 bool PaintOnce(TfmTrelitm& window, const std::string& dir, double& page, double& jump, int64_t& rows) {
-    Engine().DirPath[1] = dir;
+    Engine().DirPath[Pane::One] = dir;
     window.Dirs().ListDirectory(Probe(window).grdDir1, Probe(window).lblDir1, 1, dir,
                                 window.Dirs().fcHandler1);
     kvgrid::GridView& view = *Probe(window).grdDir1;
     rows = view.State().Rows();
-    if (Engine().Dir.DirLoaded[1] != 1 || rows < 3) return false;
+    if (Engine().Dir.DirLoaded[Pane::One] != 1 || rows < 3) return false;
     QApplication::processEvents();
     page = harness::BestOf(
         100,

@@ -52,7 +52,7 @@ int Run(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     window.OpenCommandLine({argv[2]});
-    if (Engine().FileLoaded[1] != 1) {
+    if (Engine().FileLoaded[Pane::One] != 1) {
         std::fprintf(stderr, "find_harness: the file was not loaded\n");
         return 1;
     }

@@ -83,14 +83,14 @@ int Transfer(int64_t lines, int64_t block, bool move, bool overwrite) {
     const EngineState& e = Engine();
     const int64_t expected2 = overwrite ? lines : lines + block;
     const int64_t expected1 = move ? lines - block : lines;
-    if (Main().StatusState != 1 || e.LastLineIndex[2] + 1 != expected2 ||
-        e.LastLineIndex[1] + 1 != expected1) {
+    if (Main().StatusState != 1 || e.LastLineIndex[Pane::Two] + 1 != expected2 ||
+        e.LastLineIndex[Pane::One] + 1 != expected1) {
         std::fprintf(stderr, "lines_harness: the block did not arrive\n");
         return 1;
     }
     // the first line of the block stands where it was to go
     const std::string first = "one line " + std::to_string(from) + " ";
-    if (e.FileData[1].Text(overwrite ? target - 1 : target).substr(0, first.size()) != first) {
+    if (e.FileData[Pane::Two].Text(overwrite ? target - 1 : target).substr(0, first.size()) != first) {
         std::fprintf(stderr, "lines_harness: the block is not where it belongs\n");
         return 1;
     }
@@ -113,7 +113,7 @@ int Keys(int64_t lines) {
             (key == Qt::Key_Insert ? ins : del) = std::min(key == Qt::Key_Insert ? ins : del, t);
         }
     }
-    if (Engine().LastLineIndex[1] + 1 != lines || Engine().FileEdited[1] != 1) {
+    if (Engine().LastLineIndex[Pane::One] + 1 != lines || Engine().FileEdited[Pane::One] != 1) {
         std::fprintf(stderr, "lines_harness: the keys did not work\n");
         return 1;
     }

@@ -45,7 +45,8 @@ int Run(const char* what, const char* file1, const char* file2, const char* how)
     QApplication::processEvents();
     window.OpenCommandLine({file1, file2});
     QApplication::processEvents();
-    if (Engine().FileLoaded[1] != 1 || Engine().FileLoaded[2] != 1 || Engine().FilesCompared != 0) {
+    if (Engine().FileLoaded[Pane::One] != 1 || Engine().FileLoaded[Pane::Two] != 1 ||
+        Engine().FilesCompared != 0) {
         std::fprintf(stderr, "prefs_harness: the pair was not loaded as expected\n");
         return 1;
     }

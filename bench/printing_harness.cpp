@@ -60,7 +60,7 @@ int Pdf(const char* file, const char* out) {
     window.show();
     QApplication::processEvents();
     window.OpenCommandLine({file});
-    if (Engine().FileLoaded[1] != 1) {
+    if (Engine().FileLoaded[Pane::One] != 1) {
         std::fprintf(stderr, "printing_harness: %s was not loaded\n", file);
         return 1;
     }
@@ -71,7 +71,8 @@ int Pdf(const char* file, const char* out) {
         std::fprintf(stderr, "printing_harness: %s\n", ui.MessageTexts().front().c_str());
         return 1;
     }
-    std::printf("%.4f %ld %lld\n", seconds, PeakKb(), static_cast<long long>(Engine().LastLineIndex[1] + 1));
+    std::printf("%.4f %ld %lld\n", seconds, PeakKb(),
+                static_cast<long long>(Engine().LastLineIndex[Pane::One] + 1));
     return 0;
 }
 

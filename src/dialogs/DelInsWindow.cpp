@@ -70,7 +70,7 @@ int64_t TfmInsDelWindow::ClickedLine(Pane pane) const {
 }
 
 bool TfmInsDelWindow::CountBelowLineCount(int64_t count, Pane pane) {
-    return count < Engine().LastLineIndex[static_cast<size_t>(Number(pane))] + 1;
+    return count < Engine().LastLineIndex[pane] + 1;
 }
 
 void TfmInsDelWindow::ClearInsDelRequest() {
@@ -82,11 +82,11 @@ void TfmInsDelWindow::ClearInsDelRequest() {
 void TfmInsDelWindow::ShowFileRows(Pane pane, bool loaded, bool insert) {
     const Pane n = pane;
     const QString r = QString::number(ClickedLine(pane));
-    for (int row = 1; row <= 2; ++row) {
-        QCheckBox* chk = (row == 1 ? chkLine1 : chkLine2)[n];
-        QComboBox* cmb = (row == 1 ? cmbLine1 : cmbLine2)[n];
-        QLabel* text = (row == 1 ? lblText1 : lblText2)[n];
-        const bool shown = loaded && (insert || row == 1);
+    for (const Pane row : kPanes) {
+        QCheckBox* chk = (row == Pane::One ? chkLine1 : chkLine2)[n];
+        QComboBox* cmb = (row == Pane::One ? cmbLine1 : cmbLine2)[n];
+        QLabel* text = (row == Pane::One ? lblText1 : lblText2)[n];
+        const bool shown = loaded && (insert || row == Pane::One);
         chk->setChecked(false);
         cmb->setCurrentIndex(0);
         chk->setVisible(shown);
@@ -97,7 +97,7 @@ void TfmInsDelWindow::ShowFileRows(Pane pane, bool loaded, bool insert) {
         chk->setText(action);
         if (!insert)
             text->setText(QStringLiteral("Zeilen nach angeklickter Zeile (inklusive) ") + r);
-        else if (row == 1)
+        else if (row == Pane::One)
             text->setText(QStringLiteral("Zeilen bevor angeklickte Zeile ") + r);
         else
             text->setText(QStringLiteral("Zeilen nach angeklickter Zeile ") + r);
@@ -126,7 +126,7 @@ void TfmInsDelWindow::FormActivate() {
         cmdCancel->setToolTip(QString::fromUtf8("Abbruch; keine Zeilen löschen"));
     }
     for (const Pane pane : kPanes)
-        ShowFileRows(pane, e.FileLoaded[static_cast<size_t>(Number(pane))] == 1, insert);
+        ShowFileRows(pane, e.FileLoaded[pane] == 1, insert);
     lblFile1->setText(QString::fromStdString(owner_.FileLabelOf(Pane::One).Shown()));
     lblFile2->setText(QString::fromStdString(owner_.FileLabelOf(Pane::Two).Shown()));
 }

@@ -90,11 +90,11 @@ TfmDirSel::TfmDirSel(QWidget* owner) : FormBase(owner, "fmDirSel") {
 void TfmDirSel::FormActivate() {
     // pane 1's mask and criteria, whichever pane the dialog is for
     const Options& o = Engine().Opt;
-    mask_.Fill(edtMask, o.DirMask[1]);
-    chkSubDir->setChecked(o.IncludeSubfolders[1] == 1);
-    chkReadOnly->setChecked(o.IncludeReadOnly[1] == 1);
-    chkHidden->setChecked(o.IncludeHidden[1] == 1);
-    chkSysFiles->setChecked(o.IncludeSystem[1] == 1);
+    mask_.Fill(edtMask, o.DirMask[Pane::One]);
+    chkSubDir->setChecked(o.IncludeSubfolders[Pane::One] == 1);
+    chkReadOnly->setChecked(o.IncludeReadOnly[Pane::One] == 1);
+    chkHidden->setChecked(o.IncludeHidden[Pane::One] == 1);
+    chkSysFiles->setChecked(o.IncludeSystem[Pane::One] == 1);
     if (!shownBefore_) {
         shownBefore_ = true;
         edtMask->setFocus(Qt::OtherFocusReason);
@@ -120,12 +120,12 @@ void TfmDirSel::OkBitBtnClick() {
     EngineState& e = Engine();
     Options& o = e.Opt;
     const int p = e.DirDialogPane == 2 ? 2 : 1;
-    o.IncludeSubfolders[p] = chkSubDir->isChecked() ? 1 : 0;
-    o.IncludeReadOnly[p] = chkReadOnly->isChecked() ? 1 : 0;
-    o.IncludeHidden[p] = chkHidden->isChecked() ? 1 : 0;
-    o.IncludeSystem[p] = chkSysFiles->isChecked() ? 1 : 0;
-    e.DirPath[p] = DirectoryListBox->Directory();
-    o.DirMask[p] = mask_.Taken(edtMask);
+    o.IncludeSubfolders[PaneOf(p)] = chkSubDir->isChecked() ? 1 : 0;
+    o.IncludeReadOnly[PaneOf(p)] = chkReadOnly->isChecked() ? 1 : 0;
+    o.IncludeHidden[PaneOf(p)] = chkHidden->isChecked() ? 1 : 0;
+    o.IncludeSystem[PaneOf(p)] = chkSysFiles->isChecked() ? 1 : 0;
+    e.DirPath[PaneOf(p)] = DirectoryListBox->Directory();
+    o.DirMask[PaneOf(p)] = mask_.Taken(edtMask);
     accept();
 }
 

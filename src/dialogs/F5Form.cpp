@@ -17,7 +17,7 @@ namespace {
 
 Flag PaneHoldsData(int pane) {
     const EngineState& e = Engine();
-    return e.DirPageActive != 0 ? e.Dir.DirLoaded[pane] : e.FileLoaded[pane];
+    return e.DirPageActive != 0 ? e.Dir.DirLoaded[PaneOf(pane)] : e.FileLoaded[PaneOf(pane)];
 }
 
 } // namespace

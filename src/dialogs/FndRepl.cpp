@@ -133,8 +133,8 @@ bool TFndRpl::ValidateSearch(FindMode mode) {
         }
     }
     const bool dirPage = e.DirPageActive != 0;
-    const bool held1 = (dirPage ? e.Dir.DirLoaded[1] : e.FileLoaded[1]) == 1;
-    const bool held2 = (dirPage ? e.Dir.DirLoaded[2] : e.FileLoaded[2]) == 1;
+    const bool held1 = (dirPage ? e.Dir.DirLoaded[Pane::One] : e.FileLoaded[Pane::One]) == 1;
+    const bool held2 = (dirPage ? e.Dir.DirLoaded[Pane::Two] : e.FileLoaded[Pane::Two]) == 1;
     if ((F1Only->isChecked() && !held1) || (F2Only->isChecked() && !held2) || (!held1 && !held2)) {
         Refuse("Nicht geöffnete Dateien im Suchpfad angegeben");
         return false;

@@ -363,7 +363,7 @@ void TInlEditForm::LiftLimit(QLineEdit* edit) {
 }
 
 textenc::Encoding TInlEditForm::EncodingOf(int line) {
-    return Engine().FileData[static_cast<size_t>(line - 1)].Encoding();
+    return Engine().FileData[PaneOf(line)].Encoding();
 }
 
 int64_t TInlEditForm::CharsOf(int line) {
@@ -417,9 +417,9 @@ std::string TInlEditForm::ComposeLine(const std::string& editText, int line, boo
                                       EncodingOf(line));
     const EngineState& e = Engine();
     const int64_t i = Main().InlEditLine[PaneOf(line)] - 1;
-    const FilePane& fp = e.FileData[p - 1];
+    const FilePane& fp = e.FileData[PaneOf(p)];
     // only a line the pane has
-    if (e.FileLoaded[p] != 1 || i < 0 || i > e.LastLineIndex[p] || i >= fp.Count()) return {};
+    if (e.FileLoaded[PaneOf(p)] != 1 || i < 0 || i > e.LastLineIndex[PaneOf(p)] || i >= fp.Count()) return {};
     return std::string(fp.Text(i));
 }
 
@@ -575,13 +575,14 @@ void TInlEditForm::btnAcceptClick() {
     for (size_t p = 1; p <= 2; ++p) {
         const Pane pane = PaneOf(static_cast<int>(p));
         if (m.InlEditLinePresent[pane] != 1) continue;
-        FilePane& fp = e.FileData[p - 1];
+        FilePane& fp = e.FileData[PaneOf(p)];
         const int64_t i = m.InlEditLoadedLine[pane] - 1;
         // only into a line that the loaded pane still has
-        if (e.FileLoaded[p] != 1 || i < 0 || i > e.LastLineIndex[p] || i >= fp.Count()) continue;
+        if (e.FileLoaded[PaneOf(p)] != 1 || i < 0 || i > e.LastLineIndex[PaneOf(p)] || i >= fp.Count())
+            continue;
         fp.ReplaceText(i, st.EditLineText[pane]);
-        e.MaxLineLength[p] = std::max(e.MaxLineLength[p], fp.Length(i));
-        e.FileEdited[p] = 1;
+        e.MaxLineLength[PaneOf(p)] = std::max(e.MaxLineLength[PaneOf(p)], fp.Length(i));
+        e.FileEdited[PaneOf(p)] = 1;
         owner_.RepaintGrid(p == 1 ? GridId::File1 : GridId::File2);
     }
     e.FilesCompareCurrent = 0;

@@ -153,8 +153,8 @@ bool TfmMerge::ValidateAndStoreMerge(const QCheckBox* overwriteBox, const QCheck
                                      const std::string& targetText, int source) {
     const EngineState& e = Engine();
     const int target = 3 - source;
-    const int64_t linesS = e.LastLineIndex[static_cast<size_t>(source)] + 1;
-    const int64_t linesT = e.LastLineIndex[static_cast<size_t>(target)] + 1;
+    const int64_t linesS = e.LastLineIndex[PaneOf(source)] + 1;
+    const int64_t linesT = e.LastLineIndex[PaneOf(target)] + 1;
     const std::optional<int32_t> from = FieldNumber(fromText);
     const std::optional<int32_t> to = from ? FieldNumber(toText) : std::nullopt;
     const std::optional<int32_t> at = to ? FieldNumber(targetText) : std::nullopt;

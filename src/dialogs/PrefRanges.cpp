@@ -16,11 +16,11 @@ namespace {
 constexpr const char* kNumericOnly = "Nur numerische Werte können akzeptiert werden";
 
 int64_t LineCount(int pane) {
-    return Engine().LastLineIndex[static_cast<size_t>(pane)] + 1;
+    return Engine().LastLineIndex[PaneOf(pane)] + 1;
 }
 
 int64_t LongestLine(int pane) {
-    return Engine().MaxLineLength[static_cast<size_t>(pane)];
+    return Engine().MaxLineLength[PaneOf(pane)];
 }
 
 void SetNumber(kvui::NumericEdit* field, int64_t value) {
@@ -210,8 +210,8 @@ bool TfmPref::ValidateSettings() {
     }
     const auto [a, b, c] = abc;
     const EngineState& e = Engine();
-    if ((a > 0 || b > 0 || c > 0) && !(0 < a && a <= b && b < c) && e.FileLoaded[1] != 0 &&
-        e.FileLoaded[2] != 0) {
+    if ((a > 0 || b > 0 || c > 0) && !(0 < a && a <= b && b < c) && e.FileLoaded[Pane::One] != 0 &&
+        e.FileLoaded[Pane::Two] != 0) {
         kvui::Ui().Message("Ungültige Angaben wie Zeilen übersprungen werden", kvui::Icon::Exclamation,
                            kvui::Buttons::Ok);
         for (size_t i = 0; i < 3; ++i)

@@ -47,11 +47,11 @@ void PrefsToControls(TfmPref& f) {
     f.rgStartup->SetItemIndex(o.ActiveTag);
     f.rgFileAction->SetItemIndex(o.FileAction);
     f.rgCompTime->SetItemIndex(o.CompTrigger == 1 ? 1 : 0);
-    f.searchMask.Fill(f.txSearchPath, o.DirMask[1]);
-    ToBox(f.cbSubfolders, o.IncludeSubfolders[1]);
-    ToBox(f.cbReadOnlyFiles, o.IncludeReadOnly[1]);
-    ToBox(f.cbHiddenFiles, o.IncludeHidden[1]);
-    ToBox(f.cbSysFiles, o.IncludeSystem[1]);
+    f.searchMask.Fill(f.txSearchPath, o.DirMask[Pane::One]);
+    ToBox(f.cbSubfolders, o.IncludeSubfolders[Pane::One]);
+    ToBox(f.cbReadOnlyFiles, o.IncludeReadOnly[Pane::One]);
+    ToBox(f.cbHiddenFiles, o.IncludeHidden[Pane::One]);
+    ToBox(f.cbSysFiles, o.IncludeSystem[Pane::One]);
     // the font colours of all samples, kind by kind, then their fill colours
     for (size_t k = 0; k < kColourKinds; ++k) {
         f.txLine[k][0]->SetFontColour(o.CurTextColors[k]);
@@ -96,12 +96,12 @@ void ControlsToPrefs(TfmPref& f) {
     o.ActiveTag = static_cast<int16_t>(f.rgStartup->ItemIndex());
     o.FileAction = static_cast<int16_t>(f.rgFileAction->ItemIndex());
     o.CompTrigger = f.rgCompTime->ItemIndex() != 0 ? 1 : 0;
-    o.DirMask[1] = f.searchMask.Taken(f.txSearchPath);
-    o.DirMask[2] = o.DirMask[1];
-    o.IncludeSubfolders[1] = o.IncludeSubfolders[2] = FromBox(f.cbSubfolders);
-    o.IncludeReadOnly[1] = o.IncludeReadOnly[2] = FromBox(f.cbReadOnlyFiles);
-    o.IncludeHidden[1] = o.IncludeHidden[2] = FromBox(f.cbHiddenFiles);
-    o.IncludeSystem[1] = o.IncludeSystem[2] = FromBox(f.cbSysFiles);
+    o.DirMask[Pane::One] = f.searchMask.Taken(f.txSearchPath);
+    o.DirMask[Pane::Two] = o.DirMask[Pane::One];
+    o.IncludeSubfolders[Pane::One] = o.IncludeSubfolders[Pane::Two] = FromBox(f.cbSubfolders);
+    o.IncludeReadOnly[Pane::One] = o.IncludeReadOnly[Pane::Two] = FromBox(f.cbReadOnlyFiles);
+    o.IncludeHidden[Pane::One] = o.IncludeHidden[Pane::Two] = FromBox(f.cbHiddenFiles);
+    o.IncludeSystem[Pane::One] = o.IncludeSystem[Pane::Two] = FromBox(f.cbSysFiles);
     // the current colours as the samples hold them; the defaults are shown only
     for (size_t k = 0; k < kColourKinds; ++k)
         o.CurTextColors[k] = f.txLine[k][0]->FontColour();

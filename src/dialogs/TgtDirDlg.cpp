@@ -70,6 +70,6 @@ void TfmTgtDir::ShowChosen() {
 
 void TfmTgtDir::cmdOKClick() {
     EngineState& e = Engine();
-    e.TargetDir[e.DirDialogPane == 2 ? 2 : 1] = Chosen();
+    e.TargetDir[PaneOf(e.DirDialogPane)] = Chosen();
     accept();
 }

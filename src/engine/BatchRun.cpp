@@ -57,8 +57,8 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
     if (IsDirectoryParam(path1, 1) && IsDirectoryParam(path2, 2)) {
         InitBatchSession();
         try {
-            for (int pane = 1; pane <= 2; ++pane) {
-                ListDirectoryBatch(pane == 1 ? path1 : path2, pane);
+            for (const Pane pane : kPanes) {
+                ListDirectoryBatch(pane == Pane::One ? path1 : path2, pane);
                 // what could not be read is named; the report says what was compared
                 for (const std::string& dir : Engine().Dir.fcBatchHandler.UnreadDirectories())
                     Note(dirtext::UnreadLine(dir));
@@ -71,9 +71,9 @@ bool TFunctionBox::RunBatch(const std::string& path1, const std::string& path2,
         EngineState& e = Engine();
         std::vector<std::string>& messages = e.Dir.fcFinalList;
         CompareDirectories(messages);
-        return Written(
-            WriteDirReport(path1 + e.Opt.DirMask[1], path2 + e.Opt.DirMask[2], reportFile, messages),
-            reportFile);
+        return Written(WriteDirReport(path1 + e.Opt.DirMask[Pane::One], path2 + e.Opt.DirMask[Pane::Two],
+                                      reportFile, messages),
+                       reportFile);
     }
 
     for (const std::string* p : {&path1, &path2})
@@ -96,8 +96,8 @@ void TFunctionBox::InitBatchSession() {
 void TFunctionBox::CompareFilesBatch(const std::string&, const std::string&, const std::string&) {
     EngineState& e = Engine();
     PlainRowContainer grid1, grid2;
-    grid1.SetRows(e.LastLineIndex[1] + 1);
-    grid2.SetRows(e.LastLineIndex[2] + 1);
+    grid1.SetRows(e.LastLineIndex[Pane::One] + 1);
+    grid2.SetRows(e.LastLineIndex[Pane::Two] + 1);
     CompareBounds b = CurrentCompareBounds();
     if (e.Opt.AutoInsertLines == 1) ResyncLines(grid1, grid2, b.from1, b.from2, b.to1, b.to2);
     CompareRange(b.from1, b.from2, b.to1, b.to2, b.fromPos1, b.fromPos2, b.toPos1, b.toPos2);

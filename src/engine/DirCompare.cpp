@@ -21,13 +21,13 @@ void DirMessageList::Append(const std::string& text) const {
 namespace {
 
 // A pane holds a listing the comparison can walk: a head row, and a total row that ends it.
-bool PaneListed(const DirState& d, int pane) {
+bool PaneListed(const DirState& d, Pane pane) {
     const int64_t last = d.LastDirRowIndex[pane];
     if (last < 1 || last >= d.DirData.Rows()) return false;
-    return d.DirData.Kind(pane - 1, 0) == kDirRowDirectory && d.DirData.Kind(pane - 1, last) == kDirRowTotal;
+    return d.DirData.Kind(pane, 0) == kDirRowDirectory && d.DirData.Kind(pane, last) == kDirRowTotal;
 }
 
-void MarkDirRow(int pane, int64_t row) {
+void MarkDirRow(Pane pane, int64_t row) {
     EngineState& e = Engine();
     if (e.FirstDiffRow[pane] == 0) e.FirstDiffRow[pane] = row;
     if (!e.BatchMode()) e.Win().SetGridColour(DirGrid(pane), 3, row, ColourMode::Row, kUnequal);
@@ -36,7 +36,7 @@ void MarkDirRow(int pane, int64_t row) {
 // The directory of a row the comparison has reached. Each group's directory is kept as the
 // comparison passes it and only the rows since the last question are looked at, so that a run
 // over a flat directory of many files stays linear.
-const std::string& EntryDirectory(int pane, int64_t row) {
+const std::string& EntryDirectory(Pane pane, int64_t row) {
     DirState& d = Engine().Dir;
     DirState::GroupDirectory& g = d.GroupDir[pane];
     const DirTable& t = d.DirData;
@@ -48,11 +48,11 @@ const std::string& EntryDirectory(int pane, int64_t row) {
     }
     if (g.valid && index >= g.dirRow && index <= g.asked) return g.dir;
     if (!g.valid || index < g.dirRow) {
-        TFunctionBox::GetEntryDirectory(pane - 1, index, g.dir);
+        TFunctionBox::GetEntryDirectory(pane, index, g.dir);
         g.valid = true;
         g.dirRow = 0;
         for (int64_t r = index; r > 0; --r)
-            if (t.Kind(pane - 1, r) == kDirRowDirectory) {
+            if (t.Kind(pane, r) == kDirRowDirectory) {
                 g.dirRow = r;
                 break;
             }
@@ -61,30 +61,30 @@ const std::string& EntryDirectory(int pane, int64_t row) {
     }
     int64_t dirRow = -1;
     for (int64_t r = g.asked + 1; r <= index; ++r)
-        if (t.Kind(pane - 1, r) == kDirRowDirectory) dirRow = r;
+        if (t.Kind(pane, r) == kDirRowDirectory) dirRow = r;
     g.asked = index;
     if (dirRow >= 0) {
         // a directory row is its own group's row: nothing to walk back over
-        TFunctionBox::GetEntryDirectory(pane - 1, dirRow, g.dir);
+        TFunctionBox::GetEntryDirectory(pane, dirRow, g.dir);
         g.dirRow = dirRow;
     }
     return g.dir;
 }
 
 // Name + " existiert nur in Verzeichnis " + its directory, and the row marked.
-void ReportOnlyIn(const DirMessageList& msgList, int pane, const std::string& name) {
+void ReportOnlyIn(const DirMessageList& msgList, Pane pane, const std::string& name) {
     const int64_t row = Engine().Dir.DirRow[pane];
     msgList.Append(name + dirtext::OnlyIn + EntryDirectory(pane, row));
     MarkDirRow(pane, row);
 }
 
-void ReportNoPartner(const DirMessageList& msgList, int pane, int64_t row) {
+void ReportNoPartner(const DirMessageList& msgList, Pane pane, int64_t row) {
     msgList.Append(dirtext::NoPartner + EntryDirectory(pane, row));
     MarkDirRow(pane, row);
 }
 
 // The rest of a listing whose partner has ended: its directories are reported, its files are not.
-void ReportUnpairedDirectories(const DirMessageList& msgList, int pane) {
+void ReportUnpairedDirectories(const DirMessageList& msgList, Pane pane) {
     DirState& d = Engine().Dir;
     ReportNoPartner(msgList, pane, d.DirRow[pane]);
     std::string unused;
@@ -95,7 +95,7 @@ void ReportUnpairedDirectories(const DirMessageList& msgList, int pane) {
     } while (d.DirEnd[pane] != 1);
 }
 
-bool GroupEnded(const DirState& d, int pane) {
+bool GroupEnded(const DirState& d, Pane pane) {
     return d.DirEnd[pane] == 1 || d.NewDir[pane] == 1;
 }
 
@@ -110,16 +110,16 @@ struct Probe {
 
 // The file of the current row of a pane: as its listing recorded it when that listing stands for
 // the disk, otherwise as the disk says now. Nothing is opened: a FIFO or a device cannot block.
-Probe ProbeEntry(int pane, const std::string& name) {
+Probe ProbeEntry(Pane pane, const std::string& name) {
     const DirState& d = Engine().Dir;
     Probe p;
     if (d.PropertiesFromListing[pane] == 1) {
         const int64_t row = d.DirRow[pane] - 1;
         p.exists = true;
-        p.readable = d.DirData.Readable(pane - 1, row);
-        p.size = d.DirData.Size(pane - 1, row);
-        p.localTime = d.DirData.LocalTime(pane - 1, row);
-        p.attr = d.DirData.Attr(pane - 1, row);
+        p.readable = d.DirData.Readable(pane, row);
+        p.size = d.DirData.Size(pane, row);
+        p.localTime = d.DirData.LocalTime(pane, row);
+        p.attr = d.DirData.Attr(pane, row);
         return p;
     }
     dirreader::EntryInfo info;
@@ -137,7 +137,7 @@ Probe ProbeEntry(int pane, const std::string& name) {
 void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
     EngineState& e = Engine();
     DirState& d = e.Dir;
-    if (!PaneListed(d, 1) || !PaneListed(d, 2)) return;
+    if (!PaneListed(d, Pane::One) || !PaneListed(d, Pane::Two)) return;
 
     if (!e.BatchMode()) {
         // The marks to remove are the directory page's, whichever page the caller left shown.
@@ -145,7 +145,7 @@ void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
         e.Win().ShowStatus(StatusState::Busy, StatusCode::ComparingDirs);
     }
 
-    for (int pane = 1; pane <= 2; ++pane) {
+    for (const Pane pane : kPanes) {
         d.DirEnd[pane] = 0;
         d.NewDir[pane] = 0;
         d.DirRow[pane] = 1;
@@ -157,7 +157,7 @@ void TFunctionBox::CompareDirectories(const DirMessageList& msgList) {
 
     do {
         dircompare::ActOnDirState(msgList);
-    } while (d.DirEnd[1] != 1 || d.DirEnd[2] != 1);
+    } while (d.DirEnd[Pane::One] != 1 || d.DirEnd[Pane::Two] != 1);
     dircompare::FinishComparison(msgList);
 }
 
@@ -166,9 +166,9 @@ void dircompare::ActOnDirState(const DirMessageList& msgList) {
     DirState& d = e.Dir;
     switch (d.DirState) {
     case 4: {
-        const std::string d1(d.DirData.Name(0, d.DirRow[1] - 1));
-        const std::string d2(d.DirData.Name(1, d.DirRow[2] - 1));
-        if (d.DirRow[1] > 1) msgList.Append("");
+        const std::string d1(d.DirData.Name(Pane::One, d.DirRow[Pane::One] - 1));
+        const std::string d2(d.DirData.Name(Pane::Two, d.DirRow[Pane::Two] - 1));
+        if (d.DirRow[Pane::One] > 1) msgList.Append("");
         msgList.Append(dirtext::Compare + d1 + dirtext::With + d2);
         if (e.Opt.DirFileName == 1)
             TFunctionBox::CompareDirByName(msgList);
@@ -177,17 +177,17 @@ void dircompare::ActOnDirState(const DirMessageList& msgList) {
         break;
     }
     case 6:
-        ReportUnpairedDirectories(msgList, 1);
+        ReportUnpairedDirectories(msgList, Pane::One);
         break;
     case 7:
-        ReportUnpairedDirectories(msgList, 2);
+        ReportUnpairedDirectories(msgList, Pane::Two);
         break;
     case 9:
         break;
     default:
-        msgList.Append(dirtext::OutOfStep + std::to_string(d.DirRow[1]) + dirtext::With +
-                       std::to_string(d.DirRow[2]));
-        d.DirEnd[1] = d.DirEnd[2] = 1;
+        msgList.Append(dirtext::OutOfStep + std::to_string(d.DirRow[Pane::One]) + dirtext::With +
+                       std::to_string(d.DirRow[Pane::Two]));
+        d.DirEnd[Pane::One] = d.DirEnd[Pane::Two] = 1;
         d.DirOutOfStep = true;
         break;
     }
@@ -195,7 +195,7 @@ void dircompare::ActOnDirState(const DirMessageList& msgList) {
 
 void dircompare::FinishComparison(const DirMessageList& msgList) {
     EngineState& e = Engine();
-    if (e.FirstDiffRow[1] == 0 && e.FirstDiffRow[2] == 0) {
+    if (e.FirstDiffRow[Pane::One] == 0 && e.FirstDiffRow[Pane::Two] == 0) {
         // A run that lost its step found something wrong, even when it marked nothing.
         if (!e.Dir.DirOutOfStep) msgList.Append(kvtext::NoDifferences);
     } else if (!e.BatchMode()) {
@@ -203,8 +203,8 @@ void dircompare::FinishComparison(const DirMessageList& msgList) {
         w.EnableCommand(DiffCommand::PrintDirDiffs, true);
         w.EnableCommand(DiffCommand::SaveDirDiffs, true);
         const AutoscrollOff still;
-        if (e.FirstDiffRow[1] > 0) w.SetTopRow(GridId::Dir1, e.FirstDiffRow[1]);
-        if (e.FirstDiffRow[2] > 0) w.SetTopRow(GridId::Dir2, e.FirstDiffRow[2]);
+        if (e.FirstDiffRow[Pane::One] > 0) w.SetTopRow(GridId::Dir1, e.FirstDiffRow[Pane::One]);
+        if (e.FirstDiffRow[Pane::Two] > 0) w.SetTopRow(GridId::Dir2, e.FirstDiffRow[Pane::Two]);
     }
     e.DirsCompareCurrent = 1;
     e.DirsCompared = 1;
@@ -214,20 +214,20 @@ void dircompare::FinishComparison(const DirMessageList& msgList) {
 void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
     DirState& d = Engine().Dir;
     std::string name1, name2;
-    d.DirRow[1] += 1;
-    d.NewDir[1] = d.NewDir[2] = 0;
-    FetchDirEntry(name1, 1);
-    while (!GroupEnded(d, 1)) {
+    d.DirRow[Pane::One] += 1;
+    d.NewDir[Pane::One] = d.NewDir[Pane::Two] = 0;
+    FetchDirEntry(name1, Pane::One);
+    while (!GroupEnded(d, Pane::One)) {
         int c = 1;
         while (c > 0) {
-            d.DirRow[2] += 1;
-            FetchDirEntry(name2, 2);
-            if (GroupEnded(d, 2)) {
+            d.DirRow[Pane::Two] += 1;
+            FetchDirEntry(name2, Pane::Two);
+            if (GroupEnded(d, Pane::Two)) {
                 do {
-                    ReportOnlyIn(msgList, 1, name1);
-                    d.DirRow[1] += 1;
-                    FetchDirEntry(name1, 1);
-                } while (!GroupEnded(d, 1));
+                    ReportOnlyIn(msgList, Pane::One, name1);
+                    d.DirRow[Pane::One] += 1;
+                    FetchDirEntry(name1, Pane::One);
+                } while (!GroupEnded(d, Pane::One));
                 NextDirState();
                 return;
             }
@@ -237,25 +237,25 @@ void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
                 const FileDifference code = CompareFileAttributes(name1, name2);
                 if (code != FileDifference::None) {
                     msgList.Append(dirtext::DifferenceText(code) + ": " + name1);
-                    MarkDirRow(1, d.DirRow[1]);
-                    MarkDirRow(2, d.DirRow[2]);
+                    MarkDirRow(Pane::One, d.DirRow[Pane::One]);
+                    MarkDirRow(Pane::Two, d.DirRow[Pane::Two]);
                 }
             } else if (c > 0) {
-                ReportOnlyIn(msgList, 2, name2);
+                ReportOnlyIn(msgList, Pane::Two, name2);
             } else {
-                ReportOnlyIn(msgList, 1, name1);
-                d.DirRow[2] -= 1; // the same entry of listing 2 is read again
+                ReportOnlyIn(msgList, Pane::One, name1);
+                d.DirRow[Pane::Two] -= 1; // the same entry of listing 2 is read again
             }
         }
-        d.DirRow[1] += 1;
-        FetchDirEntry(name1, 1);
+        d.DirRow[Pane::One] += 1;
+        FetchDirEntry(name1, Pane::One);
     }
-    d.DirRow[2] += 1;
-    FetchDirEntry(name2, 2);
-    while (!GroupEnded(d, 2)) {
-        ReportOnlyIn(msgList, 2, name2);
-        d.DirRow[2] += 1;
-        FetchDirEntry(name2, 2);
+    d.DirRow[Pane::Two] += 1;
+    FetchDirEntry(name2, Pane::Two);
+    while (!GroupEnded(d, Pane::Two)) {
+        ReportOnlyIn(msgList, Pane::Two, name2);
+        d.DirRow[Pane::Two] += 1;
+        FetchDirEntry(name2, Pane::Two);
     }
     NextDirState();
 }
@@ -263,23 +263,23 @@ void TFunctionBox::CompareDirByName(const DirMessageList& msgList) {
 void TFunctionBox::CompareDirByPosition(const DirMessageList& msgList) {
     DirState& d = Engine().Dir;
     std::string name1, name2;
-    d.NewDir[1] = d.NewDir[2] = 0;
+    d.NewDir[Pane::One] = d.NewDir[Pane::Two] = 0;
     for (;;) {
-        d.DirRow[1] += 1;
-        d.DirRow[2] += 1;
-        FetchDirEntry(name1, 1);
-        FetchDirEntry(name2, 2);
-        if (GroupEnded(d, 1) || GroupEnded(d, 2)) break;
+        d.DirRow[Pane::One] += 1;
+        d.DirRow[Pane::Two] += 1;
+        FetchDirEntry(name1, Pane::One);
+        FetchDirEntry(name2, Pane::Two);
+        if (GroupEnded(d, Pane::One) || GroupEnded(d, Pane::Two)) break;
         const FileDifference code = CompareFileAttributes(name1, name2);
         if (code != FileDifference::None) {
-            msgList.Append(dirtext::Row + std::to_string(d.DirRow[1]) + " " + name1 + dirtext::With + name2 +
-                           ":" + dirtext::DifferenceText(code));
-            MarkDirRow(1, d.DirRow[1]);
-            MarkDirRow(2, d.DirRow[2]);
+            msgList.Append(dirtext::Row + std::to_string(d.DirRow[Pane::One]) + " " + name1 + dirtext::With +
+                           name2 + ":" + dirtext::DifferenceText(code));
+            MarkDirRow(Pane::One, d.DirRow[Pane::One]);
+            MarkDirRow(Pane::Two, d.DirRow[Pane::Two]);
         }
     }
-    for (int pane = 1; pane <= 2; ++pane) {
-        std::string& name = pane == 1 ? name1 : name2;
+    for (const Pane pane : kPanes) {
+        std::string& name = pane == Pane::One ? name1 : name2;
         while (!GroupEnded(d, pane)) {
             ReportOnlyIn(msgList, pane, name);
             d.DirRow[pane] += 1;
@@ -291,8 +291,8 @@ void TFunctionBox::CompareDirByPosition(const DirMessageList& msgList) {
 
 void TFunctionBox::NextDirState() {
     DirState& d = Engine().Dir;
-    const bool end1 = d.DirEnd[1] == 1, end2 = d.DirEnd[2] == 1;
-    const bool new1 = d.NewDir[1] == 1, new2 = d.NewDir[2] == 1;
+    const bool end1 = d.DirEnd[Pane::One] == 1, end2 = d.DirEnd[Pane::Two] == 1;
+    const bool new1 = d.NewDir[Pane::One] == 1, new2 = d.NewDir[Pane::Two] == 1;
     if (end1 && end2)
         d.DirState = 9;
     else if (end1)
@@ -305,7 +305,7 @@ void TFunctionBox::NextDirState() {
         d.DirState = new2 ? 2 : 1;
 }
 
-void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
+void TFunctionBox::FetchDirEntry(std::string& name, Pane pane) {
     DirState& d = Engine().Dir;
     const int64_t index = d.DirRow[pane] - 1;
     // A row outside the pane's listing reads as its end, so no walk of the table can leave it.
@@ -314,14 +314,14 @@ void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
         d.NewDir[pane] = 1;
         return;
     }
-    switch (d.DirData.Kind(pane - 1, index)) {
+    switch (d.DirData.Kind(pane, index)) {
     case kDirRowDirectory:
-        name.assign(d.DirData.Name(pane - 1, index));
+        name.assign(d.DirData.Name(pane, index));
         d.NewDir[pane] = 1;
         d.DirEnd[pane] = 0;
         break;
     case kDirRowFile:
-        name.assign(d.DirData.Name(pane - 1, index));
+        name.assign(d.DirData.Name(pane, index));
         d.NewDir[pane] = 0;
         d.DirEnd[pane] = 0;
         break;
@@ -335,8 +335,8 @@ void TFunctionBox::FetchDirEntry(std::string& name, int pane) {
 FileDifference TFunctionBox::CompareFileAttributes(const std::string& name1, const std::string& name2) {
     const Options& o = Engine().Opt;
     if (o.DirFileSize != 1 && o.DirFileModified != 1 && o.DirFileAttributes != 1) return FileDifference::None;
-    const Probe p1 = ProbeEntry(1, name1);
-    const Probe p2 = ProbeEntry(2, name2);
+    const Probe p1 = ProbeEntry(Pane::One, name1);
+    const Probe p2 = ProbeEntry(Pane::Two, name2);
     bool sizeDiff = false, dateDiff = false, attrDiff = false;
     if (o.DirFileSize == 1) {
         if (!p1.readable || !p2.readable) return FileDifference::Failed;
@@ -360,7 +360,7 @@ FileDifference TFunctionBox::CompareFileAttributes(const std::string& name1, con
     return FileDifference::None;
 }
 
-void TFunctionBox::GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir) {
+void TFunctionBox::GetEntryDirectory(Pane pane, int64_t rowIndex, std::string& dir) {
     const DirTable& t = Engine().Dir.DirData;
     dir.clear();
     if (t.Rows() == 0) return;
@@ -369,11 +369,11 @@ void TFunctionBox::GetEntryDirectory(int pane0, int64_t rowIndex, std::string& d
     int64_t r = rowIndex;
     bool found = false;
     for (; r >= 0 && !found; --r) {
-        if (t.Kind(pane0, r) != kDirRowDirectory) continue;
-        rel = t.Name(pane0, r);
+        if (t.Kind(pane, r) != kDirRowDirectory) continue;
+        rel = t.Name(pane, r);
         found = true;
     }
-    const std::string_view head = t.Name(pane0, 0);
+    const std::string_view head = t.Name(pane, 0);
     if (r < 0) {
         dir.assign(head);
         return;

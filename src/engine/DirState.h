@@ -8,23 +8,24 @@
 #include "engine/DirTable.h"
 #include "engine/KpFlMstr.h"
 #include "engine/Options.h"
+#include "engine/Pane.h"
 
 struct DirectoryState {
     DirTable DirData;
 
-    // Per pane, indexed by pane 1 and 2: the pane holds a listing; the index of its total row.
-    std::array<Flag, 3> DirLoaded{};
-    std::array<int64_t, 3> LastDirRowIndex{0, -1, -1};
+    // Per pane: the pane holds a listing; the index of its total row.
+    PerPane<Flag> DirLoaded{};
+    PerPane<int64_t> LastDirRowIndex{{-1, -1}};
     // The pane's listing was made right before its comparison, so its recorded sizes, dates and
     // attributes stand for the disk; otherwise the comparison reads them from the disk.
-    std::array<Flag, 3> PropertiesFromListing{};
+    PerPane<Flag> PropertiesFromListing{};
 
     // The comparison in progress. DirRow is the 1-based row being examined in each listing (its
     // table index is DirRow - 1); NewDir: the row last fetched ended the group (a directory or the
     // total row); DirEnd: the total row was reached; DirState: the state of the comparison, 1..9.
-    std::array<int64_t, 3> DirRow{};
-    std::array<Flag, 3> NewDir{};
-    std::array<Flag, 3> DirEnd{};
+    PerPane<int64_t> DirRow{};
+    PerPane<Flag> NewDir{};
+    PerPane<Flag> DirEnd{};
     int DirState = 0;
     // The directory of the group the comparison is in, per pane: the row index of the group's
     // directory row, the last row index asked about, and the directory's full path. Valid for one run.
@@ -34,7 +35,7 @@ struct DirectoryState {
         int64_t asked = 0;
         std::string dir;
     };
-    std::array<GroupDirectory, 3> GroupDir;
+    PerPane<GroupDirectory> GroupDir;
     // The listings were found out of step: the run must not end by claiming there were no differences.
     bool DirOutOfStep = false;
 

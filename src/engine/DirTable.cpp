@@ -16,32 +16,32 @@
 
 void DirTable::Resize(int64_t rows) {
     if (rows < 0) rows = 0;
-    for (Pane& p : panes_) {
+    for (PaneRows& p : panes_) {
         p.rows.resize(static_cast<size_t>(rows));
         if (rows == 0) p.names.clear();
     }
     rows_ = rows;
 }
 
-void DirTable::ClearPane(int pane0) {
-    Pane& p = panes_[pane0];
+void DirTable::ClearPane(Pane pane) {
+    PaneRows& p = panes_[pane];
     std::fill(p.rows.begin(), p.rows.end(), RowRec{});
     p.names.clear();
 }
 
-void DirTable::StoreName(Pane& p, RowRec& r, std::string_view name) {
+void DirTable::StoreName(PaneRows& p, RowRec& r, std::string_view name) {
     r.nameOff = p.names.size();
     r.nameLen = static_cast<uint32_t>(name.size());
     p.names.append(name);
 }
 
-void DirTable::SetName(int pane0, int64_t row, std::string_view name) {
-    Pane& p = panes_[pane0];
+void DirTable::SetName(Pane pane, int64_t row, std::string_view name) {
+    PaneRows& p = panes_[pane];
     StoreName(p, p.rows[static_cast<size_t>(row)], name);
 }
 
-void DirTable::SetRow(int pane0, int64_t row, const RowValues& v) {
-    Pane& p = panes_[pane0];
+void DirTable::SetRow(Pane pane, int64_t row, const RowValues& v) {
+    PaneRows& p = panes_[pane];
     RowRec& r = p.rows[static_cast<size_t>(row)];
     r.style = v.style;
     r.kind = v.style == RowStyle::File ? kDirRowFile
@@ -55,13 +55,13 @@ void DirTable::SetRow(int pane0, int64_t row, const RowValues& v) {
     StoreName(p, r, v.name);
 }
 
-std::string_view DirTable::Name(int pane0, int64_t row) const {
-    const RowRec& r = Row(pane0, row);
-    return std::string_view(panes_[pane0].names).substr(r.nameOff, r.nameLen);
+std::string_view DirTable::Name(Pane pane, int64_t row) const {
+    const RowRec& r = Row(pane, row);
+    return std::string_view(panes_[pane].names).substr(r.nameOff, r.nameLen);
 }
 
-std::string DirTable::Cell(int pane0, int col, int64_t row) const {
-    const RowRec& r = Row(pane0, row);
+std::string DirTable::Cell(Pane pane, int col, int64_t row) const {
+    const RowRec& r = Row(pane, row);
     if (r.style == RowStyle::Unused) return col == 3 ? "0" : "";
     switch (col) {
     case 0:
@@ -69,7 +69,7 @@ std::string DirTable::Cell(int pane0, int col, int64_t row) const {
     case 1:
         return std::to_string(r.kb);
     case 2:
-        return std::string(Name(pane0, row));
+        return std::string(Name(pane, row));
     case 3:
         return std::to_string(static_cast<int>(r.kind));
     case 4:
@@ -208,7 +208,7 @@ std::vector<uint32_t> ListingOrder(const ListingList& lines) {
 
 void TFunctionBox::ResetDirState() {
     DirState& d = Engine().Dir;
-    for (int pane = 1; pane <= 2; ++pane) {
+    for (const Pane pane : kPanes) {
         d.DirLoaded[pane] = 0;
         d.LastDirRowIndex[pane] = -1;
     }
@@ -225,7 +225,7 @@ bool TFunctionBox::GetDirDate(const std::string& path, int64_t& localTime) {
     return true;
 }
 
-void TFunctionBox::ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, int pane) {
+void TFunctionBox::ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, Pane pane) {
     const Options& o = Engine().Opt;
     TKpAttributes attrs{aDirectory, aAnyFile};
     if (o.IncludeReadOnly[pane] == 1) attrs.Include(aReadOnly);
@@ -239,9 +239,9 @@ void TFunctionBox::ConfigureDirWalker(TKpFileMaster& walker, const std::string& 
 
 bool TFunctionBox::AddListingEntry(ListingList& list, const TKpFileInfoPack& fip, int filterPane) {
     const Options& o = Engine().Opt;
-    if (fip.Attr.Has(aReadOnly) && o.IncludeReadOnly[filterPane] == 0) return false;
-    if (fip.Attr.Has(aHidden) && o.IncludeHidden[filterPane] == 0) return false;
-    if (fip.Attr.Has(aSysFile) && o.IncludeSystem[filterPane] == 0) return false;
+    if (fip.Attr.Has(aReadOnly) && o.IncludeReadOnly[PaneOf(filterPane)] == 0) return false;
+    if (fip.Attr.Has(aHidden) && o.IncludeHidden[PaneOf(filterPane)] == 0) return false;
+    if (fip.Attr.Has(aSysFile) && o.IncludeSystem[PaneOf(filterPane)] == 0) return false;
     const uint8_t attr = fip.Attr.FileBits();
     if (fip.Attr.Has(aDirectory))
         list.AddDirectory(fip.RelPath, fip.Name, LocalFileTimeOf(fip), attr);
@@ -250,10 +250,9 @@ bool TFunctionBox::AddListingEntry(ListingList& list, const TKpFileInfoPack& fip
     return true;
 }
 
-int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::string& listedPath) {
+int64_t TFunctionBox::BuildDirData(ListingList& lines, Pane pane, const std::string& listedPath) {
     DirState& d = Engine().Dir;
-    const int pane0 = pane - 1;
-    const int other = 3 - pane;
+    const Pane other = Other(pane);
 
     const std::vector<uint32_t> order = ListingOrder(lines);
     const std::vector<std::string>& dirs = lines.Dirs();
@@ -278,12 +277,12 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
     const int64_t rows = std::max(n + 2, otherRows);
     DirTable& t = d.DirData;
     t.Resize(rows);
-    t.ClearPane(pane0);
+    t.ClearPane(pane);
     d.LastDirRowIndex[pane] = n - 1;
     d.PropertiesFromListing[pane] = 0;
 
     using Style = DirTable::RowStyle;
-    t.SetRow(pane0, 0, {Style::Head, listedPath});
+    t.SetRow(pane, 0, {Style::Head, listedPath});
     int64_t row = 1;
     int64_t sum = 0;
     bool haveGroup = false;
@@ -299,21 +298,21 @@ int64_t TFunctionBox::BuildDirData(ListingList& lines, int pane, const std::stri
             dirPath.pop_back();
             int64_t local = 0;
             const bool known = GetDirDate(dirPath, local);
-            t.SetRow(pane0, row++, {Style::Header, name, 0, 0, known, local});
+            t.SetRow(pane, row++, {Style::Header, name, 0, 0, known, local});
         }
         haveGroup = true;
         group = e.dir;
         if (e.ownLine) {
             name.assign("/").append(rel, 0, rel.size() - 1);
-            t.SetRow(pane0, row++, {Style::Directory, name, 0, 0, true, e.localTime, e.attr});
+            t.SetRow(pane, row++, {Style::Directory, name, 0, 0, true, e.localTime, e.attr});
         } else {
             const int64_t kb = KBOf(e.size);
             sum += kb;
-            t.SetRow(pane0, row++,
+            t.SetRow(pane, row++,
                      {Style::File, lines.NameOf(e), kb, e.size, true, e.localTime, e.attr, e.readable});
         }
     }
-    t.SetRow(pane0, row, {Style::Total, dirtext::TotalRow, sum});
+    t.SetRow(pane, row, {Style::Total, dirtext::TotalRow, sum});
     d.LastDirRowIndex[pane] = n + 1;
     return n;
 }
@@ -347,7 +346,7 @@ void TFunctionBox::RunWalk(TKpFileMaster& walker, TKpFileMaster::TOnFileFoundEve
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-bool TFunctionBox::ListDirectoryBatch(const std::string& path, int pane) {
+bool TFunctionBox::ListDirectoryBatch(const std::string& path, Pane pane) {
     DirState& d = Engine().Dir;
     TKpFileMaster& walker = d.fcBatchHandler;
     ConfigureDirWalker(walker, path, pane);

@@ -19,6 +19,7 @@
 
 #include "engine/DirMessages.h"
 #include "engine/KpFlMstr.h"
+#include "engine/Pane.h"
 #include "engine/WindowServices.h"
 
 enum DirRowKind : uint8_t { kDirRowDirectory = 0, kDirRowFile = 1, kDirRowTotal = 2 };
@@ -40,21 +41,21 @@ public:
     void Resize(int64_t rows);
     void Clear() { Resize(0); }
 
-    // Column texts of pane0 (0 or 1), column 0..5, row 0..Rows()-1; column 3 as its decimal text.
-    std::string Cell(int pane0, int col, int64_t row) const;
-    DirRowKind Kind(int pane0, int64_t row) const { return Row(pane0, row).kind; }
-    std::string_view Name(int pane0, int64_t row) const;
-    RowStyle Style(int pane0, int64_t row) const { return Row(pane0, row).style; }
-    int64_t KB(int pane0, int64_t row) const { return Row(pane0, row).kb; }
+    // Column texts of the pane, column 0..5, row 0..Rows()-1; column 3 as its decimal text.
+    std::string Cell(Pane pane, int col, int64_t row) const;
+    DirRowKind Kind(Pane pane, int64_t row) const { return Row(pane, row).kind; }
+    std::string_view Name(Pane pane, int64_t row) const;
+    RowStyle Style(Pane pane, int64_t row) const { return Row(pane, row).style; }
+    int64_t KB(Pane pane, int64_t row) const { return Row(pane, row).kb; }
     // What the listing found of an entry: its size in bytes, local file time, attribute bits, and
     // whether it could be read.
-    int64_t Size(int pane0, int64_t row) const { return Row(pane0, row).size; }
-    int64_t LocalTime(int pane0, int64_t row) const { return Row(pane0, row).localTime; }
-    uint8_t Attr(int pane0, int64_t row) const { return Row(pane0, row).attr; }
-    bool Readable(int pane0, int64_t row) const { return Row(pane0, row).readable; }
+    int64_t Size(Pane pane, int64_t row) const { return Row(pane, row).size; }
+    int64_t LocalTime(Pane pane, int64_t row) const { return Row(pane, row).localTime; }
+    uint8_t Attr(Pane pane, int64_t row) const { return Row(pane, row).attr; }
+    bool Readable(Pane pane, int64_t row) const { return Row(pane, row).readable; }
 
     // The name column of a row, as a rename in the grid changes it.
-    void SetName(int pane0, int64_t row, std::string_view name);
+    void SetName(Pane pane, int64_t row, std::string_view name);
 
     // A row as a listing writes it. dateKnown false leaves the date text empty.
     struct RowValues {
@@ -67,9 +68,9 @@ public:
         uint8_t attr = 0;
         bool readable = false;
     };
-    void SetRow(int pane0, int64_t row, const RowValues& v);
+    void SetRow(Pane pane, int64_t row, const RowValues& v);
     // Drops the pane's row texts (the rows themselves stay, unused).
-    void ClearPane(int pane0);
+    void ClearPane(Pane pane);
 
 private:
     struct RowRec {
@@ -84,14 +85,14 @@ private:
         int64_t size = 0;
         int64_t localTime = 0;
     };
-    struct Pane {
+    struct PaneRows {
         std::vector<RowRec> rows;
         std::string names; // the name bytes of all rows, one after the other
     };
-    const RowRec& Row(int pane0, int64_t row) const { return panes_[pane0].rows[static_cast<size_t>(row)]; }
-    void StoreName(Pane& p, RowRec& r, std::string_view name);
+    const RowRec& Row(Pane pane, int64_t row) const { return panes_[pane].rows[static_cast<size_t>(row)]; }
+    void StoreName(PaneRows& p, RowRec& r, std::string_view name);
 
-    std::array<Pane, 2> panes_;
+    PerPane<PaneRows> panes_;
     int64_t rows_ = 0;
 };
 

@@ -11,18 +11,19 @@
 #include "engine/MessageStore.h"
 #include "engine/NullWindow.h"
 #include "engine/Options.h"
+#include "engine/Pane.h"
 #include "engine/WindowServices.h"
 
 struct EngineState {
-    // The file table: FileData[pane - 1].
-    std::array<FilePane, 2> FileData;
+    // The file table of each pane.
+    PerPane<FilePane> FileData;
 
-    // Per-pane file state, indexed by pane 1 and 2.
-    std::array<Flag, 3> FileLoaded{};
-    std::array<Flag, 3> FileEdited{};
-    std::array<int64_t, 3> LastLineIndex{0, -1, -1};
-    std::array<int64_t, 3> MaxLineLength{};
-    std::array<std::string, 3> DirPath;
+    // Per-pane file state.
+    PerPane<Flag> FileLoaded{};
+    PerPane<Flag> FileEdited{};
+    PerPane<int64_t> LastLineIndex{{-1, -1}};
+    PerPane<int64_t> MaxLineLength{};
+    PerPane<std::string> DirPath;
 
     // Page flags of the file and the directory page.
     Flag FilesCompareCurrent = 1;
@@ -32,7 +33,7 @@ struct EngineState {
     Flag DirPageActive = 0;
 
     // First row of each pane at which the last comparison reported a difference (0 = none).
-    std::array<int64_t, 3> FirstDiffRow{};
+    PerPane<int64_t> FirstDiffRow{};
 
     // Colours to which the current-row highlight of each grid returns (GridId order).
     std::array<TColor, 4> GridTextColor{};
@@ -56,7 +57,7 @@ struct EngineState {
     // The pane for which a directory dialog is shown, and the target directory chosen for each pane
     // (without a final "/" except for the root).
     int DirDialogPane = 1;
-    std::array<std::string, 3> TargetDir;
+    PerPane<std::string> TargetDir;
     // The positions of the two dialogs' drive lists before they were last opened.
     int DirSelDriveIndex = 0;
     int TgtDirDriveIndex = 0;

@@ -40,8 +40,9 @@ int64_t LineNumberAt(std::string_view message, int which) {
 
 std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
     const EngineState& e = Engine();
-    if (number < 1 || number - 1 > e.LastLineIndex[pane] || number > e.FileData[pane - 1].Count()) return {};
-    return e.FileData[pane - 1].Text(number - 1);
+    if (number < 1 || number - 1 > e.LastLineIndex[PaneOf(pane)] || number > e.FileData[PaneOf(pane)].Count())
+        return {};
+    return e.FileData[PaneOf(pane)].Text(number - 1);
 }
 
 std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
@@ -132,7 +133,8 @@ template <typename Message>
 bool WriteReport(const std::string& header, const std::string& fileName, size_t count, Message message) {
     const kvsave::Writer writer = [&](const kvsave::Sink& sink) {
         ReportStream out(sink);
-        const textenc::Encoding enc1 = Engine().FileData[0].Encoding(), enc2 = Engine().FileData[1].Encoding();
+        const textenc::Encoding enc1 = Engine().FileData[Pane::One].Encoding(),
+                                enc2 = Engine().FileData[Pane::Two].Encoding();
         out.Line("Korvane for Windows V4.1");
         out.Line(header);
         out.Line(" ");

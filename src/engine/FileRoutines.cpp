@@ -14,7 +14,7 @@ bool ValidPane(int pane) {
 
 void TFunctionBox::ResetFileState() {
     EngineState& e = Engine();
-    for (int p = 1; p <= 2; ++p) {
+    for (const Pane p : kPanes) {
         e.FileLoaded[p] = 0;
         e.FileEdited[p] = 0;
         e.LastLineIndex[p] = -1;
@@ -30,11 +30,11 @@ void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, bool before, 
     // A request outside the table changes nothing.
     if (!ValidPane(pane) || count < 1 || k < 0) return;
 
-    FilePane& fp = e.FileData[pane - 1];
-    const int64_t old = e.LastLineIndex[pane];
-    e.LastLineIndex[pane] = old + count;
+    FilePane& fp = e.FileData[PaneOf(pane)];
+    const int64_t old = e.LastLineIndex[PaneOf(pane)];
+    e.LastLineIndex[PaneOf(pane)] = old + count;
     grid.SetRows(grid.Rows() + count);
-    if (!autoIns) e.FileEdited[pane] = 1;
+    if (!autoIns) e.FileEdited[PaneOf(pane)] = 1;
     fp.Resize(old + 1);
     // Past the end of the pane the new lines are appended.
     fp.InsertEmpty(std::min(k, old + 1), count, autoIns);
@@ -43,19 +43,19 @@ void TFunctionBox::InsertLines(RowContainer& grid, int64_t atLine, bool before, 
 void TFunctionBox::DeleteLines(RowContainer& grid, int64_t fromLine, int64_t count, int pane, bool autoDel) {
     EngineState& e = Engine();
     if (!ValidPane(pane) || count < 1) return;
-    const int64_t last = e.LastLineIndex[pane];
+    const int64_t last = e.LastLineIndex[PaneOf(pane)];
     const int64_t k = fromLine - 1;
     if (k < 0 || k > last) return;
 
     const int64_t n = Min(count, last - k + 1);
-    FilePane& fp = e.FileData[pane - 1];
+    FilePane& fp = e.FileData[PaneOf(pane)];
     fp.Resize(last + 1);
     fp.Erase(k, n);
     const int64_t m = last - n + 1;
     if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
     grid.SetRows(m);
-    e.LastLineIndex[pane] = m - 1;
-    if (!autoDel) e.FileEdited[pane] = 1;
+    e.LastLineIndex[PaneOf(pane)] = m - 1;
+    if (!autoDel) e.FileEdited[PaneOf(pane)] = 1;
 }
 
 int TFunctionBox::CheckFileAccess(const std::string& fileName) {
@@ -73,7 +73,7 @@ bool TFunctionBox::IsDirectoryParam(const std::string& path, int pane) {
     if (slash == std::string::npos || slash == 0) return false;
     const std::string dir = path.substr(0, slash);
     if (!fileaccess::IsDirectory(dir)) return false;
-    if (ValidPane(pane)) Engine().DirPath[pane] = dir;
+    if (ValidPane(pane)) Engine().DirPath[PaneOf(pane)] = dir;
     return slash + 1 == path.size();
 }
 

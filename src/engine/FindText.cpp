@@ -28,17 +28,17 @@ struct Page {
     int64_t LastRow(int pane) const {
         const EngineState& e = Engine();
         if (pane != 1 && pane != 2) return 0;
-        if (dir) return std::min(e.Dir.LastDirRowIndex[pane] + 1, e.Dir.DirData.Rows());
-        return std::min(e.LastLineIndex[pane] + 1, e.FileData[pane - 1].Count());
+        if (dir) return std::min(e.Dir.LastDirRowIndex[PaneOf(pane)] + 1, e.Dir.DirData.Rows());
+        return std::min(e.LastLineIndex[PaneOf(pane)] + 1, e.FileData[PaneOf(pane)].Count());
     }
     std::string_view Line(int pane, int64_t row) const {
         const EngineState& e = Engine();
-        if (dir) return e.Dir.DirData.Name(pane - 1, row - 1);
-        return e.FileData[pane - 1].Text(row - 1);
+        if (dir) return e.Dir.DirData.Name(PaneOf(pane), row - 1);
+        return e.FileData[PaneOf(pane)].Text(row - 1);
     }
     GridId Grid(int pane) const { return dir ? DirGrid(pane) : FileGrid(pane); }
     textenc::Encoding Encoding(int pane) const {
-        return dir ? textenc::Encoding::Utf8 : Engine().FileData[pane - 1].Encoding();
+        return dir ? textenc::Encoding::Utf8 : Engine().FileData[PaneOf(pane)].Encoding();
     }
 };
 
@@ -149,9 +149,10 @@ bool BoundaryBefore(std::string_view line, int64_t col) {
 // A rewritten line goes into the table as an edit of the pane.
 void StoreLine(int pane, int64_t row, const std::string& text) {
     EngineState& e = Engine();
-    e.FileData[pane - 1].SetText(row - 1, text);
-    e.MaxLineLength[pane] = std::max(e.MaxLineLength[pane], static_cast<int64_t>(text.size()));
-    e.FileEdited[pane] = 1;
+    e.FileData[PaneOf(pane)].SetText(row - 1, text);
+    e.MaxLineLength[PaneOf(pane)] =
+        std::max(e.MaxLineLength[PaneOf(pane)], static_cast<int64_t>(text.size()));
+    e.FileEdited[PaneOf(pane)] = 1;
     e.FilesCompareCurrent = 0;
 }
 

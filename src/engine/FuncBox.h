@@ -182,14 +182,14 @@ public:
     // local time (the table keeps the time; its date column shows it as DateText).
     static bool GetDirDate(const std::string& path, int64_t& localTime);
     // Lists path (ending with "/") into the table for pane without any window; always true.
-    static bool ListDirectoryBatch(const std::string& path, int pane);
+    static bool ListDirectoryBatch(const std::string& path, Pane pane);
     // Sets a walk up for listing path into pane: attributes, mask and sub-directories of the pane.
-    static void ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, int pane);
+    static void ConfigureDirWalker(TKpFileMaster& walker, const std::string& path, Pane pane);
     // Adds a found entry to a listing unless the include flags of filterPane drop it.
     static bool AddListingEntry(ListingList& list, const TKpFileInfoPack& fip, int filterPane);
     // Orders the entries, fills the table for pane with listed path (ending with "/"); returns the
     // number of entry rows, header rows included.
-    static int64_t BuildDirData(ListingList& lines, int pane, const std::string& listedPath);
+    static int64_t BuildDirData(ListingList& lines, Pane pane, const std::string& listedPath);
     // Runs one walk with these handlers in place of the walker's own for as long as it runs, and
     // waits for its end.
     static void RunWalk(TKpFileMaster& walker, TKpFileMaster::TOnFileFoundEvent found,
@@ -203,11 +203,11 @@ public:
     static void CompareDirByName(const DirMessageList& msgList);
     static void CompareDirByPosition(const DirMessageList& msgList);
     static void NextDirState();
-    static void FetchDirEntry(std::string& name, int pane);
+    static void FetchDirEntry(std::string& name, Pane pane);
     // Which of size, date and attributes differ; Failed when a file could not be examined.
     static FileDifference CompareFileAttributes(const std::string& name1, const std::string& name2);
-    // The full directory path (ending with "/") of the row rowIndex (0-based) of pane0 (0 or 1).
-    static void GetEntryDirectory(int pane0, int64_t rowIndex, std::string& dir);
+    // The full directory path (ending with "/") of the row rowIndex (0-based) of the pane.
+    static void GetEntryDirectory(Pane pane, int64_t rowIndex, std::string& dir);
     // True when the report was written (a failure has been told in the window).
     static bool WriteDirReport(const std::string& dir1, const std::string& dir2, const std::string& fileName,
                                const std::vector<std::string>& list);

@@ -104,8 +104,8 @@ void ReturnHighlightToTableColours(EngineState& e, GridId firstOfPage) {
 // Moves both grids so that each shows its first difference, without the scroll coupling.
 void ShowFirstDifference(EngineState& e, GridId g1, GridId g2) {
     const AutoscrollOff still;
-    if (e.FirstDiffRow[1] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[1]);
-    if (e.FirstDiffRow[2] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[2]);
+    if (e.FirstDiffRow[Pane::One] > 0) e.Win().SetTopRow(g1, e.FirstDiffRow[Pane::One]);
+    if (e.FirstDiffRow[Pane::Two] > 0) e.Win().SetTopRow(g2, e.FirstDiffRow[Pane::Two]);
 }
 
 } // namespace
@@ -126,8 +126,8 @@ public:
 
     int Compare(EngineState& e, std::string_view line1, std::string_view line2, int64_t index1,
                 int64_t index2) {
-        FilePane& f1 = e.FileData[0];
-        FilePane& f2 = e.FileData[1];
+        FilePane& f1 = e.FileData[Pane::One];
+        FilePane& f2 = e.FileData[Pane::Two];
         const Encoding enc1 = f1.Encoding(), enc2 = f2.Encoding();
         // Two byte-equal texts of one encoding (or of ASCII) are equal under every option. Only the
         // window shows the normalised texts; a batch run needs no more than the verdict.
@@ -202,8 +202,8 @@ CompareBounds CurrentCompareBounds() {
     const Options& o = e.Opt;
     CompareBounds b;
     if (o.AllLines == 1) {
-        b.to1 = e.LastLineIndex[1] + 1;
-        b.to2 = e.LastLineIndex[2] + 1;
+        b.to1 = e.LastLineIndex[Pane::One] + 1;
+        b.to2 = e.LastLineIndex[Pane::Two] + 1;
     } else {
         b.from1 = o.FromLine1;
         b.from2 = o.FromLine2;
@@ -211,8 +211,8 @@ CompareBounds CurrentCompareBounds() {
         b.to2 = o.ToLin2;
     }
     if (o.AllPositions == 1) {
-        b.toPos1 = e.MaxLineLength[1];
-        b.toPos2 = e.MaxLineLength[2];
+        b.toPos1 = e.MaxLineLength[Pane::One];
+        b.toPos2 = e.MaxLineLength[Pane::Two];
     } else {
         b.fromPos1 = o.FromPos1;
         b.fromPos2 = o.FromPos2;
@@ -296,8 +296,8 @@ void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceho
     WindowServices& w = e.Win();
     ResetPageMarks(e, kFileMarks);
     if (removePlaceholders) {
-        for (int pane = 1; pane <= 2; ++pane) {
-            FilePane& fp = e.FileData[pane - 1];
+        for (const Pane pane : kPanes) {
+            FilePane& fp = e.FileData[pane];
             fp.Resize(e.LastLineIndex[pane] + 1);
             fp.ClearAllNorms();
             // Placeholders into which the user typed text stay. One pass removes them all, with the
@@ -310,7 +310,7 @@ void TFunctionBox::ClearFileMarks(int64_t& to1, int64_t& to2, bool removePlaceho
             if (grid.CurrentDataRow() > m) grid.SetCurrentDataRow(m);
             grid.SetRows(m);
             e.LastLineIndex[pane] = m - 1;
-            (pane == 1 ? to1 : to2) -= removed;
+            (pane == Pane::One ? to1 : to2) -= removed;
         }
     }
     DisableDiffCommands(e, kFileMarks);
@@ -343,22 +343,22 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     int64_t row1 = from1, row2 = from2;
     int64_t head1 = from1, head2 = from2;
     bool mark1 = false, mark2 = false;
-    e.FirstDiffRow[1] = 0;
-    e.FirstDiffRow[2] = 0;
+    e.FirstDiffRow[Pane::One] = 0;
+    e.FirstDiffRow[Pane::Two] = 0;
     if (batch) e.FileMessages.Clear();
 
     if (o.MatchCase == 0) textenc::UpperCaseInPlace(o.CommentCharacters, textenc::Encoding::Utf8);
 
     RowContainer& grid1 = w.Grid(GridId::File1);
     RowContainer& grid2 = w.Grid(GridId::File2);
-    const FilePane& f1 = e.FileData[0];
-    const FilePane& f2 = e.FileData[1];
+    const FilePane& f1 = e.FileData[Pane::One];
+    const FilePane& f2 = e.FileData[Pane::Two];
     const int refer = o.ReferFile == 1 ? 1 : 2;
     LineNormaliser normaliser(o, !batch);
 
     while (row1 <= to1 || row2 <= to2) {
-        const bool has1 = row1 - 1 <= e.LastLineIndex[1];
-        const bool has2 = row2 - 1 <= e.LastLineIndex[2];
+        const bool has1 = row1 - 1 <= e.LastLineIndex[Pane::One];
+        const bool has2 = row2 - 1 <= e.LastLineIndex[Pane::Two];
         // Past the end of both files and both grids no step can report or colour anything any more,
         // however far a range from the settings file reaches.
         if (!has1 && !has2 && row1 > grid1.Rows() && row2 > grid2.Rows()) break;
@@ -406,8 +406,10 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                     if ((code == 1 || code == 10 || code == 11) && grid2.Rows() >= row2)
                         w.SetGridColour(GridId::File2, 3, row2, ColourMode::Row, kUnequal);
                     w.AppendDifference(MessageList::Files, kind, a, b);
-                    if (e.FirstDiffRow[1] == 0 && grid1.Rows() >= row1) e.FirstDiffRow[1] = row1;
-                    if (e.FirstDiffRow[2] == 0 && grid2.Rows() >= row2) e.FirstDiffRow[2] = row2;
+                    if (e.FirstDiffRow[Pane::One] == 0 && grid1.Rows() >= row1)
+                        e.FirstDiffRow[Pane::One] = row1;
+                    if (e.FirstDiffRow[Pane::Two] == 0 && grid2.Rows() >= row2)
+                        e.FirstDiffRow[Pane::Two] = row2;
                 }
             }
         }
@@ -444,7 +446,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
         if (e.FileMessages.Empty()) e.FileMessages.Add(kvtext::NoDifferences);
         return;
     }
-    if (e.FirstDiffRow[1] == 0 && e.FirstDiffRow[2] == 0) {
+    if (e.FirstDiffRow[Pane::One] == 0 && e.FirstDiffRow[Pane::Two] == 0) {
         w.AppendMessage(MessageList::Files, kvtext::NoDifferences);
         return;
     }

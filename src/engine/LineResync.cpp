@@ -61,7 +61,7 @@ int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex,
                             const ShiftedPane* searched) {
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
-    const ShiftedPane table{e.FileData[pane - 1], e.LastLineIndex[pane], 0, {}};
+    const ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
     const ShiftedPane& file = searched != nullptr ? *searched : table;
     const Options& o = e.Opt;
     bool found = false;
@@ -91,10 +91,10 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
     // Rows below 1 do not exist; a range bound below 1 is taken as 1.
     for (int64_t* bound : {&from1, &from2, &to1, &to2})
         *bound = std::max<int64_t>(*bound, 1);
-    e.FileData[0].Resize(e.LastLineIndex[1] + 1);
-    e.FileData[1].Resize(e.LastLineIndex[2] + 1);
-    ShiftedPane f1{e.FileData[0], e.LastLineIndex[1], 0, {}};
-    ShiftedPane f2{e.FileData[1], e.LastLineIndex[2], 0, {}};
+    e.FileData[Pane::One].Resize(e.LastLineIndex[Pane::One] + 1);
+    e.FileData[Pane::Two].Resize(e.LastLineIndex[Pane::Two] + 1);
+    ShiftedPane f1{e.FileData[Pane::One], e.LastLineIndex[Pane::One], 0, {}};
+    ShiftedPane f2{e.FileData[Pane::Two], e.LastLineIndex[Pane::Two], 0, {}};
     const Options& o = e.Opt;
 
     int64_t row1 = from1, row2 = from2;
@@ -138,15 +138,15 @@ void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t
     int pane = 1;
     for (ShiftedPane* f : {&f1, &f2}) {
         if (f->shift > 0) {
-            e.FileData[pane - 1].InsertRuns(f->runs, true);
-            e.LastLineIndex[pane] += f->shift;
+            e.FileData[PaneOf(pane)].InsertRuns(f->runs, true);
+            e.LastLineIndex[PaneOf(pane)] += f->shift;
             RowContainer& grid = pane == 1 ? grid1 : grid2;
             grid.SetRows(grid.Rows() + f->shift);
         }
         ++pane;
     }
-    to1 = std::min(from1 + m, e.LastLineIndex[1] + 1);
-    to2 = std::min(from2 + m, e.LastLineIndex[2] + 1);
+    to1 = std::min(from1 + m, e.LastLineIndex[Pane::One] + 1);
+    to2 = std::min(from2 + m, e.LastLineIndex[Pane::Two] + 1);
 
     WindowServices& w = e.Win();
     if (!e.BatchMode()) {

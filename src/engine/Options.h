@@ -1,11 +1,12 @@
 #pragma once
-// Every option of the program with its default. Per-pane options are indexed by pane 1 and 2
-// (index 0 is unused); colours by colour kind 0..6.
+// Every option of the program with its default. Per-pane options are indexed by the pane; colours
+// by colour kind 0..6.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/GridColour.h"
+#include "engine/Pane.h"
 #include "platform/core/ColorValue.h"
 
 using Flag = uint8_t;
@@ -18,11 +19,11 @@ struct Options {
     int16_t ActiveTag = 0;
     int16_t FileAction = 4;
     Flag CompTrigger = 0;
-    std::array<std::string, 3> DirMask{"", "*.*", "*.*"};
-    std::array<Flag, 3> IncludeSubfolders{0, 1, 1};
-    std::array<Flag, 3> IncludeReadOnly{0, 1, 1};
-    std::array<Flag, 3> IncludeHidden{0, 1, 1};
-    std::array<Flag, 3> IncludeSystem{0, 1, 1};
+    PerPane<std::string> DirMask{{"*.*", "*.*"}};
+    PerPane<Flag> IncludeSubfolders{{1, 1}};
+    PerPane<Flag> IncludeReadOnly{{1, 1}};
+    PerPane<Flag> IncludeHidden{{1, 1}};
+    PerPane<Flag> IncludeSystem{{1, 1}};
 
     // [Colors], [Backcolors]
     std::array<TColor, kColourKinds> CurTextColors{};

@@ -161,11 +161,11 @@ bool WriteAll(const std::string& iniPath, const Options& o, bool defaults) {
     w.Int(kSettings, "CompTrigger", o.CompTrigger);
     // A defaults file leaves the listing keys out, so the next start reads their defaults.
     if (!defaults) {
-        w.Text(kSettings, "Searchpath", o.DirMask[1]);
-        w.Int(kSettings, "Subfolders", o.IncludeSubfolders[1]);
-        w.Int(kSettings, "Read-only", o.IncludeReadOnly[1]);
-        w.Int(kSettings, "Hidden", o.IncludeHidden[1]);
-        w.Int(kSettings, "System", o.IncludeSystem[1]);
+        w.Text(kSettings, "Searchpath", o.DirMask[Pane::One]);
+        w.Int(kSettings, "Subfolders", o.IncludeSubfolders[Pane::One]);
+        w.Int(kSettings, "Read-only", o.IncludeReadOnly[Pane::One]);
+        w.Int(kSettings, "Hidden", o.IncludeHidden[Pane::One]);
+        w.Int(kSettings, "System", o.IncludeSystem[Pane::One]);
     }
     for (int i = 0; i < kColourKinds; ++i) {
         w.Int(kColors, ("Color" + std::to_string(i)).c_str(),
@@ -305,11 +305,13 @@ void TFunctionBox::LoadSettings(const std::string& programDir) {
     const int16_t action = ReadInt16(ini, kSettings, "FileAction", d.FileAction);
     o.FileAction = action < 0 || action > 4 ? 4 : action;
     o.CompTrigger = ReadFlag(ini, kSettings, "CompTrigger", d.CompTrigger);
-    o.DirMask[1] = o.DirMask[2] = ini.ReadString(kSettings, "Searchpath", d.DirMask[1]);
-    o.IncludeSubfolders[1] = o.IncludeSubfolders[2] = ReadFlag(ini, kSettings, "Subfolders", 1);
-    o.IncludeReadOnly[1] = o.IncludeReadOnly[2] = ReadFlag(ini, kSettings, "Read-only", 1);
-    o.IncludeHidden[1] = o.IncludeHidden[2] = ReadFlag(ini, kSettings, "Hidden", 1);
-    o.IncludeSystem[1] = o.IncludeSystem[2] = ReadFlag(ini, kSettings, "System", 1);
+    o.DirMask[Pane::One] = o.DirMask[Pane::Two] =
+        ini.ReadString(kSettings, "Searchpath", d.DirMask[Pane::One]);
+    o.IncludeSubfolders[Pane::One] = o.IncludeSubfolders[Pane::Two] =
+        ReadFlag(ini, kSettings, "Subfolders", 1);
+    o.IncludeReadOnly[Pane::One] = o.IncludeReadOnly[Pane::Two] = ReadFlag(ini, kSettings, "Read-only", 1);
+    o.IncludeHidden[Pane::One] = o.IncludeHidden[Pane::Two] = ReadFlag(ini, kSettings, "Hidden", 1);
+    o.IncludeSystem[Pane::One] = o.IncludeSystem[Pane::Two] = ReadFlag(ini, kSettings, "System", 1);
 
     if (!ReadColours(ini, kColors, o.CurTextColors)) return;
     if (!ReadColours(ini, kBackcolors, o.CurBackColors)) return;

@@ -225,17 +225,17 @@ FileKind TFunctionBox::ReadTextFile(const std::string& fileName, TextFileLoad& l
 int64_t TFunctionBox::StoreFileText(TextFileLoad load, int pane) {
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
-    FilePane& fp = e.FileData[pane - 1];
+    FilePane& fp = e.FileData[PaneOf(pane)];
     if (load.count == 0) {
         fp.Clear();
-        e.FileLoaded[pane] = 0;
-        e.LastLineIndex[pane] = -1;
+        e.FileLoaded[PaneOf(pane)] = 0;
+        e.LastLineIndex[PaneOf(pane)] = -1;
         return 0;
     }
     fp = std::move(load.lines);
-    e.LastLineIndex[pane] = load.count - 1;
-    e.FileLoaded[pane] = 1;
-    e.MaxLineLength[pane] = load.longest;
+    e.LastLineIndex[PaneOf(pane)] = load.count - 1;
+    e.FileLoaded[PaneOf(pane)] = 1;
+    e.MaxLineLength[PaneOf(pane)] = load.longest;
     return load.count;
 }
 

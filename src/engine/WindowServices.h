@@ -6,6 +6,7 @@
 
 #include "engine/GridColour.h"
 #include "engine/MessageStore.h"
+#include "engine/Pane.h"
 #include "engine/StatusCode.h"
 
 // The four grids, numbered as the per-grid colour variables index them.
@@ -15,6 +16,12 @@ inline GridId FileGrid(int pane) {
 }
 inline GridId DirGrid(int pane) {
     return pane == 1 ? GridId::Dir1 : GridId::Dir2;
+}
+inline GridId FileGrid(Pane pane) {
+    return FileGrid(Number(pane));
+}
+inline GridId DirGrid(Pane pane) {
+    return DirGrid(Number(pane));
 }
 
 enum class MessageList : int { Files = 0, Dirs = 1 };

@@ -76,17 +76,17 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
         e.DirDialogPane = pane;
         if (!fmDirSel || fmDirSel->ShowModal() != QDialog::Accepted) return;
         TFunctionBox::ClearDirMarks();
-        label->SetCaption(e.DirPath[pane]);
+        label->SetCaption(e.DirPath[PaneOf(pane)]);
         w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::ListingDir1, pane));
     } else {
         label->SetCaption(path);
     }
     const ListingRuns running(m.DirListing);
-    TFunctionBox::ConfigureDirWalker(walker, label->Caption(), pane);
+    TFunctionBox::ConfigureDirWalker(walker, label->Caption(), PaneOf(pane));
     w_.pcMain->setCurrentWidget(w_.tsDir);
     const std::string listed = walker.SearchPath();
-    label->SetCaption(listed + e.Opt.DirMask[pane]);
-    e.Dir.DirLoaded[pane] = 0;
+    label->SetCaption(listed + e.Opt.DirMask[PaneOf(pane)]);
+    e.Dir.DirLoaded[PaneOf(pane)] = 0;
     w_.ResetGrid(grid, GridKind::Dir);
 
     int64_t n = 0;
@@ -102,7 +102,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
                 walker,
                 [&](TKpFileMaster& s, const TKpFileInfoPack& fip) { fcHandler2FileFound(s, fip, fcrList); },
                 [&](TKpFileMaster& s) { fcHandler2BeforeList(s, fcrList); });
-        n = TFunctionBox::BuildDirData(fcrList, pane, listed);
+        n = TFunctionBox::BuildDirData(fcrList, PaneOf(pane), listed);
     }
     grid->State().SetCols(4);
     grid->State().SetRows(n + 2);
@@ -112,9 +112,9 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
                            kvui::Buttons::Ok);
 
     if (n == 0) {
-        e.Dir.DirLoaded[pane] = 0;
-        e.Dir.LastDirRowIndex[pane] = -1;
-        e.Dir.DirData.ClearPane(pane - 1);
+        e.Dir.DirLoaded[PaneOf(pane)] = 0;
+        e.Dir.LastDirRowIndex[PaneOf(pane)] = -1;
+        e.Dir.DirData.ClearPane(PaneOf(pane));
         w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         kvui::Ui().Message("Keine Dateien in diesem Verzeichnis entsprechen den angegebenen Such-Kriterien",
                            kvui::Icon::Stop, kvui::Buttons::Ok);
@@ -128,7 +128,7 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
         return;
     }
 
-    e.Dir.DirLoaded[pane] = 1;
+    e.Dir.DirLoaded[PaneOf(pane)] = 1;
     w_.MarkCurrentRow(grid, 0, 1, true);
     grid->State().SetMode(kvgrid::GridMode::Edit);
     grid->viewport()->update();
@@ -140,17 +140,17 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
     TfmTrelitm::SetOn(pane == 1 ? w_.m811 : w_.m812, true);
     TfmTrelitm::SetOn(pane == 1 ? w_.Tool5 : w_.Tool6, true);
 
-    if (e.Dir.DirLoaded[1] == 1 && e.Dir.DirLoaded[2] == 1) {
+    if (e.Dir.DirLoaded[Pane::One] == 1 && e.Dir.DirLoaded[Pane::Two] == 1) {
         TfmTrelitm::SetOn(w_.m809, true);
         TfmTrelitm::SetOn(w_.Tool9, true);
         if (e.Opt.CompTrigger == 0 && (chosen || m.AutoCompareDirsRequest == 1)) {
             // what this listing just found stands for the disk, and so does what the same start-up
             // listed just before it
             const int other = 3 - pane;
-            e.Dir.PropertiesFromListing[pane] = 1;
-            e.Dir.PropertiesFromListing[other] = listedAtStartup_[PaneOf(other)];
+            e.Dir.PropertiesFromListing[PaneOf(pane)] = 1;
+            e.Dir.PropertiesFromListing[PaneOf(other)] = listedAtStartup_[PaneOf(other)];
             TFunctionBox::CompareDirectories(MessageList::Dirs);
-            e.Dir.PropertiesFromListing = {0, 0, 0};
+            e.Dir.PropertiesFromListing = {};
         }
         m.AutoCompareDirsRequest = 0;
     }
@@ -160,16 +160,16 @@ void DirPage::ListDirectory(kvgrid::GridView* grid, PaneLabel* label, int pane, 
 void DirPage::OpenCommandLineDirectories(const std::vector<std::string>& params) {
     EngineState& e = Engine();
     MainWindowState& m = Main();
-    if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
+    if (e.FileLoaded[Pane::One] == 1 || e.FileLoaded[Pane::Two] == 1) return;
     if (!params.empty() && TFunctionBox::IsDirectoryParam(params[0], 1)) {
         w_.pcMain->setCurrentWidget(w_.tsDir);
-        ListPane(1, e.DirPath[1]);
-        listedAtStartup_[Pane::One] = e.Dir.DirLoaded[1];
+        ListPane(1, e.DirPath[Pane::One]);
+        listedAtStartup_[Pane::One] = e.Dir.DirLoaded[Pane::One];
     }
     if (params.size() >= 2 && TFunctionBox::IsDirectoryParam(params[1], 2)) {
         w_.pcMain->setCurrentWidget(w_.tsDir);
         m.AutoCompareDirsRequest = 1;
-        ListPane(2, e.DirPath[2]);
+        ListPane(2, e.DirPath[Pane::Two]);
     }
     // the request was for the listing of this start only
     m.AutoCompareDirsRequest = 0;
@@ -195,10 +195,10 @@ void DirPage::DisableDirCommands(bool pane1Empty, bool pane2Empty) {
     shared(w_.Tool10, w_.m223);
     TfmTrelitm::SetOn(w_.m813, false);
     TfmTrelitm::SetOn(w_.m808, false);
-    if (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1) return;
+    if (e.Dir.DirLoaded[Pane::One] == 1 || e.Dir.DirLoaded[Pane::Two] == 1) return;
     TfmTrelitm::SetOn(w_.m807, false);
     shared(w_.Tool11, w_.m107);
-    if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
+    if (e.FileLoaded[Pane::One] == 1 || e.FileLoaded[Pane::Two] == 1) return;
     for (QObject* item : std::initializer_list<QObject*>{w_.m207, w_.m208, w_.m211, w_.m221, w_.m222})
         TfmTrelitm::SetOn(item, false);
 }
@@ -233,7 +233,8 @@ void DirPage::m802Click() {
 
 void DirPage::CompareDirsIfStale() {
     const EngineState& e = Engine();
-    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[1] != 1 || e.Dir.DirLoaded[2] != 1)
+    if (DirListingRuns() || e.DirsCompareCurrent != 0 || e.Dir.DirLoaded[Pane::One] != 1 ||
+        e.Dir.DirLoaded[Pane::Two] != 1)
         return;
     TFunctionBox::CompareDirectories(MessageList::Dirs);
 }

@@ -51,29 +51,29 @@ int DirPage::FocusedDirPane() const {
 
 int64_t DirPage::CurrentFileRowIndex(int pane) const {
     const EngineState& e = Engine();
-    if (pane < 1 || e.Dir.DirLoaded[pane] != 1) return -1;
+    if (pane < 1 || e.Dir.DirLoaded[PaneOf(pane)] != 1) return -1;
     const int64_t row = DirGridOf(pane)->State().CurrentDataRow();
     return w_.IsContentRow(DirGridOf(pane), row) ? row - 1 : -1;
 }
 
 std::string DirPage::RowPath(int pane, int64_t rowIndex) const {
     std::string dir;
-    TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
-    return dir + std::string(Engine().Dir.DirData.Name(pane - 1, rowIndex));
+    TFunctionBox::GetEntryDirectory(PaneOf(pane), rowIndex, dir);
+    return dir + std::string(Engine().Dir.DirData.Name(PaneOf(pane), rowIndex));
 }
 
 bool DirPage::ListedPathsOverlap() const {
     const EngineState& e = Engine();
-    return TFunctionBox::FindPos(e.DirPath[2], e.DirPath[1], false, true, false) > 0 ||
-           TFunctionBox::FindPos(e.DirPath[1], e.DirPath[2], false, true, false) > 0;
+    return TFunctionBox::FindPos(e.DirPath[Pane::Two], e.DirPath[Pane::One], false, true, false) > 0 ||
+           TFunctionBox::FindPos(e.DirPath[Pane::One], e.DirPath[Pane::Two], false, true, false) > 0;
 }
 
 void DirPage::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t topRow) {
     const EngineState& e = Engine();
     const int other = 3 - pane;
     // a pane that is not listed stays empty, whatever path it kept
-    const bool relistOther = e.Dir.DirLoaded[other] == 1 && (otherByTarget || ListedPathsOverlap());
-    const bool relistOwn = own && e.Dir.DirLoaded[pane] == 1;
+    const bool relistOther = e.Dir.DirLoaded[PaneOf(other)] == 1 && (otherByTarget || ListedPathsOverlap());
+    const bool relistOwn = own && e.Dir.DirLoaded[PaneOf(pane)] == 1;
     // each pane is placed on its own: coupled scrolling would move the other one along
     const AutoscrollOff still;
     struct View {
@@ -93,7 +93,7 @@ void DirPage::RelistAfterChange(int pane, bool own, bool otherByTarget, int64_t 
     // the new listing's rows hold other files than the marks of the last comparison were made for
     const auto relist = [this, &e](int p) {
         w_.ResetGridStyles(p == 1 ? GridId::Dir1 : GridId::Dir2);
-        ListPane(p, e.DirPath[p]);
+        ListPane(p, e.DirPath[PaneOf(p)]);
     };
     if (relistOwn) relist(pane);
     if (relistOther) relist(other);
@@ -129,7 +129,8 @@ void DirPage::mnuPopupPopup() {
 
 void DirPage::mp3Click() {
     const int pane = FocusedDirPane();
-    if (pane != 0 && Engine().Dir.DirLoaded[pane] == 1) DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
+    if (pane != 0 && Engine().Dir.DirLoaded[PaneOf(pane)] == 1)
+        DeleteFromDirGrid(DirGridOf(pane), kVkDelete, pane);
 }
 
 void DirPage::DeleteFromDirGrid(kvgrid::GridView* grid, int key, int pane) {
@@ -177,7 +178,8 @@ void DirPage::TransferFile(bool move) {
     if (!fmTgtDir || fmTgtDir->ShowModal() != QDialog::Accepted) return;
     const int64_t n = index + 1;
     const std::string src = RowPath(pane, index);
-    const std::string dst = Join(e.TargetDir[pane], std::string(e.Dir.DirData.Name(pane - 1, index)));
+    const std::string dst =
+        Join(e.TargetDir[PaneOf(pane)], std::string(e.Dir.DirData.Name(PaneOf(pane), index)));
     const char* failure =
         move ? "Versetzung konnte nicht durchgeführt werden" : "Kopieren konnte nicht durchgeführt werden";
 
@@ -217,9 +219,9 @@ void DirPage::TransferFile(bool move) {
     e.DirsCompareCurrent = 0;
     const int other = 3 - pane;
     const bool targetInOther =
-        TFunctionBox::FindPos(e.DirPath[other], e.TargetDir[pane], false, true, false) > 0;
+        TFunctionBox::FindPos(e.DirPath[PaneOf(other)], e.TargetDir[PaneOf(pane)], false, true, false) > 0;
     const bool targetInOwn =
-        TFunctionBox::FindPos(e.DirPath[pane], e.TargetDir[pane], false, true, false) > 0;
+        TFunctionBox::FindPos(e.DirPath[PaneOf(pane)], e.TargetDir[PaneOf(pane)], false, true, false) > 0;
     RelistAfterChange(pane, move || targetInOwn, targetInOther, n - 1);
     w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
@@ -235,8 +237,8 @@ void DirPage::mp4Click() {
     m.RenameMode = 1;
     m.RenamePane = pane;
     m.RenameRow = index + 1;
-    TFunctionBox::GetEntryDirectory(pane - 1, index, m.RenameDir);
-    m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(pane - 1, index));
+    TFunctionBox::GetEntryDirectory(PaneOf(pane), index, m.RenameDir);
+    m.RenameOldPath = m.RenameDir + std::string(Engine().Dir.DirData.Name(PaneOf(pane), index));
 }
 
 void DirPage::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
@@ -248,20 +250,21 @@ void DirPage::DirStartCellEdit(int pane, int64_t row, bool& cancel) {
         cancel = true;
         return;
     }
-    m.UndoText = std::string(t.Name(pane - 1, row - 1));
-    m.UndoLength = t.Cell(pane - 1, 1, row - 1);
+    m.UndoText = std::string(t.Name(PaneOf(pane), row - 1));
+    m.UndoLength = t.Cell(PaneOf(pane), 1, row - 1);
 }
 
 void DirPage::DirCellEdit(int pane, int64_t row) {
     kvgrid::GridView* grid = DirGridOf(pane);
     if (!w_.IsContentRow(grid, row)) return;
-    Engine().Dir.DirData.SetName(pane - 1, row - 1, QFile::encodeName(grid->EditValue()).toStdString());
+    Engine().Dir.DirData.SetName(PaneOf(pane), row - 1, QFile::encodeName(grid->EditValue()).toStdString());
     grid->viewport()->update();
 }
 
 void DirPage::DirUndoCellEdit(int pane, int64_t row) {
     MainWindowState& m = Main();
-    if (w_.IsContentRow(DirGridOf(pane), row)) Engine().Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+    if (w_.IsContentRow(DirGridOf(pane), row))
+        Engine().Dir.DirData.SetName(PaneOf(pane), row - 1, m.UndoText);
     // the size column is produced from the table, which the edit never changed
     m.RenameMode = 0;
     DirGridOf(pane)->viewport()->update();
@@ -280,7 +283,7 @@ void DirPage::DirEndCellEdit(int pane, int64_t row) {
     }
     m.RenameMode = 0;
     const auto showOldName = [&] {
-        e.Dir.DirData.SetName(pane - 1, row - 1, m.UndoText);
+        e.Dir.DirData.SetName(PaneOf(pane), row - 1, m.UndoText);
         grid->viewport()->update();
     };
     // the editor shows the old name decoded: taken back unchanged, it is the old name, whatever
@@ -307,7 +310,7 @@ void DirPage::DirEndCellEdit(int pane, int64_t row) {
 
 void DirPage::DirRowChanged(int pane, int64_t oldRow, int64_t newRow) {
     Main().RenameMode = 0;
-    w_.MarkCurrentRow(DirGridOf(pane), oldRow, newRow, Engine().Dir.DirLoaded[pane]);
+    w_.MarkCurrentRow(DirGridOf(pane), oldRow, newRow, Engine().Dir.DirLoaded[PaneOf(pane)]);
 }
 
 // ---- keys ------------------------------------------------------------------------------------------------

@@ -43,8 +43,8 @@ void DirPage::OpenWithAssociated(const std::string& file, const std::string& dir
 
 void DirPage::OpenListedFile(int pane, int64_t rowIndex, OpenWith how) {
     std::string dir;
-    TFunctionBox::GetEntryDirectory(pane - 1, rowIndex, dir);
-    const std::string name(Engine().Dir.DirData.Name(pane - 1, rowIndex));
+    TFunctionBox::GetEntryDirectory(PaneOf(pane), rowIndex, dir);
+    const std::string name(Engine().Dir.DirData.Name(PaneOf(pane), rowIndex));
     switch (how) {
     case OpenWith::Korvane:
         w_.Files().LoadFileIntoGrid(pane == 1 ? w_.grdFile1 : w_.grdFile2,
@@ -73,7 +73,7 @@ void DirPage::DirDblClickCell(int pane, int col, int64_t row) {
         OpenListedFile(pane, index, OpenWith::Associated);
         break;
     case DoubleClickAction::AskThenLoad: {
-        const std::string name(Engine().Dir.DirData.Name(pane - 1, index));
+        const std::string name(Engine().Dir.DirData.Name(PaneOf(pane), index));
         if (kvui::Ui().Message(fileaccess::DisplayName(name) + " : Laden für Vergleich?",
                                kvui::Icon::Question, kvui::Buttons::YesNo) == kvui::Answer::Yes)
             OpenListedFile(pane, index, OpenWith::Korvane);
@@ -104,7 +104,7 @@ void DirPage::smp3Click() {
 }
 
 void DirPage::EditLoadedFile(int pane) {
-    if (Engine().FileLoaded[pane] != 1) return;
+    if (Engine().FileLoaded[PaneOf(pane)] != 1) return;
     const std::string f = (pane == 1 ? w_.lblFile1 : w_.lblFile2)->Caption();
     if (FileActionSetting() == DoubleClickAction::Associated) {
         const size_t slash = f.rfind('/');

@@ -42,7 +42,7 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     MainWindowState& m = Main();
     w_.pcMain->setCurrentWidget(w_.tsFile);
     const std::string oldCaption = label->Caption();
-    if (e.FileEdited[pane] == 1 && !SaveFile(label->Caption(), pane, false, true)) return;
+    if (e.FileEdited[PaneOf(pane)] == 1 && !SaveFile(label->Caption(), pane, false, true)) return;
     if (fileName == mwtext::NoneChosen) {
         kvui::FileDialogRequest request{kvui::ParseFilter(mwtext::FileFilter), dlgFileType_, dlgFileName_};
         if (!kvui::Ui().OpenFileName(request)) return;
@@ -87,14 +87,14 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     // not when the load might still be refused
     m.InlEditLinePresent[PaneOf(pane)] = 0;
     if (m.StartupDone != 0) CloseInlineEditor();
-    e.FileLoaded[pane] = 0;
+    e.FileLoaded[PaneOf(pane)] = 0;
     label->SetCaption(name);
     int64_t to1 = 0, to2 = 0;
     TFunctionBox::ClearMarks(to1, to2, true);
     w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::LoadingFile1, pane));
-    e.FileEdited[pane] = 0;
+    e.FileEdited[PaneOf(pane)] = 0;
     e.FilesCompareCurrent = 1;
-    e.MaxLineLength[pane] = 0;
+    e.MaxLineLength[PaneOf(pane)] = 0;
     w_.ResetGrid(grid, GridKind::File);
 
     int64_t n = -1;
@@ -108,9 +108,9 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     DiskFile[PaneOf(pane)] = loadedState;
     if (failed) {
         // the old content is gone already: the pane is left empty, never half filled under the name
-        e.FileLoaded[pane] = 0;
-        e.LastLineIndex[pane] = -1;
-        e.FileData[static_cast<size_t>(pane - 1)].Clear();
+        e.FileLoaded[PaneOf(pane)] = 0;
+        e.LastLineIndex[PaneOf(pane)] = -1;
+        e.FileData[PaneOf(pane)].Clear();
         w_.ResetGrid(grid, GridKind::File);
         label->SetCaption(mwtext::NoFile);
         DisableFileCommands(pane == 1, pane == 2);
@@ -118,9 +118,9 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
         std::rethrow_exception(failed);
     }
     if (n <= 0) {
-        e.FileLoaded[pane] = 0;
-        e.LastLineIndex[pane] = -1;
-        e.FileData[static_cast<size_t>(pane - 1)].Clear();
+        e.FileLoaded[PaneOf(pane)] = 0;
+        e.LastLineIndex[PaneOf(pane)] = -1;
+        e.FileData[PaneOf(pane)].Clear();
         if (n == 0) {
             w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
             kvui::Ui().Message("Geladene Datei ist leer", Icon::Stop, Buttons::Ok);
@@ -140,7 +140,7 @@ void FilePage::LoadFileIntoGrid(kvgrid::GridView* grid, PaneLabel* label, int pa
     grid->viewport()->update();
     w_.SizeGrid(grid, true);
     EnableFileCommands(pane);
-    if (e.FileLoaded[1] == 1 && e.FileLoaded[2] == 1) {
+    if (e.FileLoaded[Pane::One] == 1 && e.FileLoaded[Pane::Two] == 1) {
         for (QObject* item : std::initializer_list<QObject*>{w_.m223, w_.Tool10, w_.m309, w_.Tool9})
             TfmTrelitm::SetOn(item, true);
         if (e.Opt.CompTrigger == 0) TFunctionBox::CompareFiles();
@@ -181,11 +181,11 @@ void FilePage::DisableFileCommands(bool pane1Empty, bool pane2Empty) {
     for (QObject* item : std::initializer_list<QObject*>{w_.m223, w_.Tool10, w_.m309, w_.m113, w_.m108})
         TfmTrelitm::SetOn(item, false);
     shared(w_.Tool9, w_.m809);
-    if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1) return;
+    if (e.FileLoaded[Pane::One] == 1 || e.FileLoaded[Pane::Two] == 1) return;
     for (QObject* item : std::initializer_list<QObject*>{w_.m106, w_.m107, w_.m221, w_.m222})
         TfmTrelitm::SetOn(item, false);
     shared(w_.Tool11, w_.m807);
-    if (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1) return;
+    if (e.Dir.DirLoaded[Pane::One] == 1 || e.Dir.DirLoaded[Pane::Two] == 1) return;
     for (QObject* item : std::initializer_list<QObject*>{w_.m207, w_.m208, w_.m211})
         TfmTrelitm::SetOn(item, false);
 }
@@ -194,7 +194,7 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, bool confirmOverw
     EngineState& e = Engine();
     w_.pcMain->setCurrentWidget(w_.tsFile);
     // an empty pane holds nothing to save, and its label's text names no file
-    if (e.FileLoaded[pane] != 1 || fileName == mwtext::NoFile) return true;
+    if (e.FileLoaded[PaneOf(pane)] != 1 || fileName == mwtext::NoFile) return true;
     if (askFirst) {
         w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
         const Answer a =
@@ -222,8 +222,8 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, bool confirmOverw
         }
     }
     w_.ShowStatus(StatusState::Busy, SeriesCode(StatusCode::SavingFile1, pane));
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
-    const int64_t count = std::min<int64_t>(e.LastLineIndex[pane] + 1, fp.Count());
+    const FilePane& fp = e.FileData[PaneOf(pane)];
+    const int64_t count = std::min<int64_t>(e.LastLineIndex[PaneOf(pane)] + 1, fp.Count());
     // the file keeps the line ends it was read with
     const std::string_view lineEnd = fp.CrLf() ? "\r\n" : "\n";
     const bool written = kvsave::ReplaceFile(fileName, [&](const kvsave::Sink& sink) {
@@ -236,7 +236,7 @@ bool FilePage::SaveFile(const std::string& fileName, int pane, bool confirmOverw
         w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
         return false;
     }
-    e.FileEdited[pane] = 0;
+    e.FileEdited[PaneOf(pane)] = 0;
     DiskName[p] = fileName;
     DiskFile[p] = kvsave::DiskStateOf(fileName);
     w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
@@ -261,9 +261,10 @@ void FilePage::m106Click() {
     // the pane is the one whose grid has the focus; an open cell editor lies inside its grid
     const QWidget* focus = w_.focusWidget();
     int pane = 0;
-    if (focus && (focus == w_.grdFile1 || w_.grdFile1->isAncestorOf(focus)) && e.FileLoaded[1] == 1)
+    if (focus && (focus == w_.grdFile1 || w_.grdFile1->isAncestorOf(focus)) && e.FileLoaded[Pane::One] == 1)
         pane = 1;
-    else if (focus && (focus == w_.grdFile2 || w_.grdFile2->isAncestorOf(focus)) && e.FileLoaded[2] == 1)
+    else if (focus && (focus == w_.grdFile2 || w_.grdFile2->isAncestorOf(focus)) &&
+             e.FileLoaded[Pane::Two] == 1)
         pane = 2;
     if (pane == 0) {
         w_.ShowStatus(StatusState::Waiting, StatusCode::AnswerMessage);
@@ -285,15 +286,15 @@ bool FilePage::CloseFiles(bool quiet) {
     w_.pcMain->setCurrentWidget(w_.tsFile);
     CloseInlineEditor();
     // the save questions come first, so that a cancelled close leaves the differences as they were
-    if (e.FileEdited[1] == 1 && !SaveFile(w_.lblFile1->Caption(), 1, false, true)) return false;
-    if (e.FileEdited[2] == 1 && !SaveFile(w_.lblFile2->Caption(), 2, false, true)) return false;
+    if (e.FileEdited[Pane::One] == 1 && !SaveFile(w_.lblFile1->Caption(), 1, false, true)) return false;
+    if (e.FileEdited[Pane::Two] == 1 && !SaveFile(w_.lblFile2->Caption(), 2, false, true)) return false;
     w_.lstMsgF->Model().Clear();
     w_.ShowStatus(StatusState::Busy, StatusCode::ClosingFiles);
     TFunctionBox::ResetFileState();
     w_.lblFile1->SetCaption(mwtext::NoFile);
     w_.lblFile2->SetCaption(mwtext::NoFile);
-    e.FileData[0].Clear();
-    e.FileData[1].Clear();
+    e.FileData[Pane::One].Clear();
+    e.FileData[Pane::Two].Clear();
     w_.CloseFindWindow();
     if (quiet) return true;
     DisableFileCommands(true, true);
@@ -331,9 +332,10 @@ void FilePage::SaveFileDiscrepancies(const std::string& title) {
 
 std::string_view FilePage::FileCellEditBytes(int pane, int64_t row) const {
     const EngineState& e = Engine();
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    const FilePane& fp = e.FileData[PaneOf(pane)];
     const int64_t i = row - 1;
-    if (e.FileLoaded[pane] != 1 || i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return {};
+    if (e.FileLoaded[PaneOf(pane)] != 1 || i < 0 || i > e.LastLineIndex[PaneOf(pane)] || i >= fp.Count())
+        return {};
     // the edit starts from the line as it is, tabs and control characters included
     return fp.Text(i);
 }
@@ -341,7 +343,7 @@ std::string_view FilePage::FileCellEditBytes(int pane, int64_t row) const {
 void FilePage::FileStartCellEdit(int pane, int64_t row) {
     const EngineState& e = Engine();
     MainWindowState& m = Main();
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    const FilePane& fp = e.FileData[PaneOf(pane)];
     const int64_t i = row - 1;
     if (i < 0 || i >= fp.Count()) return;
     (pane == 1 ? m.UndoText : m.UndoText2) = std::string(fp.Text(i));
@@ -351,12 +353,12 @@ void FilePage::FileStartCellEdit(int pane, int64_t row) {
 void FilePage::FileCellEdit(int pane, int64_t row) {
     EngineState& e = Engine();
     kvgrid::GridView* grid = pane == 1 ? w_.grdFile1 : w_.grdFile2;
-    FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    FilePane& fp = e.FileData[PaneOf(pane)];
     const int64_t i = row - 1;
     if (i < 0 || i >= fp.Count()) return;
     fp.SetText(i, kvtextcodec::ToText(grid->EditValue(), fp.Encoding()));
-    e.MaxLineLength[pane] = std::max(e.MaxLineLength[pane], fp.Length(i));
-    e.FileEdited[pane] = 1;
+    e.MaxLineLength[PaneOf(pane)] = std::max(e.MaxLineLength[PaneOf(pane)], fp.Length(i));
+    e.FileEdited[PaneOf(pane)] = 1;
     e.FilesCompareCurrent = 0;
     grid->viewport()->update();
     w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
@@ -364,7 +366,7 @@ void FilePage::FileCellEdit(int pane, int64_t row) {
 
 void FilePage::FileUndoCellEdit(int pane, int64_t row) {
     const MainWindowState& m = Main();
-    FilePane& fp = Engine().FileData[static_cast<size_t>(pane - 1)];
+    FilePane& fp = Engine().FileData[PaneOf(pane)];
     const int64_t i = row - 1;
     if (i < 0 || i >= fp.Count()) return;
     // the length follows the text it is kept with
@@ -396,5 +398,6 @@ void FilePage::m108Click() {
 
 void FilePage::RepeatFileComparison() {
     const EngineState& e = Engine();
-    if (e.FilesCompareCurrent == 0 && e.FileLoaded[1] == 1 && e.FileLoaded[2] == 1) FileComparisonStep();
+    if (e.FilesCompareCurrent == 0 && e.FileLoaded[Pane::One] == 1 && e.FileLoaded[Pane::Two] == 1)
+        FileComparisonStep();
 }

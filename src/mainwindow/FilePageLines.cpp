@@ -82,8 +82,8 @@ void FilePage::FileGridKeyDown(int pane, int key, Qt::KeyboardModifiers shift) {
     if (Main().StatusState == 0) return;
     if (key == Qt::Key_F9 && TfmTrelitm::IsOn(w_.m309)) RepeatFileComparison();
     const int64_t r = grid->State().CurrentDataRow();
-    const bool lineCommand =
-        (shift & Qt::ControlModifier) && e.FileLoaded[p] == 1 && r >= 1 && r <= e.LastLineIndex[p] + 1;
+    const bool lineCommand = (shift & Qt::ControlModifier) && e.FileLoaded[PaneOf(p)] == 1 && r >= 1 &&
+                             r <= e.LastLineIndex[PaneOf(p)] + 1;
     if (lineCommand && key == Qt::Key_Insert) {
         CloseInlineEditor();
         w_.ShowStatus(StatusState::Busy, StatusCode::InsertingLines);
@@ -122,11 +122,11 @@ void FilePage::TransferLineBlock() {
     const int s = m.MergeSourcePane == 1 ? 2 : 1;
     const int t = 3 - s;
     const int64_t from = m.MergeFromLine, to = m.MergeToLine, target = m.MergeTargetLine;
-    const int64_t linesS = e.LastLineIndex[static_cast<size_t>(s)] + 1;
-    const int64_t linesT = e.LastLineIndex[static_cast<size_t>(t)] + 1;
+    const int64_t linesS = e.LastLineIndex[PaneOf(s)] + 1;
+    const int64_t linesT = e.LastLineIndex[PaneOf(t)] + 1;
     // a request that names lines the panes do not have changes nothing
-    if (e.FileLoaded[1] != 1 || e.FileLoaded[2] != 1 || from < 1 || from > to || to > linesS || target < 0 ||
-        target > linesT || (m.MergeOverwrite == 1 && target < 1))
+    if (e.FileLoaded[Pane::One] != 1 || e.FileLoaded[Pane::Two] != 1 || from < 1 || from > to ||
+        to > linesS || target < 0 || target > linesT || (m.MergeOverwrite == 1 && target < 1))
         return;
     const int64_t n = to - from + 1;
 
@@ -140,13 +140,13 @@ void FilePage::TransferLineBlock() {
         const int64_t after = linesT - target + 1;
         if (after < n) TFunctionBox::InsertLines(gridT, linesT, false, n - after, t, false);
     }
-    const FilePane& src = e.FileData[static_cast<size_t>(s - 1)];
-    FilePane& dst = e.FileData[static_cast<size_t>(t - 1)];
-    int64_t& longest = e.MaxLineLength[static_cast<size_t>(t)];
+    const FilePane& src = e.FileData[PaneOf(s)];
+    FilePane& dst = e.FileData[PaneOf(t)];
+    int64_t& longest = e.MaxLineLength[PaneOf(t)];
     dst.CopyLineFrom(src, from - 1, first - 1, n);
     for (int64_t i = first - 1; i < first - 1 + n; ++i)
         longest = std::max(longest, dst.Length(i));
-    e.FileEdited[static_cast<size_t>(t)] = 1;
+    e.FileEdited[PaneOf(t)] = 1;
     e.FilesCompareCurrent = 0;
     if (m.MergeMove == 1) TFunctionBox::DeleteLines(w_.Grid(FileGrid(s)), from, n, s, false);
     for (GridId g : {GridId::File1, GridId::File2}) {
@@ -164,9 +164,9 @@ void FilePage::FileGridDblClickCell(int pane, int64_t row) {
     const EngineState& e = Engine();
     MainWindowState& m = Main();
     const size_t p = static_cast<size_t>(pane);
-    const FilePane& fp = e.FileData[p - 1];
+    const FilePane& fp = e.FileData[PaneOf(p)];
     // only a line of the pane that has text: an empty line, a placeholder among them, is not opened
-    if (e.FileLoaded[p] != 1 || row < 1 || row > e.LastLineIndex[p] + 1 || row > fp.Count() ||
+    if (e.FileLoaded[PaneOf(p)] != 1 || row < 1 || row > e.LastLineIndex[PaneOf(p)] + 1 || row > fp.Count() ||
         fp.Text(row - 1).empty())
         return;
     if (m.InlEditActive == 0) w_.InlEditForm->ResetEditor();
@@ -186,9 +186,8 @@ void FilePage::lstMsgFDblClick() {
         m.InlEditLine[pane] = TFunctionBox::ExtractLineNumber(message, Number(pane));
     // both lines must exist in the panes as they are now (lines may have gone since the comparison)
     for (const Pane pane : kPanes) {
-        const size_t p = static_cast<size_t>(Number(pane));
         const int64_t line = m.InlEditLine[pane];
-        if (e.FileLoaded[p] != 1 || line < 1 || line - 1 > e.LastLineIndex[p]) return;
+        if (e.FileLoaded[pane] != 1 || line < 1 || line - 1 > e.LastLineIndex[pane]) return;
     }
     w_.InlEditForm->ShowModeless();
 }

@@ -21,8 +21,8 @@ void TfmTrelitm::CloseFindWindow() {
 void TfmTrelitm::m207Click() {
     EngineState& e = Engine();
     const bool dirPage = e.DirPageActive != 0;
-    const bool any = dirPage ? (e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1)
-                             : (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1);
+    const bool any = dirPage ? (e.Dir.DirLoaded[Pane::One] == 1 || e.Dir.DirLoaded[Pane::Two] == 1)
+                             : (e.FileLoaded[Pane::One] == 1 || e.FileLoaded[Pane::Two] == 1);
     if (!any) return;
     e.LastMatchPane = 0;
     e.LastMatchRow = 0;

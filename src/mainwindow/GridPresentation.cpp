@@ -36,11 +36,11 @@ int TfmTrelitm::GridIndex(const kvgrid::GridView* grid) const {
 bool TfmTrelitm::IsContentRow(const kvgrid::GridView* grid, int64_t row) const {
     const EngineState& e = Engine();
     const int g = GridIndex(grid);
-    if (g <= 1) return row >= 1 && row - 1 <= e.LastLineIndex[g + 1];
+    if (g <= 1) return row >= 1 && row - 1 <= e.LastLineIndex[PaneOf(g + 1)];
     // of a listing only the file rows: never its head, directory or total rows
     const int pane = g - 1;
-    return row >= 1 && row - 1 <= e.Dir.LastDirRowIndex[pane] && row - 1 < e.Dir.DirData.Rows() &&
-           e.Dir.DirData.Kind(pane - 1, row - 1) == kDirRowFile;
+    return row >= 1 && row - 1 <= e.Dir.LastDirRowIndex[PaneOf(pane)] && row - 1 < e.Dir.DirData.Rows() &&
+           e.Dir.DirData.Kind(PaneOf(pane), row - 1) == kDirRowFile;
 }
 
 void TfmTrelitm::SetGridColour(kvgrid::GridView* grid, int col, int64_t row, ColourMode mode,
@@ -115,10 +115,10 @@ void TfmTrelitm::MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t 
 
 bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) {
     const EngineState& e = Engine();
-    if (e.FileLoaded[pane] != 1) return false;
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    if (e.FileLoaded[PaneOf(pane)] != 1) return false;
+    const FilePane& fp = e.FileData[PaneOf(pane)];
     const int64_t i = row - 1;
-    if (i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return false;
+    if (i < 0 || i > e.LastLineIndex[PaneOf(pane)] || i >= fp.Count()) return false;
     switch (col) {
     case 1:
         value = QString::number(i + 1);
@@ -154,16 +154,16 @@ bool TfmTrelitm::FileCellLoaded(int pane, int col, int64_t row, QString& value) 
 
 bool TfmTrelitm::DirCellLoaded(int pane, int col, int64_t row, QString& value) {
     const EngineState& e = Engine();
-    if (e.Dir.DirLoaded[pane] != 1) return false;
+    if (e.Dir.DirLoaded[PaneOf(pane)] != 1) return false;
     const DirTable& table = e.Dir.DirData;
     const int64_t i = row - 1;
-    if (i < 0 || i > e.Dir.LastDirRowIndex[pane] || i >= table.Rows()) return false;
+    if (i < 0 || i > e.Dir.LastDirRowIndex[PaneOf(pane)] || i >= table.Rows()) return false;
     // names are shown as the file system spells them, as they are stored
-    value = QFile::decodeName(table.Cell(pane - 1, col - 1, i).c_str());
+    value = QFile::decodeName(table.Cell(PaneOf(pane), col - 1, i).c_str());
 
     kvgrid::GridView* grid = pane == 1 ? grdDir1 : grdDir2;
     const kvgrid::Style* rs = grid->State().RowStyle(row);
-    if (table.Kind(pane - 1, i) != kDirRowFile)
+    if (table.Kind(PaneOf(pane), i) != kDirRowFile)
         SetGridColour(grid, 3, row, ColourMode::Column, kDirectories);
     else if (!rs || rs->parentFont)
         SetGridColour(grid, 3, row, ColourMode::Column, pane == 1 ? kTable1 : kTable2);
@@ -174,10 +174,10 @@ bool TfmTrelitm::DirCellLoaded(int pane, int col, int64_t row, QString& value) {
 
 QString TfmTrelitm::FileRowMark(int pane, int64_t row) const {
     const EngineState& e = Engine();
-    if (e.FileLoaded[pane] != 1) return {};
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    if (e.FileLoaded[PaneOf(pane)] != 1) return {};
+    const FilePane& fp = e.FileData[PaneOf(pane)];
     const int64_t i = row - 1;
-    if (i < 0 || i > e.LastLineIndex[pane] || i >= fp.Count()) return {};
+    if (i < 0 || i > e.LastLineIndex[PaneOf(pane)] || i >= fp.Count()) return {};
     QStringList words;
     // the marks are the row's colours, as the grid paints them
     const kvgrid::Style* rs = (pane == 1 ? grdFile1 : grdFile2)->State().RowStyle(row);
@@ -193,12 +193,12 @@ QString TfmTrelitm::FileRowMark(int pane, int64_t row) const {
 
 QString TfmTrelitm::DirRowMark(int pane, int64_t row) const {
     const EngineState& e = Engine();
-    if (e.Dir.DirLoaded[pane] != 1) return {};
+    if (e.Dir.DirLoaded[PaneOf(pane)] != 1) return {};
     const DirTable& table = e.Dir.DirData;
     const int64_t i = row - 1;
-    if (i < 0 || i > e.Dir.LastDirRowIndex[pane] || i >= table.Rows()) return {};
+    if (i < 0 || i > e.Dir.LastDirRowIndex[PaneOf(pane)] || i >= table.Rows()) return {};
     QString kind;
-    switch (table.Style(pane - 1, i)) {
+    switch (table.Style(PaneOf(pane), i)) {
     case DirTable::RowStyle::Head:
         kind = QStringLiteral("Pfad");
         break;
@@ -217,7 +217,8 @@ QString TfmTrelitm::DirRowMark(int pane, int64_t row) const {
     }
     // a file row in colours of its own is one that differs, as the grid paints it
     const kvgrid::Style* rs = (pane == 1 ? grdDir1 : grdDir2)->State().RowStyle(row);
-    if (table.Kind(pane - 1, i) == kDirRowFile && rs && !rs->parentFont) kind += QStringLiteral(", ungleich");
+    if (table.Kind(PaneOf(pane), i) == kDirRowFile && rs && !rs->parentFont)
+        kind += QStringLiteral(", ungleich");
     return kind;
 }
 
@@ -317,10 +318,10 @@ void TfmTrelitm::ArrangeControls() {
         place(files ? lstMsgF : lstMsgD, p.msgList);
     }
     const EngineState& e = Engine();
-    SizeGrid(grdFile1, e.FileLoaded[1] == 1);
-    SizeGrid(grdFile2, e.FileLoaded[2] == 1);
-    SizeGrid(grdDir1, e.Dir.DirLoaded[1] == 1);
-    SizeGrid(grdDir2, e.Dir.DirLoaded[2] == 1);
+    SizeGrid(grdFile1, e.FileLoaded[Pane::One] == 1);
+    SizeGrid(grdFile2, e.FileLoaded[Pane::Two] == 1);
+    SizeGrid(grdDir1, e.Dir.DirLoaded[Pane::One] == 1);
+    SizeGrid(grdDir2, e.Dir.DirLoaded[Pane::Two] == 1);
     if (toolbar) ArrangeToolbar();
 }
 

@@ -283,16 +283,15 @@ void TfmTrelitm::ConnectGrids() {
         file->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return FileCellLoaded(n, c, r, v); };
         file->onRowMark = [this, n](int64_t r) { return FileRowMark(n, r); };
         file->onCellEditBytes = [this, n](int, int64_t r) { return files_->FileCellEditBytes(n, r); };
-        file->onCellEditEncoding = [pane](int, int64_t) {
-            return Engine().FileData[static_cast<size_t>(pane)].Encoding();
-        };
+        file->onCellEditEncoding = [pane](int, int64_t) { return Engine().FileData[pane].Encoding(); };
         file->onStartCellEdit =
             kvguard::Guarded([this, n](int, int64_t r, bool&) { files_->FileStartCellEdit(n, r); });
         file->onCellEdit = kvguard::Guarded([this, n](int, int64_t r, bool) { files_->FileCellEdit(n, r); });
         file->onUndoCellEdit =
             kvguard::Guarded([this, n](int, int64_t r, bool, bool&) { files_->FileUndoCellEdit(n, r); });
-        file->onRowChanged = kvguard::Guarded(
-            [this, file, n](int64_t o, int64_t r) { MarkCurrentRow(file, o, r, Engine().FileLoaded[n]); });
+        file->onRowChanged = kvguard::Guarded([this, file, n](int64_t o, int64_t r) {
+            MarkCurrentRow(file, o, r, Engine().FileLoaded[PaneOf(n)]);
+        });
         // F9, Ctrl+Ins and Ctrl+Del in a file grid; a double click on a line opens the inline editor
         file->onKeyDown = kvguard::Guarded(
             [this, n](QKeyEvent* key) { files_->FileGridKeyDown(n, key->key(), key->modifiers()); });
@@ -303,7 +302,7 @@ void TfmTrelitm::ConnectGrids() {
         // synchronised scrolling: each grid's top-row change moves its partner by as many rows
         file->onTopLeftChanged = kvguard::Guarded([filePartner](int64_t o, int64_t r) {
             const EngineState& e = Engine();
-            CoupleTopRows(filePartner, e.FileLoaded[1], e.FileLoaded[2], o, r);
+            CoupleTopRows(filePartner, e.FileLoaded[Pane::One], e.FileLoaded[Pane::Two], o, r);
         });
 
         dir->onCellLoaded = [this, n](int c, int64_t r, QString& v) { return DirCellLoaded(n, c, r, v); };
@@ -322,7 +321,7 @@ void TfmTrelitm::ConnectGrids() {
             kvguard::Guarded([this, n](int c, int64_t r) { dirs_->DirDblClickCell(n, c, r); });
         dir->onTopLeftChanged = kvguard::Guarded([dirPartner](int64_t o, int64_t r) {
             const EngineState& e = Engine();
-            CoupleTopRows(dirPartner, e.Dir.DirLoaded[1], e.Dir.DirLoaded[2], o, r);
+            CoupleTopRows(dirPartner, e.Dir.DirLoaded[Pane::One], e.Dir.DirLoaded[Pane::Two], o, r);
         });
     }
 
@@ -516,12 +515,12 @@ void TfmTrelitm::ShowStatus(StatusState state, StatusCode code) {
 
     status::PageFlags f;
     f.dirPageActive = e.DirPageActive;
-    f.fileLoaded1 = e.FileLoaded[1];
-    f.fileLoaded2 = e.FileLoaded[2];
+    f.fileLoaded1 = e.FileLoaded[Pane::One];
+    f.fileLoaded2 = e.FileLoaded[Pane::Two];
     f.filesCompareCurrent = e.FilesCompareCurrent;
     f.filesCompared = e.FilesCompared;
-    f.dirLoaded1 = e.Dir.DirLoaded[1];
-    f.dirLoaded2 = e.Dir.DirLoaded[2];
+    f.dirLoaded1 = e.Dir.DirLoaded[Pane::One];
+    f.dirLoaded2 = e.Dir.DirLoaded[Pane::Two];
     f.dirsCompareCurrent = e.DirsCompareCurrent;
     f.dirsCompared = e.DirsCompared;
     const status::Names names{lblFile1->Shown(), lblFile2->Shown(), lblDir1->Shown(), lblDir2->Shown(),

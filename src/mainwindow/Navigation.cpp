@@ -41,6 +41,7 @@ void TfmTrelitm::CreateGoToLine() {
 
 void TfmTrelitm::m211Click() {
     const EngineState& e = Engine();
-    if (e.FileLoaded[1] == 1 || e.FileLoaded[2] == 1 || e.Dir.DirLoaded[1] == 1 || e.Dir.DirLoaded[2] == 1)
+    if (e.FileLoaded[Pane::One] == 1 || e.FileLoaded[Pane::Two] == 1 || e.Dir.DirLoaded[Pane::One] == 1 ||
+        e.Dir.DirLoaded[Pane::Two] == 1)
         fmF5->ShowModal();
 }

@@ -187,8 +187,8 @@ void PagePrinter::PrintFileLines(const std::string& title, PrintedDocument what,
                                  int64_t linesPerPage, int64_t charsPerLine, Flag& pageOpen) {
     const EngineState& e = Engine();
     const int pane = what == PrintedDocument::File1 ? 1 : 2;
-    const FilePane& lines = e.FileData[static_cast<size_t>(pane - 1)];
-    const int64_t last = std::min(e.LastLineIndex[pane], lines.Count() - 1);
+    const FilePane& lines = e.FileData[PaneOf(pane)];
+    const int64_t last = std::min(e.LastLineIndex[PaneOf(pane)], lines.Count() - 1);
     pageNo = 1;
     int64_t i = 0;
     while (i <= last) {
@@ -207,7 +207,7 @@ void PagePrinter::PrintDirectoryLines(const std::string& title, PrintedDocument 
     const EngineState& e = Engine();
     const int pane = what == PrintedDocument::Dir1 ? 1 : 2;
     const DirTable& dir = e.Dir.DirData;
-    const int64_t last = std::min(e.Dir.LastDirRowIndex[pane], dir.Rows() - 1);
+    const int64_t last = std::min(e.Dir.LastDirRowIndex[PaneOf(pane)], dir.Rows() - 1);
     pageNo = 1;
     int64_t row = 1;
     // the empty line before a directory or the total row is written; it and the bold font carry over
@@ -217,15 +217,15 @@ void PagePrinter::PrintDirectoryLines(const std::string& title, PrintedDocument 
         PrintDirHeader(title, charsPerLine, pane);
         int64_t w = 4;
         for (; w <= linesPerPage - 3 && row <= last; ++w) {
-            const DirRowKind kind = dir.Kind(pane - 1, row);
+            const DirRowKind kind = dir.Kind(PaneOf(pane), row);
             if (kind != kDirRowFile && !emptyDone) {
                 PrintOut("\t");
                 PrintBold(true);
                 emptyDone = true;
             } else {
-                const std::string size = kind == kDirRowDirectory ? " " : dir.Cell(pane - 1, 1, row);
-                PrintDirLine(dir.Cell(pane - 1, 2, row), size, dir.Cell(pane - 1, 4, row),
-                             dir.Cell(pane - 1, 5, row));
+                const std::string size = kind == kDirRowDirectory ? " " : dir.Cell(PaneOf(pane), 1, row);
+                PrintDirLine(dir.Cell(PaneOf(pane), 2, row), size, dir.Cell(PaneOf(pane), 4, row),
+                             dir.Cell(PaneOf(pane), 5, row));
                 PrintBold(false);
                 ++row;
                 emptyDone = false;
@@ -265,8 +265,8 @@ void PagePrinter::PrintFileDifferences(const std::string& title, PrintedDocument
             PrintBold(true);
             PrintCutLine(TFunctionBox::DifferenceTitle(a, b), pageOpen);
             PrintBold(false);
-            const textenc::Encoding enc1 = Engine().FileData[0].Encoding(),
-                                    enc2 = Engine().FileData[1].Encoding();
+            const textenc::Encoding enc1 = Engine().FileData[Pane::One].Encoding(),
+                                    enc2 = Engine().FileData[Pane::Two].Encoding();
             PrintCutLine(textenc::ToUtf8(t1, enc1), pageOpen);
             PrintCutLine(textenc::ToUtf8(t2, enc2), pageOpen);
             if (!t1.empty() && !t2.empty()) {

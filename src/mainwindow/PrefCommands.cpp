@@ -25,10 +25,10 @@ void TfmTrelitm::ShowPreferences(PrefPurpose purpose) {
     // changed display options take effect at once, and the loaded grids are drawn anew
     ArrangeControls();
     const EngineState& e = Engine();
-    const std::pair<GridId, bool> grids[] = {{GridId::File1, e.FileLoaded[1] == 1},
-                                             {GridId::File2, e.FileLoaded[2] == 1},
-                                             {GridId::Dir1, e.Dir.DirLoaded[1] == 1},
-                                             {GridId::Dir2, e.Dir.DirLoaded[2] == 1}};
+    const std::pair<GridId, bool> grids[] = {{GridId::File1, e.FileLoaded[Pane::One] == 1},
+                                             {GridId::File2, e.FileLoaded[Pane::Two] == 1},
+                                             {GridId::Dir1, e.Dir.DirLoaded[Pane::One] == 1},
+                                             {GridId::Dir2, e.Dir.DirLoaded[Pane::Two] == 1}};
     for (const auto& [grid, loaded] : grids)
         if (loaded) RepaintGrid(grid);
 }

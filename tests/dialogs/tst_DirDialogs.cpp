@@ -76,12 +76,12 @@ private slots:
             form.OkBitBtn->click();
         });
         QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
-        QCOMPARE(e.DirPath[1], d1);
-        QCOMPARE(e.Opt.DirMask[1], std::string("*.txt"));
-        QCOMPARE(int(e.Opt.IncludeHidden[1]), 0);
+        QCOMPARE(e.DirPath[Pane::One], d1);
+        QCOMPARE(e.Opt.DirMask[Pane::One], std::string("*.txt"));
+        QCOMPARE(int(e.Opt.IncludeHidden[Pane::One]), 0);
 
         e.DirDialogPane = 2;
-        e.Opt.IncludeSystem[2] = 0; // pane 2's own flags are not what the dialog shows
+        e.Opt.IncludeSystem[Pane::Two] = 0; // pane 2's own flags are not what the dialog shows
         ui.NextModal([&](kvui::FormBase&) {
             QCOMPARE(form.edtMask->text(), QStringLiteral("*.txt"));
             QVERIFY(!form.chkHidden->isChecked());
@@ -92,11 +92,11 @@ private slots:
             form.OkBitBtn->click();
         });
         QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
-        QCOMPARE(e.DirPath[2], d2);
-        QCOMPARE(e.Opt.DirMask[2], std::string("*.txt"));
-        QCOMPARE(int(e.Opt.IncludeHidden[2]), 0);
-        QCOMPARE(int(e.Opt.IncludeSystem[2]), 1);
-        QCOMPARE(e.DirPath[1], d1);
+        QCOMPARE(e.DirPath[Pane::Two], d2);
+        QCOMPARE(e.Opt.DirMask[Pane::Two], std::string("*.txt"));
+        QCOMPARE(int(e.Opt.IncludeHidden[Pane::Two]), 0);
+        QCOMPARE(int(e.Opt.IncludeSystem[Pane::Two]), 1);
+        QCOMPARE(e.DirPath[Pane::One], d1);
         QVERIFY(!ui.AnyUnexpected());
     }
 
@@ -105,20 +105,20 @@ private slots:
         TfmDirSel form(nullptr);
         EngineState& e = Engine();
         e.DirDialogPane = 2;
-        e.Opt.DirMask[1] = "caf\xE9*.txt";
+        e.Opt.DirMask[Pane::One] = "caf\xE9*.txt";
         ui.NextModal([&](kvui::FormBase&) {
             QVERIFY(form.DirectoryListBox->SetDirectory("/"));
             form.OkBitBtn->click();
         });
         QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
-        QCOMPARE(e.Opt.DirMask[2], std::string("caf\xE9*.txt"));
+        QCOMPARE(e.Opt.DirMask[Pane::Two], std::string("caf\xE9*.txt"));
         // an edited field gives its text
         ui.NextModal([&](kvui::FormBase&) {
             form.edtMask->setText(form.edtMask->text() + QStringLiteral("x"));
             form.OkBitBtn->click();
         });
         QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
-        QCOMPARE(e.Opt.DirMask[2], std::string("caf\xEF\xBF\xBD*.txtx"));
+        QCOMPARE(e.Opt.DirMask[Pane::Two], std::string("caf\xEF\xBF\xBD*.txtx"));
     }
 
     void cancelWritesNothing() {
@@ -140,10 +140,10 @@ private slots:
             tgt.cmdCancel->click();
         });
         QCOMPARE(tgt.ShowModal(), int(QDialog::Rejected));
-        QVERIFY(e.DirPath[2].empty());
-        QVERIFY(e.TargetDir[2].empty());
-        QCOMPARE(e.Opt.DirMask[2], before.DirMask[2]);
-        QCOMPARE(int(e.Opt.IncludeSubfolders[2]), int(before.IncludeSubfolders[2]));
+        QVERIFY(e.DirPath[Pane::Two].empty());
+        QVERIFY(e.TargetDir[Pane::Two].empty());
+        QCOMPARE(e.Opt.DirMask[Pane::Two], before.DirMask[Pane::Two]);
+        QCOMPARE(int(e.Opt.IncludeSubfolders[Pane::Two]), int(before.IncludeSubfolders[Pane::Two]));
     }
 
     void okTakesTheHighlightedDirectoryShownWithItsWholePath() {
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(Unwrapped(tgt.TgtDirLabel), QString::fromStdString(root + "/data/T2"));
         QCOMPARE(tgt.TgtDirLabel->toolTip(), QString::fromStdString(root + "/data/T2"));
         tgt.cmdOK->click();
-        QCOMPARE(e.TargetDir[2], root + "/data/T2");
+        QCOMPARE(e.TargetDir[Pane::Two], root + "/data/T2");
         QVERIFY(!tgt.isVisible());
         // opened again: the same folder chosen and shown
         e.DirDialogPane = 1;
@@ -173,13 +173,13 @@ private slots:
             tgt.cmdOK->click();
         });
         QCOMPARE(tgt.ShowModal(), int(QDialog::Accepted));
-        QCOMPARE(e.TargetDir[1], root + "/data/T2");
+        QCOMPARE(e.TargetDir[Pane::One], root + "/data/T2");
         // an ancestor highlighted is the target too
         tgt.show();
         ClickEntry(*tgt.dirLB, root, false);
         QCOMPARE(Unwrapped(tgt.TgtDirLabel), QString::fromStdString(root));
         tgt.cmdOK->click();
-        QCOMPARE(e.TargetDir[1], root);
+        QCOMPARE(e.TargetDir[Pane::One], root);
     }
 
     void theRootStaysARootAndALongPathIsKeptWhole() {
@@ -198,7 +198,7 @@ private slots:
                 tgt.cmdOK->click();
             });
             QCOMPARE(tgt.ShowModal(), int(QDialog::Accepted));
-            QCOMPARE(e.TargetDir[1], dir);
+            QCOMPARE(e.TargetDir[Pane::One], dir);
         }
     }
 

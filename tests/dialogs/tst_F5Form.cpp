@@ -151,7 +151,7 @@ private slots:
             g->State().SetRows(60);
             g->StateChanged();
         }
-        Engine().Dir.DirLoaded[1] = 1;
+        Engine().Dir.DirLoaded[Pane::One] = 1;
         Probe(w).grdDir1->SetTopRow(9);
         QString shown1;
         bool enabled2 = true;
@@ -177,7 +177,7 @@ private slots:
         f.w->m211Click();
         QVERIFY(f.ui.Records().empty());
         // a listed directory alone is enough, also on the file page
-        Engine().Dir.DirLoaded[2] = 1;
+        Engine().Dir.DirLoaded[Pane::Two] = 1;
         bool enabled1 = true, enabled2 = true;
         f.ui.NextModal([&](kvui::FormBase& form) {
             enabled1 = Form(form).txtGoTo1->isEnabled();

@@ -25,8 +25,8 @@ std::string Crlf(const std::vector<std::string>& lines) {
 std::vector<std::string> Lines(int pane) {
     std::vector<std::string> r;
     const EngineState& e = Engine();
-    for (int64_t i = 0; i <= e.LastLineIndex[pane]; ++i)
-        r.emplace_back(e.FileData[static_cast<size_t>(pane - 1)].Text(i));
+    for (int64_t i = 0; i <= e.LastLineIndex[PaneOf(pane)]; ++i)
+        r.emplace_back(e.FileData[PaneOf(pane)].Text(i));
     return r;
 }
 
@@ -190,7 +190,7 @@ private slots:
         fw.btnFind->click();
         QCOMPARE(f.ui.MessageTexts(), std::vector<std::string>{kNotFound});
         QCOMPARE(fw.btnFind->text(), QStringLiteral("&Finden"));
-        QCOMPARE(Engine().FileEdited[1], Flag{1});
+        QCOMPARE(Engine().FileEdited[Pane::One], Flag{1});
     }
 
     // The find step's hit is replaced where it stands, also when the text was changed meanwhile.
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(Engine().LastMatchPane, 0);
         QCOMPARE(Engine().LastMode, mode);
         QCOMPARE(fw.btnFind->text(), QStringLiteral("&Finden"));
-        QCOMPARE(Engine().FileEdited[1], static_cast<Flag>(count > 0 ? 1 : 0));
+        QCOMPARE(Engine().FileEdited[Pane::One], static_cast<Flag>(count > 0 ? 1 : 0));
         // the last hit's row is current
         if (count > 0) QCOMPARE(Probe(*f.w).grdFile1->State().CurrentDataRow(), int64_t{lastRow});
     }
@@ -404,7 +404,7 @@ private slots:
         f.Open({"x"}, {});
         TfmTrelitm& w = *f.w;
         Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
-        Engine().Dir.DirLoaded[1] = 1;
+        Engine().Dir.DirLoaded[Pane::One] = 1;
         w.m207Click();
         TFndRpl& fw = *f.fw;
         QVERIFY(fw.isVisible());

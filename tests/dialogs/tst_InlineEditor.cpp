@@ -342,8 +342,8 @@ private slots:
         ed->btnCopy21->click();
         ed->btnCopy12->click();
         ed->btnAccept->click();
-        QCOMPARE(std::string(Engine().FileData[0].Text(0)), utf8);
-        QCOMPARE(std::string(Engine().FileData[1].Text(0)), cp);
+        QCOMPARE(std::string(Engine().FileData[Pane::One].Text(0)), utf8);
+        QCOMPARE(std::string(Engine().FileData[Pane::Two].Text(0)), cp);
     }
 
     void copySaveRefreshAndCancel() {
@@ -420,7 +420,7 @@ private slots:
         for (const Case& c : cases) {
             WindowFixture f;
             f.Start({f.Write("one.txt", "eins\r\n"), f.Write("two.txt", "zwei\r\n")});
-            FilePane& fp2 = Engine().FileData[1];
+            FilePane& fp2 = Engine().FileData[Pane::Two];
             const std::string norm2(fp2.Norm(0));
             DoubleClickMessage(
                 f, "Zeile 1 ist(sind) ungleich. Doppelklicken um die Differenzen im Detail anzuzeigen.");
@@ -429,13 +429,13 @@ private slots:
             const EngineState& e = Engine();
             QVERIFY2(PaneText(1) == c.line1, c.name);
             QVERIFY2(PaneText(2) == c.line2, c.name);
-            QVERIFY2(e.FileEdited[1] == c.edited1 && e.FileEdited[2] == c.edited2, c.name);
+            QVERIFY2(e.FileEdited[Pane::One] == c.edited1 && e.FileEdited[Pane::Two] == c.edited2, c.name);
             QVERIFY2(e.FilesCompareCurrent == c.current, c.name);
             QVERIFY2(!ed->isVisible(), c.name);
             QVERIFY2(Main().InlEditActive == 0 && Main().InlEditSide == 255, c.name);
             // the normalised text of the last comparison stays with the line
             QVERIFY2(std::string(fp2.Norm(0)) == norm2, c.name);
-            QVERIFY2(e.FileData[1].Length(0) == static_cast<int64_t>(c.line2.size()), c.name);
+            QVERIFY2(e.FileData[Pane::Two].Length(0) == static_cast<int64_t>(c.line2.size()), c.name);
             if (c.current == 0) QVERIFY2(f.Status() == "Bereit - mit F9 den Vergleich aktualisieren", c.name);
         }
     }
@@ -451,9 +451,9 @@ private slots:
         QCOMPARE(Text(ed->lblCountBar), std::string("....+."));
         Type(ed->txtLine1, 6, QStringLiteral("Z"));
         ed->btnAccept->click();
-        QCOMPARE(Engine().FileData[0].Text(0), std::string_view("a\tb\x01"
-                                                                "c\xE4Z"));
-        QCOMPARE(Engine().MaxLineLength[1], int64_t{7});
+        QCOMPARE(Engine().FileData[Pane::One].Text(0), std::string_view("a\tb\x01"
+                                                                        "c\xE4Z"));
+        QCOMPARE(Engine().MaxLineLength[Pane::One], int64_t{7});
     }
 
     void messageDoubleClicksOpenOnlyOnLinesThatExist() {
@@ -559,7 +559,7 @@ private slots:
         TFunctionBox::DeleteLines(f.w->Grid(GridId::File1), 5, 20, 1, false);
         ed->btnAccept->click();
         QCOMPARE(PaneText(1), std::string("L1,L2,L3,L4"));
-        QCOMPARE(Engine().FileData[0].Count(), int64_t{4});
+        QCOMPARE(Engine().FileData[Pane::One].Count(), int64_t{4});
         QVERIFY(!ed->isVisible());
     }
 

@@ -147,32 +147,37 @@ private slots:
              [](const Options& x) { return x.CompTrigger == 1; }},
             {"DirMask",
              [](Options& x) {
-                 x.DirMask[1] = "*.cpp";
-                 x.DirMask[2] = "*.h";
+                 x.DirMask[Pane::One] = "*.cpp";
+                 x.DirMask[Pane::Two] = "*.h";
              },
              [](TfmPref& f) { return f.txSearchPath->text() == QStringLiteral("*.cpp"); },
-             [](const Options& x) { return x.DirMask[1] == "*.cpp" && x.DirMask[2] == "*.cpp"; }},
+             [](const Options& x) {
+                 return x.DirMask[Pane::One] == "*.cpp" && x.DirMask[Pane::Two] == "*.cpp";
+             }},
             {"Subfolders",
              [](Options& x) {
-                 x.IncludeSubfolders = {0, 0, 1};
+                 x.IncludeSubfolders = {{0, 1}};
              },
              box(&TfmPref::cbSubfolders),
-             [](const Options& x) { return x.IncludeSubfolders[1] == 0 && x.IncludeSubfolders[2] == 0; }},
+             [](const Options& x) {
+                 return x.IncludeSubfolders[Pane::One] == 0 && x.IncludeSubfolders[Pane::Two] == 0;
+             }},
             {"ReadOnly",
              [](Options& x) {
-                 x.IncludeReadOnly = {0, 0, 1};
+                 x.IncludeReadOnly = {{0, 1}};
              },
-             box(&TfmPref::cbReadOnlyFiles), [](const Options& x) { return x.IncludeReadOnly[2] == 0; }},
+             box(&TfmPref::cbReadOnlyFiles),
+             [](const Options& x) { return x.IncludeReadOnly[Pane::Two] == 0; }},
             {"Hidden",
              [](Options& x) {
-                 x.IncludeHidden = {0, 0, 1};
+                 x.IncludeHidden = {{0, 1}};
              },
-             box(&TfmPref::cbHiddenFiles), [](const Options& x) { return x.IncludeHidden[2] == 0; }},
+             box(&TfmPref::cbHiddenFiles), [](const Options& x) { return x.IncludeHidden[Pane::Two] == 0; }},
             {"System",
              [](Options& x) {
-                 x.IncludeSystem = {0, 0, 1};
+                 x.IncludeSystem = {{0, 1}};
              },
-             box(&TfmPref::cbSysFiles), [](const Options& x) { return x.IncludeSystem[2] == 0; }},
+             box(&TfmPref::cbSysFiles), [](const Options& x) { return x.IncludeSystem[Pane::Two] == 0; }},
             {"colours",
              [](Options& x) {
                  for (int k = 0; k < 7; ++k) {
@@ -314,12 +319,15 @@ private slots:
              [](const Options& x) { return x.HeadStart == 0; }},
             {"pane 2 replaced",
              [](Options& x) {
-                 x.DirMask[2] = "*.h";
-                 x.IncludeHidden[2] = 0;
+                 x.DirMask[Pane::Two] = "*.h";
+                 x.IncludeHidden[Pane::Two] = 0;
              },
-             nullptr, [](const Options& x) { return x.DirMask[2] == "*.*" && x.IncludeHidden[2] == 1; }},
-            {"mask not UTF-8 kept", [](Options& x) { x.DirMask[1] = "\xE4*"; }, nullptr,
-             [](const Options& x) { return x.DirMask[2] == "\xE4*"; }},
+             nullptr,
+             [](const Options& x) {
+                 return x.DirMask[Pane::Two] == "*.*" && x.IncludeHidden[Pane::Two] == 1;
+             }},
+            {"mask not UTF-8 kept", [](Options& x) { x.DirMask[Pane::One] = "\xE4*"; }, nullptr,
+             [](const Options& x) { return x.DirMask[Pane::Two] == "\xE4*"; }},
         };
         for (const Normal& n : normals) {
             TFunctionBox::LoadSettings(f.ProgramDir());
@@ -494,8 +502,8 @@ private slots:
             const utimbuf times{1700000000, 1700000000};
             ::utime(a.c_str(), &times);
             ::utime(b.c_str(), &times);
-            QVERIFY(TFunctionBox::ListDirectoryBatch(d1, 1));
-            QVERIFY(TFunctionBox::ListDirectoryBatch(d2, 2));
+            QVERIFY(TFunctionBox::ListDirectoryBatch(d1, Pane::One));
+            QVERIFY(TFunctionBox::ListDirectoryBatch(d2, Pane::Two));
             f.ui.NextModal([keep](kvui::FormBase& form) {
                 auto& p = static_cast<TfmPref&>(form);
                 QCOMPARE(p.pcOptions->currentWidget(), p.tsDirComp);
@@ -559,7 +567,7 @@ private slots:
             PrefFixture f;
             f.Settings("; mine\r\n[Settings]\r\nToolbar=1\r\nOwn=keep\r\n");
             f.StartWithPair();
-            Engine().Opt.DirMask[2] = "*.h";
+            Engine().Opt.DirMask[Pane::Two] = "*.h";
             const std::vector<std::string> messages = f.Messages();
             f.ui.NextModal([](kvui::FormBase& form) {
                 auto& p = static_cast<TfmPref&>(form);
@@ -584,7 +592,7 @@ private slots:
             TFunctionBox::LoadSettings(f.ProgramDir());
             QCOMPARE(Engine().Opt.CommentCharacters, std::string(" \"x\" "));
             QCOMPARE(Engine().Opt.FromLine1, entered.FromLine1);
-            QCOMPARE(Engine().Opt.DirMask[2], std::string("*.txt"));
+            QCOMPARE(Engine().Opt.DirMask[Pane::Two], std::string("*.txt"));
         }
     }
 
@@ -1074,9 +1082,9 @@ private slots:
             const int64_t counts[3] = {0, c.lines1, c.lines2};
             const int64_t lengths[3] = {0, c.len1, c.len2};
             for (int pane = 1; pane <= 2; ++pane) {
-                e.FileLoaded[pane] = counts[pane] >= 0 ? 1 : 0;
-                e.LastLineIndex[pane] = counts[pane] >= 0 ? counts[pane] - 1 : -1;
-                e.MaxLineLength[pane] = lengths[pane];
+                e.FileLoaded[PaneOf(pane)] = counts[pane] >= 0 ? 1 : 0;
+                e.LastLineIndex[PaneOf(pane)] = counts[pane] >= 0 ? counts[pane] - 1 : -1;
+                e.MaxLineLength[PaneOf(pane)] = lengths[pane];
             }
             Main().PrefMode = static_cast<PrefPurpose>(c.mode);
             p.RunActivate();
@@ -1119,9 +1127,9 @@ private slots:
         QCOMPARE(f.Fields({p.txFile1LineFrom, p.txFile1LineTo, p.txFile2LineFrom, p.txFile2LineTo}),
                  (std::vector<std::string>{"1", "0", "1", "0"}));
         QVERIFY(!p.txFile1LineFrom->isEnabled());
-        Engine().LastLineIndex[1] = 119;
-        Engine().LastLineIndex[2] = 99;
-        Engine().MaxLineLength[1] = 70;
+        Engine().LastLineIndex[Pane::One] = 119;
+        Engine().LastLineIndex[Pane::Two] = 99;
+        Engine().MaxLineLength[Pane::One] = 70;
         p.RunActivate();
         QCOMPARE(f.Fields({p.txFile1LineFrom, p.txFile1LineTo, p.txFile2LineFrom, p.txFile2LineTo}),
                  (std::vector<std::string>{"1", "120", "1", "100"}));

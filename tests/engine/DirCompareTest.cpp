@@ -44,15 +44,15 @@ protected:
         File(2, rel, bytes);
     }
     void List() {
-        TFunctionBox::ListDirectoryBatch(L1, 1);
-        TFunctionBox::ListDirectoryBatch(L2, 2);
+        TFunctionBox::ListDirectoryBatch(L1, Pane::One);
+        TFunctionBox::ListDirectoryBatch(L2, Pane::Two);
     }
     // The comparison as the batch run makes it, from the listing; the same from the disk must agree.
     Messages Compare() {
         List();
         Messages m;
         TFunctionBox::CompareDirectories(m);
-        Engine().Dir.PropertiesFromListing = {0, 0, 0};
+        Engine().Dir.PropertiesFromListing = {};
         Messages fromDisk;
         TFunctionBox::CompareDirectories(fromDisk);
         EXPECT_EQ(fromDisk, m) << "the disk and the listing disagree";
@@ -104,8 +104,8 @@ TEST_F(DirCompareTest, ByNameReportsMissingEntriesAndDifferencesAndMarksTheirRow
     Engine().Opt.Autoscroll = 1;
     const Messages expected = {Heading(), "A" + kOnly + L2, kSize + ": B"};
     EXPECT_EQ(CompareInWindow(), expected);
-    EXPECT_EQ(Engine().FirstDiffRow[1], 2);
-    EXPECT_EQ(Engine().FirstDiffRow[2], 2);
+    EXPECT_EQ(Engine().FirstDiffRow[Pane::One], 2);
+    EXPECT_EQ(Engine().FirstDiffRow[Pane::Two], 2);
     EXPECT_EQ(window.RowsOfKind(GridId::Dir1, kUnequal), std::vector<int64_t>{2});
     EXPECT_EQ(window.RowsOfKind(GridId::Dir2, kUnequal), (std::vector<int64_t>{2, 3}));
     EXPECT_EQ(window.colours.front(), (FakeWindow::Colour{GridId::Dir2, 3, 2, ColourMode::Row, kUnequal}));
@@ -285,7 +285,7 @@ TEST_F(DirCompareTest, AFileWithoutReadRightGivesTheErrorCodeForAnOrdinaryUser) 
             if (listedByUser) {
                 List();
             } else {
-                Engine().Dir.PropertiesFromListing = {0, 0, 0};
+                Engine().Dir.PropertiesFromListing = {};
             }
             Messages m;
             TFunctionBox::CompareDirectories(m);
@@ -300,8 +300,8 @@ TEST_F(DirCompareTest, TheBatchComparisonTakesTheListingAndTheWindowsReadsTheDis
     File(1, "f", "1");
     File(2, "f", "1");
     List();
-    EXPECT_EQ(Engine().Dir.PropertiesFromListing[1], 1);
-    EXPECT_EQ(Engine().Dir.PropertiesFromListing[2], 1);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[Pane::One], 1);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[Pane::Two], 1);
     // The file changes after the listing, as it can while a window shows the listing.
     File(2, "f", "22", 1600000100);
     treebuilder::Chmod(t.File("two/f"), 0444);
@@ -312,9 +312,9 @@ TEST_F(DirCompareTest, TheBatchComparisonTakesTheListingAndTheWindowsReadsTheDis
     // A listing built for the window leaves the properties to the disk.
     ListingList list;
     list.AddFile("", "f", 1, 0, 0);
-    TFunctionBox::BuildDirData(list, 2, L2);
-    EXPECT_EQ(Engine().Dir.PropertiesFromListing[2], 0);
-    Engine().Dir.PropertiesFromListing[1] = 0;
+    TFunctionBox::BuildDirData(list, Pane::Two, L2);
+    EXPECT_EQ(Engine().Dir.PropertiesFromListing[Pane::Two], 0);
+    Engine().Dir.PropertiesFromListing[Pane::One] = 0;
     Messages window;
     TFunctionBox::CompareDirectories(window);
     EXPECT_EQ(window,
@@ -335,7 +335,7 @@ TEST_F(DirCompareTest, FifosAndSocketsAreComparedWithoutBeingOpened) {
 
 TEST_F(DirCompareTest, RefusesUnlessBothPanesHoldAListing) {
     Both("a");
-    TFunctionBox::ListDirectoryBatch(L1, 1);
+    TFunctionBox::ListDirectoryBatch(L1, Pane::One);
     Engine().Window = &window;
     Engine().DirsCompared = 0;
     TFunctionBox::CompareDirectories(MessageList::Dirs);
@@ -371,10 +371,10 @@ TEST_F(DirCompareTest, NextDirStateFollowsItsTable) {
                           {0, 0, 1, 1, 4}, {0, 0, 1, 0, 5}, {0, 0, 0, 1, 2}, {0, 0, 0, 0, 1}};
     DirState& d = Engine().Dir;
     for (const Case& c : cases) {
-        d.DirEnd[1] = c.end1;
-        d.DirEnd[2] = c.end2;
-        d.NewDir[1] = c.new1;
-        d.NewDir[2] = c.new2;
+        d.DirEnd[Pane::One] = c.end1;
+        d.DirEnd[Pane::Two] = c.end2;
+        d.NewDir[Pane::One] = c.new1;
+        d.NewDir[Pane::Two] = c.new2;
         TFunctionBox::NextDirState();
         EXPECT_EQ(d.DirState, c.state) << int(c.end1) << int(c.end2) << int(c.new1) << int(c.new2);
     }
@@ -384,15 +384,15 @@ TEST_F(DirCompareTest, ARunThatLostItsStepNeverClaimsThereWereNoDifferences) {
     for (int state : {1, 2, 3, 5, 8}) {
         DirState& d = Engine().Dir;
         d.DirState = state;
-        d.DirRow[1] = 4;
-        d.DirRow[2] = 7;
-        d.DirEnd[1] = d.DirEnd[2] = 0;
+        d.DirRow[Pane::One] = 4;
+        d.DirRow[Pane::Two] = 7;
+        d.DirEnd[Pane::One] = d.DirEnd[Pane::Two] = 0;
         d.DirOutOfStep = false;
-        Engine().FirstDiffRow[1] = Engine().FirstDiffRow[2] = 0;
+        Engine().FirstDiffRow[Pane::One] = Engine().FirstDiffRow[Pane::Two] = 0;
         Messages m;
         dircompare::ActOnDirState(m);
-        EXPECT_EQ(d.DirEnd[1], 1);
-        EXPECT_EQ(d.DirEnd[2], 1);
+        EXPECT_EQ(d.DirEnd[Pane::One], 1);
+        EXPECT_EQ(d.DirEnd[Pane::Two], 1);
         dircompare::FinishComparison(m);
         EXPECT_EQ(m, Messages{"Fehler gefunden bei 4 mit 7"}) << state;
     }
@@ -402,11 +402,11 @@ TEST_F(DirCompareTest, GetEntryDirectoryOfAListedRootNeedsNoDoubleSlash) {
     ListingList list;
     list.AddFile("", "f", 1, 0, 0);
     list.AddFile("etc/", "g", 1, 0, 0);
-    TFunctionBox::BuildDirData(list, 1, "/");
+    TFunctionBox::BuildDirData(list, Pane::One, "/");
     std::string dir;
-    TFunctionBox::GetEntryDirectory(0, 1, dir);
+    TFunctionBox::GetEntryDirectory(Pane::One, 1, dir);
     EXPECT_EQ(dir, "/");
-    TFunctionBox::GetEntryDirectory(0, 3, dir);
+    TFunctionBox::GetEntryDirectory(Pane::One, 3, dir);
     EXPECT_EQ(dir, "/etc/");
 }
 

@@ -29,10 +29,10 @@ protected:
     static std::vector<Row> Rows(int pane) {
         std::vector<Row> rows;
         const DirState& d = Engine().Dir;
-        for (int64_t r = 0; r <= d.LastDirRowIndex[pane]; ++r) {
+        for (int64_t r = 0; r <= d.LastDirRowIndex[PaneOf(pane)]; ++r) {
             Row row;
             for (int c = 0; c < 6; ++c)
-                row[static_cast<size_t>(c)] = d.DirData.Cell(pane - 1, c, r);
+                row[static_cast<size_t>(c)] = d.DirData.Cell(PaneOf(pane), c, r);
             rows.push_back(row);
         }
         return rows;
@@ -40,13 +40,13 @@ protected:
     static std::vector<std::string> Names(int pane) {
         std::vector<std::string> names;
         const DirState& d = Engine().Dir;
-        for (int64_t r = 1; r < d.LastDirRowIndex[pane]; ++r)
-            names.emplace_back(d.DirData.Name(pane - 1, r));
+        for (int64_t r = 1; r < d.LastDirRowIndex[PaneOf(pane)]; ++r)
+            names.emplace_back(d.DirData.Name(PaneOf(pane), r));
         return names;
     }
-    static std::string EntryDir(int pane0, int64_t row) {
+    static std::string EntryDir(Pane pane, int64_t row) {
         std::string dir;
-        TFunctionBox::GetEntryDirectory(pane0, row, dir);
+        TFunctionBox::GetEntryDirectory(pane, row, dir);
         return dir;
     }
     static std::string Date(int64_t unixSeconds) {
@@ -70,7 +70,7 @@ TEST_F(DirTableTest, BuildsHeadDirectoryFileHeaderAndTotalRows) {
     list.AddDirectory("", "sub/", 1000000000, fileattr::kDirectory);
     list.AddFile("", "a.txt", 10, 1000000006, 0);
 
-    EXPECT_EQ(TFunctionBox::BuildDirData(list, 1, L), 5);
+    EXPECT_EQ(TFunctionBox::BuildDirData(list, Pane::One, L), 5);
     const std::string total = usertext::TotalRow;
     const std::vector<Row> expected = {
         {"1", "0", L, "0", " ", ""},
@@ -82,16 +82,16 @@ TEST_F(DirTableTest, BuildsHeadDirectoryFileHeaderAndTotalRows) {
         {"7", "6", total, "2", "KB", ""},
     };
     EXPECT_EQ(Rows(1), expected);
-    EXPECT_EQ(Engine().Dir.LastDirRowIndex[1], 6);
+    EXPECT_EQ(Engine().Dir.LastDirRowIndex[Pane::One], 6);
     EXPECT_EQ(Engine().Dir.DirData.Rows(), 7);
 
-    EXPECT_EQ(EntryDir(0, 0), L);
-    EXPECT_EQ(EntryDir(0, 1), L);
-    EXPECT_EQ(EntryDir(0, 2), L + "sub/");
-    EXPECT_EQ(EntryDir(0, 3), L + "sub/");
-    EXPECT_EQ(EntryDir(0, 4), L + "sub/deep/");
-    EXPECT_EQ(EntryDir(0, 5), L + "sub/deep/");
-    EXPECT_EQ(EntryDir(0, 6), L + "sub/deep/");
+    EXPECT_EQ(EntryDir(Pane::One, 0), L);
+    EXPECT_EQ(EntryDir(Pane::One, 1), L);
+    EXPECT_EQ(EntryDir(Pane::One, 2), L + "sub/");
+    EXPECT_EQ(EntryDir(Pane::One, 3), L + "sub/");
+    EXPECT_EQ(EntryDir(Pane::One, 4), L + "sub/deep/");
+    EXPECT_EQ(EntryDir(Pane::One, 5), L + "sub/deep/");
+    EXPECT_EQ(EntryDir(Pane::One, 6), L + "sub/deep/");
 }
 
 TEST_F(DirTableTest, KilobytesAreSizeDiv1024PlusOneAndTheTotalSumsThem) {
@@ -100,11 +100,12 @@ TEST_F(DirTableTest, KilobytesAreSizeDiv1024PlusOneAndTheTotalSumsThem) {
     const char* names[] = {"a0", "a1", "a2", "a3", "a4", "a5", "a6"};
     for (int i = 0; i < 7; ++i)
         list.AddFile("", names[i], sizes[i], 0, 0);
-    ASSERT_EQ(TFunctionBox::BuildDirData(list, 1, "/x/"), 7);
+    ASSERT_EQ(TFunctionBox::BuildDirData(list, Pane::One, "/x/"), 7);
     const std::vector<std::string> kb = {"0", "1", "1", "2", "2", "3145729", "5242881"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(Engine().Dir.DirData.Cell(0, 1, i + 1), kb[static_cast<size_t>(i)]) << sizes[i];
-    EXPECT_EQ(Engine().Dir.DirData.Cell(0, 1, 8), std::to_string(0 + 1 + 1 + 2 + 2 + 3145729 + 5242881));
+        EXPECT_EQ(Engine().Dir.DirData.Cell(Pane::One, 1, i + 1), kb[static_cast<size_t>(i)]) << sizes[i];
+    EXPECT_EQ(Engine().Dir.DirData.Cell(Pane::One, 1, 8),
+              std::to_string(0 + 1 + 1 + 2 + 2 + 3145729 + 5242881));
 }
 
 TEST_F(DirTableTest, OrdersFilesFirstThenDirectoriesDepthFirstWithTheOneNameOrder) {
@@ -120,7 +121,7 @@ TEST_F(DirTableTest, OrdersFilesFirstThenDirectoriesDepthFirstWithTheOneNameOrde
     list.AddDirectory("", "a b/", 0, fileattr::kDirectory);
     list.AddFile("a/inner/", "f", 1, 0, 0);
     list.AddDirectory("", ".git/", 0, fileattr::kDirectory | fileattr::kHidden);
-    TFunctionBox::BuildDirData(list, 1, "/t/");
+    TFunctionBox::BuildDirData(list, Pane::One, "/t/");
     const std::vector<std::string> expected = {" lead",
                                                "(old)",
                                                "_x",
@@ -141,8 +142,8 @@ TEST_F(DirTableTest, OrdersFilesFirstThenDirectoriesDepthFirstWithTheOneNameOrde
                                                "y"};
     EXPECT_EQ(Names(1), expected);
     // "Sub" and "sub" are two directories, each with its own file.
-    EXPECT_EQ(EntryDir(0, 16), "/t/Sub/");
-    EXPECT_EQ(EntryDir(0, 18), "/t/sub/");
+    EXPECT_EQ(EntryDir(Pane::One, 16), "/t/Sub/");
+    EXPECT_EQ(EntryDir(Pane::One, 18), "/t/sub/");
 }
 
 TEST_F(DirTableTest, EveryRowNamesExactlyTheEntryItCameFrom) {
@@ -155,19 +156,19 @@ TEST_F(DirTableTest, EveryRowNamesExactlyTheEntryItCameFrom) {
         list.AddFile("d/", n, 5, 0, 0);
     }
     list.AddDirectory("", "d/", 0, fileattr::kDirectory);
-    const int64_t n = TFunctionBox::BuildDirData(list, 1, "/t/");
+    const int64_t n = TFunctionBox::BuildDirData(list, Pane::One, "/t/");
     ASSERT_EQ(n, 2 * static_cast<int64_t>(names.size()) + 1);
     const DirTable& table = Engine().Dir.DirData;
     int files = 0;
     for (int64_t r = 1; r <= n; ++r) {
-        if (table.Kind(0, r) == kDirRowDirectory) {
-            EXPECT_EQ(table.Name(0, r), "/d");
+        if (table.Kind(Pane::One, r) == kDirRowDirectory) {
+            EXPECT_EQ(table.Name(Pane::One, r), "/d");
             continue;
         }
         ++files;
-        EXPECT_NE(std::find(names.begin(), names.end(), std::string(table.Name(0, r))), names.end())
-            << table.Name(0, r);
-        EXPECT_EQ(table.Cell(0, 1, r), "1");
+        EXPECT_NE(std::find(names.begin(), names.end(), std::string(table.Name(Pane::One, r))), names.end())
+            << table.Name(Pane::One, r);
+        EXPECT_EQ(table.Cell(Pane::One, 1, r), "1");
     }
     EXPECT_EQ(files, 2 * static_cast<int>(names.size()));
 }
@@ -180,21 +181,24 @@ TEST_F(DirTableTest, BothPanesKeepTheRowsOfTheLongerListing) {
         return list;
     };
     struct Step {
-        int pane, entries;
+        Pane pane;
+        int entries;
         int64_t rows;
     };
-    const Step steps[] = {{1, 5, 7}, {2, 3, 7}, {2, 6, 8}, {1, 2, 8}, {2, 7, 9}, {1, 8, 10}, {2, 0, 10}};
+    constexpr Pane One = Pane::One, Two = Pane::Two;
+    const Step steps[] = {{One, 5, 7}, {Two, 3, 7},  {Two, 6, 8}, {One, 2, 8},
+                          {Two, 7, 9}, {One, 8, 10}, {Two, 0, 10}};
     for (const Step& s : steps) {
         ListingList list = listing(s.entries);
         TFunctionBox::BuildDirData(list, s.pane, "/p/");
         const DirState& d = Engine().Dir;
-        EXPECT_EQ(d.DirData.Rows(), s.rows) << "pane " << s.pane << " with " << s.entries;
-        for (int pane = 1; pane <= 2; ++pane) {
+        EXPECT_EQ(d.DirData.Rows(), s.rows) << "pane " << Number(s.pane) << " with " << s.entries;
+        for (const Pane pane : kPanes) {
             const int64_t last = d.LastDirRowIndex[pane];
             if (last < 0) continue;
             ASSERT_LT(last, d.DirData.Rows());
-            EXPECT_EQ(d.DirData.Kind(pane - 1, last), kDirRowTotal);
-            EXPECT_EQ(d.DirData.Name(pane - 1, 0), "/p/");
+            EXPECT_EQ(d.DirData.Kind(pane, last), kDirRowTotal);
+            EXPECT_EQ(d.DirData.Name(pane, 0), "/p/");
         }
     }
 }
@@ -218,9 +222,9 @@ TEST_F(DirTableTest, TheIncludeFlagsDropReadOnlyHiddenAndSystemEntries) {
     };
     Options& o = Engine().Opt;
     for (const Case& c : cases) {
-        o.IncludeReadOnly[1] = c.ro;
-        o.IncludeHidden[1] = c.hidden;
-        o.IncludeSystem[1] = c.system;
+        o.IncludeReadOnly[Pane::One] = c.ro;
+        o.IncludeHidden[Pane::One] = c.hidden;
+        o.IncludeSystem[Pane::One] = c.system;
         TKpFileInfoPack fip;
         fip.Name = c.attr.Has(aDirectory) ? "e/" : "e";
         fip.Attr = c.attr;
@@ -231,13 +235,13 @@ TEST_F(DirTableTest, TheIncludeFlagsDropReadOnlyHiddenAndSystemEntries) {
 }
 
 TEST_F(DirTableTest, ABatchListingWithoutEntriesHoldsTheHeadAndTheTotalRow) {
-    EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("missing") + "/", 1));
+    EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("missing") + "/", Pane::One));
     const std::string L = t.File("missing") + "/";
     const std::vector<Row> expected = {{"1", "0", L, "0", " ", ""},
                                        {"2", "0", usertext::TotalRow, "2", "KB", ""}};
     EXPECT_EQ(Rows(1), expected);
-    EXPECT_EQ(Engine().Dir.LastDirRowIndex[1], 1);
-    EXPECT_EQ(Engine().Dir.DirLoaded[1], 1);
+    EXPECT_EQ(Engine().Dir.LastDirRowIndex[Pane::One], 1);
+    EXPECT_EQ(Engine().Dir.DirLoaded[Pane::One], 1);
     EXPECT_TRUE(Engine().Dir.fcFinalList.empty());
 }
 
@@ -249,15 +253,15 @@ TEST_F(DirTableTest, DirectoriesThatTheMaskLeavesOutGetHeaderRows) {
     t.Write("nothing/x.dat", "x");
     treebuilder::SetMtime(t.File("plain/deeper"), 1500000000);
     treebuilder::Chmod(t.File("ro"), 0555);
-    Engine().Opt.DirMask[1] = "*.txt";
-    TFunctionBox::ListDirectoryBatch(t.Path() + "/", 1);
+    Engine().Opt.DirMask[Pane::One] = "*.txt";
+    TFunctionBox::ListDirectoryBatch(t.Path() + "/", Pane::One);
     const std::vector<std::string> expected = {"top.txt", "/plain/deeper/", "in.txt", "/ro/", "in.txt"};
     EXPECT_EQ(Names(1), expected);
     const DirTable& d = Engine().Dir.DirData;
-    EXPECT_EQ(d.Cell(0, 1, 2), "0");
-    EXPECT_EQ(d.Cell(0, 5, 2), " ");
-    EXPECT_EQ(d.Cell(0, 4, 2), Date(1500000000));
-    EXPECT_EQ(d.Cell(0, 4, 4), "") << "a read-only directory has no date of its own";
+    EXPECT_EQ(d.Cell(Pane::One, 1, 2), "0");
+    EXPECT_EQ(d.Cell(Pane::One, 5, 2), " ");
+    EXPECT_EQ(d.Cell(Pane::One, 4, 2), Date(1500000000));
+    EXPECT_EQ(d.Cell(Pane::One, 4, 4), "") << "a read-only directory has no date of its own";
     treebuilder::Chmod(t.File("ro"), 0755);
 }
 
@@ -294,19 +298,19 @@ TEST_F(DirTableTest, AListingStartedDuringAnotherOwnsItsOwnList) {
     window.pump = [&] {
         if (nested) return;
         nested = true;
-        EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("two") + "/", 2));
+        EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("two") + "/", Pane::Two));
     };
-    EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("one") + "/", 1));
+    EXPECT_TRUE(TFunctionBox::ListDirectoryBatch(t.File("one") + "/", Pane::One));
     EXPECT_TRUE(nested);
     const DirState& d = Engine().Dir;
     // Each pane holds a well-formed listing of its own path; the stopped walks listed what they had.
     for (int pane = 1; pane <= 2; ++pane) {
-        ASSERT_GE(d.LastDirRowIndex[pane], 1);
-        EXPECT_EQ(d.DirData.Kind(pane - 1, d.LastDirRowIndex[pane]), kDirRowTotal);
-        EXPECT_EQ(d.DirLoaded[pane], 1);
+        ASSERT_GE(d.LastDirRowIndex[PaneOf(pane)], 1);
+        EXPECT_EQ(d.DirData.Kind(PaneOf(pane), d.LastDirRowIndex[PaneOf(pane)]), kDirRowTotal);
+        EXPECT_EQ(d.DirLoaded[PaneOf(pane)], 1);
     }
-    EXPECT_EQ(d.DirData.Name(0, 0), t.File("one") + "/");
-    EXPECT_EQ(d.DirData.Name(1, 0), t.File("two") + "/");
+    EXPECT_EQ(d.DirData.Name(Pane::One, 0), t.File("one") + "/");
+    EXPECT_EQ(d.DirData.Name(Pane::Two, 0), t.File("two") + "/");
     EXPECT_FALSE(d.fcBatchHandler.Busy());
     EXPECT_FALSE(d.fcBatchHandler.OnFileFound) << "no handler of a finished listing is left behind";
     Engine().Window = nullptr;

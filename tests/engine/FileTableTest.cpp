@@ -19,16 +19,16 @@ TEST_F(FileTable, InsertBeforeFirstLineRenumbersAndMarksPlaceholders) {
     grid.SetRows(3);
     TFunctionBox::InsertLines(grid, 1, true, 2, 1, true);
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"\xA7", "\xA7", "a", "b", "c"}));
-    const FilePane& fp = Engine().FileData[0];
+    const FilePane& fp = Engine().FileData[Pane::One];
     EXPECT_EQ(fp.NumberText(4), "5");
     EXPECT_EQ(fp.LengthText(0), "0");
-    EXPECT_EQ(Engine().LastLineIndex[1], 4);
+    EXPECT_EQ(Engine().LastLineIndex[Pane::One], 4);
     EXPECT_EQ(grid.Rows(), 5);
-    EXPECT_EQ(Engine().FileEdited[1], 0); // automatic insertions are no edit
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 0); // automatic insertions are no edit
     EXPECT_EQ(Lines(2), (std::vector<std::string>{"x"}));
 
     TFunctionBox::InsertLines(grid, 2, true, 1, 1, false);
-    EXPECT_EQ(Engine().FileEdited[1], 1);
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 1);
     EXPECT_EQ(Lines(1)[1], "");
 }
 
@@ -61,24 +61,24 @@ TEST_F(FileTable, DeleteClampsTheCountAndTheCurrentRow) {
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"1"}));
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.CurrentDataRow(), 1);
-    EXPECT_EQ(Engine().FileEdited[1], 1);
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 1);
 
     TFunctionBox::DeleteLines(grid, 1, 1, 1, false);
-    EXPECT_EQ(Engine().LastLineIndex[1], -1);
+    EXPECT_EQ(Engine().LastLineIndex[Pane::One], -1);
     EXPECT_EQ(grid.Rows(), 0);
     EXPECT_EQ(grid.CurrentDataRow(), 0);
 }
 
 TEST_F(FileTable, DeletedLinesTakeTheirValuesAlong) {
     Load(1, {"a", "b", "c"});
-    Engine().FileData[0].SetNorm(2, "C");
-    Engine().FileData[0].SetPlaceholder(2, true);
+    Engine().FileData[Pane::One].SetNorm(2, "C");
+    Engine().FileData[Pane::One].SetPlaceholder(2, true);
     PlainRowContainer grid;
     TFunctionBox::DeleteLines(grid, 1, 1, 1, true);
-    EXPECT_EQ(Engine().FileData[0].Norm(1), "C");
-    EXPECT_TRUE(Engine().FileData[0].Placeholder(1));
-    EXPECT_EQ(Engine().FileData[0].NumberText(1), "2");
-    EXPECT_EQ(Engine().FileEdited[1], 0);
+    EXPECT_EQ(Engine().FileData[Pane::One].Norm(1), "C");
+    EXPECT_TRUE(Engine().FileData[Pane::One].Placeholder(1));
+    EXPECT_EQ(Engine().FileData[Pane::One].NumberText(1), "2");
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 0);
 }
 
 TEST_F(FileTable, OutOfRangeRequestsChangeNothing) {
@@ -104,10 +104,10 @@ TEST_F(FileTable, OutOfRangeRequestsChangeNothing) {
     for (const Op& op : ops) {
         op.run(grid);
         EXPECT_EQ(Lines(1), (std::vector<std::string>{"a", "b"})) << op.what;
-        EXPECT_EQ(Engine().LastLineIndex[1], 1) << op.what;
+        EXPECT_EQ(Engine().LastLineIndex[Pane::One], 1) << op.what;
         EXPECT_EQ(grid.Rows(), 2) << op.what;
         EXPECT_EQ(grid.CurrentDataRow(), 2) << op.what;
-        EXPECT_EQ(Engine().FileEdited[1], 0) << op.what;
+        EXPECT_EQ(Engine().FileEdited[Pane::One], 0) << op.what;
     }
 }
 
@@ -116,9 +116,9 @@ TEST_F(FileTable, ResetFileStateKeepsTheTableAndTheComparedFlag) {
     Engine().FilesCompared = 1;
     Engine().FilesCompareCurrent = 0;
     TFunctionBox::ResetFileState();
-    EXPECT_EQ(Engine().LastLineIndex[1], -1);
-    EXPECT_EQ(Engine().FileLoaded[1], 0);
-    EXPECT_EQ(Engine().MaxLineLength[1], 0);
+    EXPECT_EQ(Engine().LastLineIndex[Pane::One], -1);
+    EXPECT_EQ(Engine().FileLoaded[Pane::One], 0);
+    EXPECT_EQ(Engine().MaxLineLength[Pane::One], 0);
     EXPECT_EQ(Engine().FilesCompareCurrent, 1);
     EXPECT_EQ(Engine().FilesCompared, 1);
 }
@@ -175,14 +175,14 @@ TEST(IsDirectoryParam, SetsTheDirectoryEvenWhenANameFollows) {
     TempDir t;
     const std::string dir = t.MakeDir("data");
     EXPECT_TRUE(TFunctionBox::IsDirectoryParam(dir + "/", 1));
-    EXPECT_EQ(Engine().DirPath[1], dir);
+    EXPECT_EQ(Engine().DirPath[Pane::One], dir);
     EXPECT_FALSE(TFunctionBox::IsDirectoryParam(dir + "/x.txt", 2));
-    EXPECT_EQ(Engine().DirPath[2], dir);
-    Engine().DirPath[1] = "unchanged";
+    EXPECT_EQ(Engine().DirPath[Pane::Two], dir);
+    Engine().DirPath[Pane::One] = "unchanged";
     EXPECT_FALSE(TFunctionBox::IsDirectoryParam(t.File("missing/"), 1));
     EXPECT_FALSE(TFunctionBox::IsDirectoryParam(dir, 1)); // no final "/"
     EXPECT_FALSE(TFunctionBox::IsDirectoryParam("/", 1));
-    EXPECT_EQ(Engine().DirPath[1], t.Path()); // "dir" without "/" named the temp dir as its directory
+    EXPECT_EQ(Engine().DirPath[Pane::One], t.Path()); // "dir" without "/" named the temp dir as its directory
     ResetEngineState();
 }
 

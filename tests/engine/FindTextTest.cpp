@@ -221,7 +221,7 @@ TEST_F(FindTextTest, StepsThroughTheHitsAndEndsWithOneMessage) {
             EXPECT_EQ(Engine().LastMatchRow, c.hits.front().row);
         }
         EXPECT_EQ(Lines(1), c.file1) << "finding changes nothing";
-        EXPECT_EQ(Engine().FileEdited[1], 0);
+        EXPECT_EQ(Engine().FileEdited[Pane::One], 0);
     }
 }
 
@@ -242,16 +242,16 @@ TEST_F(FindTextTest, ReplacingRewritesTheLineAndSelectsTheInsertedText) {
     Engine().FilesCompareCurrent = 1;
     Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x ab ab"}));
-    EXPECT_EQ(Engine().FileData[0].LengthText(0), "6");
-    EXPECT_EQ(Engine().MaxLineLength[1], 7);
+    EXPECT_EQ(Engine().FileData[Pane::One].LengthText(0), "6");
+    EXPECT_EQ(Engine().MaxLineLength[Pane::One], 7);
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 0, 6}));
     EXPECT_EQ(Now(), (State{1, 1, 7, 1, 0}));
-    EXPECT_EQ(Engine().FileEdited[1], 1);
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 1);
     EXPECT_EQ(Engine().FilesCompareCurrent, 0);
     Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"LONGER", "x LONGER LONGER"}));
-    EXPECT_EQ(Engine().MaxLineLength[1], 15) << "the longest line follows the replacements";
+    EXPECT_EQ(Engine().MaxLineLength[Pane::One], 15) << "the longest line follows the replacements";
     EXPECT_EQ(LastSelection(), (FakeWindow::Selection{GridId::File1, 9, 6}));
     Step("ab", FindMode::Replace, SearchPanes::One, 0, 0, "LONGER");
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});
@@ -379,8 +379,8 @@ TEST_F(FindTextTest, ReplaceAllInOnePassLeavesWhatTheStepsLeave) {
                       Lines(2),
                       Now(),
                       count,
-                      Engine().MaxLineLength[1],
-                      Engine().MaxLineLength[2],
+                      Engine().MaxLineLength[Pane::One],
+                      Engine().MaxLineLength[Pane::Two],
                       window.selections.empty() ? FakeWindow::Selection{GridId::Dir1, -1, -1}
                                                 : window.selections.back(),
                       window.topRows.empty() ? 0 : window.topRows.back().second};
@@ -529,14 +529,14 @@ TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
     t.Write("one/Straße.txt", "x");
     t.Write("one/ÄRGER.txt", "x");
     t.Write("two/plain", "x");
-    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/one/", 1));
-    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/two/", 2));
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/one/", Pane::One));
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/two/", Pane::Two));
     EngineState& e = Engine();
     e.DirPageActive = 1;
     const DirTable& d = e.Dir.DirData;
     auto rowOf = [&](int pane, const std::string& name) {
-        for (int64_t r = 0; r <= e.Dir.LastDirRowIndex[pane]; ++r)
-            if (d.Name(pane - 1, r) == name) return r + 1;
+        for (int64_t r = 0; r <= e.Dir.LastDirRowIndex[PaneOf(pane)]; ++r)
+            if (d.Name(PaneOf(pane), r) == name) return r + 1;
         return int64_t{0};
     };
     struct Case {
@@ -546,14 +546,14 @@ TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
         int64_t row;
         int64_t start;
     };
-    const std::string total(d.Name(0, e.Dir.LastDirRowIndex[1]));
+    const std::string total(d.Name(Pane::One, e.Dir.LastDirRowIndex[Pane::One]));
     const std::vector<Case> cases = {
         {"ärger", 1, 1, rowOf(1, "ÄRGER.txt"), 0},
         {"ärger", 0, 0, 0, 0},
         {"STRASSE", 1, 0, 0, 0},
         {"ße.", 0, 1, rowOf(1, "Straße.txt"), 4},
         {t.Path().c_str(), 0, 1, 1, 0},
-        {total.c_str(), 0, 1, e.Dir.LastDirRowIndex[1] + 1, 0},
+        {total.c_str(), 0, 1, e.Dir.LastDirRowIndex[Pane::One] + 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -569,24 +569,24 @@ TEST_F(FindTextTest, TheDirectoryPageSearchesTheNamesWithHeadAndTotalRows) {
         EXPECT_EQ(LastSelection().start, c.start);
     }
     // a name is found in pane 2 after pane 1, and a replace mode changes no name
-    const std::string before(d.Name(1, rowOf(2, "plain") - 1));
+    const std::string before(d.Name(Pane::Two, rowOf(2, "plain") - 1));
     TFunctionBox::FindText("plain", "other", FindMode::Replace, false, false, SearchPanes::Both, 1, 1, 1);
     EXPECT_EQ(Now(), (State{2, rowOf(2, "plain"), 6, 1, 0}));
-    EXPECT_EQ(std::string(d.Name(1, rowOf(2, "plain") - 1)), before);
+    EXPECT_EQ(std::string(d.Name(Pane::Two, rowOf(2, "plain") - 1)), before);
     EXPECT_EQ(TFunctionBox::ReplaceAllText("plain", "other", false, false, SearchPanes::Both, 1, 1, 1), 1);
     EXPECT_EQ(rowOf(2, "other"), 0);
-    EXPECT_EQ(e.FileEdited[1] + e.FileEdited[2], 0);
+    EXPECT_EQ(e.FileEdited[Pane::One] + e.FileEdited[Pane::Two], 0);
 }
 
 TEST_F(FindTextTest, WholeWordsInNamesAreSplitByBlanks) {
     TempDir t;
     t.Write("mein plan.txt", "x");
     t.Write("plane", "x");
-    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/", 1));
+    ASSERT_TRUE(TFunctionBox::ListDirectoryBatch(t.Path() + "/", Pane::One));
     Engine().DirPageActive = 1;
     TFunctionBox::FindText("plan.txt", "", FindMode::Find, false, true, SearchPanes::One, 1, 1, 1);
     ASSERT_EQ(Engine().SearchDone, 0);
-    EXPECT_EQ(Engine().Dir.DirData.Name(0, Engine().LastMatchRow - 1), "mein plan.txt");
+    EXPECT_EQ(Engine().Dir.DirData.Name(Pane::One, Engine().LastMatchRow - 1), "mein plan.txt");
     EXPECT_EQ(LastSelection().start, 5);
     TFunctionBox::FindText("plan", "", FindMode::Find, false, true, SearchPanes::One, 1, 1, 1);
     EXPECT_EQ(window.boxes, std::vector<std::string>{kNotFound});

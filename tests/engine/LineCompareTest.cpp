@@ -67,10 +67,11 @@ TEST_F(LineCompare, NormalisedTextsAreKeptInTheirOwnCase) {
     Load(2, {"abc"});
     Engine().Opt.IgnoreLeadBlanks = 1;
     Engine().Opt.CommentCharacters = ";";
-    EXPECT_EQ(TFunctionBox::CompareLines(Engine().FileData[0].Text(0), Engine().FileData[1].Text(0), 0, 0),
+    EXPECT_EQ(TFunctionBox::CompareLines(Engine().FileData[Pane::One].Text(0),
+                                         Engine().FileData[Pane::Two].Text(0), 0, 0),
               0);
-    EXPECT_EQ(Engine().FileData[0].Norm(0), "Abc");
-    EXPECT_EQ(Engine().FileData[1].Norm(0), "abc");
+    EXPECT_EQ(Engine().FileData[Pane::One].Norm(0), "Abc");
+    EXPECT_EQ(Engine().FileData[Pane::Two].Norm(0), "abc");
 }
 
 TEST_F(LineCompare, HeaderBlocks) {
@@ -118,8 +119,8 @@ TEST_F(LineCompare, MissingRowsOfTheShorterFile) {
                                                     "Zeile 12 in Datei 1  existiert nicht"}));
     EXPECT_EQ(window.RowsOfKind(GridId::File2, kUnequal), (std::vector<int64_t>{11, 12}));
     EXPECT_TRUE(window.RowsOfKind(GridId::File1, kUnequal).empty());
-    EXPECT_EQ(Engine().FirstDiffRow[1], 0);
-    EXPECT_EQ(Engine().FirstDiffRow[2], 11);
+    EXPECT_EQ(Engine().FirstDiffRow[Pane::One], 0);
+    EXPECT_EQ(Engine().FirstDiffRow[Pane::Two], 11);
     EXPECT_EQ(window.topRows, (std::vector<std::pair<GridId, int64_t>>{{GridId::File2, 11}}));
     EXPECT_TRUE(window.commands[DiffCommand::SaveFileDiffs]);
     EXPECT_EQ(Engine().Opt.Autoscroll, 1); // restored after the grids moved
@@ -197,8 +198,8 @@ TEST_F(LineCompare, TrailingPlaceholderInAHeaderBlockEnds) {
     // The last row of the reference file is a placeholder while its header counter stands in a block.
     Load(1, {"H", "a", "b"});
     Load(2, {"H", "a", "b", "c", "d", "e", "f"});
-    Engine().FileData[0].SetPlaceholder(2, true);
-    Engine().FileData[0].SetText(2, "");
+    Engine().FileData[Pane::One].SetPlaceholder(2, true);
+    Engine().FileData[Pane::One].SetText(2, "");
     Attach();
     Options& o = Engine().Opt;
     o.RepHeadLines = 4;
@@ -214,7 +215,7 @@ TEST_F(LineCompare, TrailingPlaceholderInAHeaderBlockEnds) {
     window = FakeWindow{};
     Load(1, {"H", "a", "b"});
     Load(2, {"H", "a", "b", "c", "d", "e", "f"});
-    Engine().FileData[0].SetPlaceholder(2, true);
+    Engine().FileData[Pane::One].SetPlaceholder(2, true);
     Attach();
     Engine().Opt.RepHeadLines = 4;
     Engine().Opt.HeadStart = 3;
@@ -345,7 +346,7 @@ TEST_F(LineCompare, CommentMarkerIsUpperCasedWhenCaseIsIgnored) {
 
 TEST_F(LineCompare, ClearMarksRemovesOnlyEmptyPlaceholders) {
     Load(1, {"a", "", "", "b", "typed"});
-    FilePane& fp = Engine().FileData[0];
+    FilePane& fp = Engine().FileData[Pane::One];
     for (int64_t i : {1, 2, 4})
         fp.SetPlaceholder(i, true);
     fp.SetNorm(0, "A");
@@ -360,13 +361,13 @@ TEST_F(LineCompare, ClearMarksRemovesOnlyEmptyPlaceholders) {
     EXPECT_EQ(window.grids[0].Rows(), 3);
     EXPECT_EQ(window.grids[0].CurrentDataRow(), 3);
     EXPECT_EQ(fp.Norm(0), "");
-    EXPECT_EQ(Engine().FileEdited[1], 0);
+    EXPECT_EQ(Engine().FileEdited[Pane::One], 0);
     EXPECT_EQ(Engine().FilesCompared, 0);
 
     Load(1, {"a", ""});
-    Engine().FileData[0].SetPlaceholder(1, true);
+    Engine().FileData[Pane::One].SetPlaceholder(1, true);
     TFunctionBox::ClearMarks(to1, to2, false);
-    EXPECT_EQ(Engine().LastLineIndex[1], 1);
+    EXPECT_EQ(Engine().LastLineIndex[Pane::One], 1);
 }
 
 TEST_F(LineCompare, ClearMarksOnTheDirectoryPage) {

@@ -11,12 +11,12 @@ protected:
     // Re-aligns all lines of both panes; returns the new range ends.
     std::pair<int64_t, int64_t> Run() {
         PlainRowContainer g1, g2;
-        g1.SetRows(Engine().LastLineIndex[1] + 1);
-        g2.SetRows(Engine().LastLineIndex[2] + 1);
-        int64_t to1 = Engine().LastLineIndex[1] + 1, to2 = Engine().LastLineIndex[2] + 1;
+        g1.SetRows(Engine().LastLineIndex[Pane::One] + 1);
+        g2.SetRows(Engine().LastLineIndex[Pane::Two] + 1);
+        int64_t to1 = Engine().LastLineIndex[Pane::One] + 1, to2 = Engine().LastLineIndex[Pane::Two] + 1;
         TFunctionBox::ResyncLines(g1, g2, 1, 1, to1, to2);
-        EXPECT_EQ(g1.Rows(), Engine().LastLineIndex[1] + 1);
-        EXPECT_EQ(g2.Rows(), Engine().LastLineIndex[2] + 1);
+        EXPECT_EQ(g1.Rows(), Engine().LastLineIndex[Pane::One] + 1);
+        EXPECT_EQ(g2.Rows(), Engine().LastLineIndex[Pane::Two] + 1);
         return {to1, to2};
     }
     static std::vector<std::string> Letters(const char* s) {

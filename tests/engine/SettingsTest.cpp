@@ -33,7 +33,7 @@ TEST_F(Settings, MissingFileGivesTheDefaults) {
     EXPECT_EQ(O().IgnoreTrailBlanks, 1);
     EXPECT_EQ(O().AutoInsertLines, 1);
     EXPECT_EQ(O().ReferFile, 1);
-    EXPECT_EQ(O().DirMask[2], "*.*");
+    EXPECT_EQ(O().DirMask[Pane::Two], "*.*");
     EXPECT_EQ(O().CurTextColors[3], 8388863);
     EXPECT_EQ(O().CurBackColors[0], -2147483643);
     EXPECT_EQ(Engine().GridBackColor[3], clWindow);
@@ -79,9 +79,9 @@ TEST_F(Settings, FileCompareValuesStayAsRead) {
     EXPECT_EQ(O().CommentCharacters, "");
     EXPECT_EQ(O().AutoInsertLines, 0);
     EXPECT_EQ(O().MatchCase, 1);
-    EXPECT_EQ(O().DirMask[1], "");
-    EXPECT_EQ(O().DirMask[2], "");
-    EXPECT_EQ(O().IncludeHidden[2], 0);
+    EXPECT_EQ(O().DirMask[Pane::One], "");
+    EXPECT_EQ(O().DirMask[Pane::Two], "");
+    EXPECT_EQ(O().IncludeHidden[Pane::Two], 0);
 }
 
 TEST_F(Settings, ColoursByPosition) {
@@ -109,9 +109,9 @@ TEST_F(Settings, SaveAndLoadRoundTrip) {
     o.Toolbar = 0;
     o.ActiveTag = 1;
     o.FileAction = 2;
-    o.DirMask[1] = "*.cpp";
-    o.DirMask[2] = "*.h"; // only pane 1's mask is stored
-    o.IncludeSystem[1] = 0;
+    o.DirMask[Pane::One] = "*.cpp";
+    o.DirMask[Pane::Two] = "*.h"; // only pane 1's mask is stored
+    o.IncludeSystem[Pane::One] = 0;
     o.CurTextColors[6] = 123456;
     o.CurBackColors[3] = clWindow;
     o.FromLine1 = -5;
@@ -125,8 +125,8 @@ TEST_F(Settings, SaveAndLoadRoundTrip) {
     EXPECT_EQ(o.Toolbar, 0);
     EXPECT_EQ(o.ActiveTag, 1);
     EXPECT_EQ(o.FileAction, 2);
-    EXPECT_EQ(o.DirMask[2], "*.cpp");
-    EXPECT_EQ(o.IncludeSystem[2], 0);
+    EXPECT_EQ(o.DirMask[Pane::Two], "*.cpp");
+    EXPECT_EQ(o.IncludeSystem[Pane::Two], 0);
     EXPECT_EQ(o.CurTextColors, saved.CurTextColors);
     EXPECT_EQ(o.CurBackColors, saved.CurBackColors);
     EXPECT_EQ(o.FromLine1, -5);
@@ -154,7 +154,7 @@ TEST_F(Settings, DefaultsFileLeavesTheListingKeysOut) {
     SetUp();
     TFunctionBox::LoadSettings(dir_.Path() + "/");
     EXPECT_EQ(O().AutoInsertLines, 1);
-    EXPECT_EQ(O().DirMask[1], "*.*");
+    EXPECT_EQ(O().DirMask[Pane::One], "*.*");
 }
 
 TEST_F(Settings, WritingKeepsForeignLinesAndReplacesInPlace) {
@@ -184,11 +184,11 @@ TEST_F(Settings, EveryOptionReadsBackAsSaved) {
     o.ActiveTag = 1;
     o.FileAction = 3;
     o.CompTrigger = 1;
-    o.DirMask[1] = o.DirMask[2] = " *.txt ";
-    o.IncludeSubfolders[1] = o.IncludeSubfolders[2] = 0;
-    o.IncludeReadOnly[1] = o.IncludeReadOnly[2] = 0;
-    o.IncludeHidden[1] = o.IncludeHidden[2] = 0;
-    o.IncludeSystem[1] = o.IncludeSystem[2] = 0;
+    o.DirMask[Pane::One] = o.DirMask[Pane::Two] = " *.txt ";
+    o.IncludeSubfolders[Pane::One] = o.IncludeSubfolders[Pane::Two] = 0;
+    o.IncludeReadOnly[Pane::One] = o.IncludeReadOnly[Pane::Two] = 0;
+    o.IncludeHidden[Pane::One] = o.IncludeHidden[Pane::Two] = 0;
+    o.IncludeSystem[Pane::One] = o.IncludeSystem[Pane::Two] = 0;
     for (int k = 0; k < kColourKinds; ++k) {
         o.CurTextColors[k] = 1000 + k;
         o.CurBackColors[k] = k == 3 ? clWindow : -7 - k;
@@ -237,7 +237,9 @@ TEST_F(Settings, EveryOptionReadsBackAsSaved) {
         EXPECT_EQ(o.ActiveTag, 1);
         EXPECT_EQ(o.FileAction, 3);
         EXPECT_EQ(o.CompTrigger, 1);
-        EXPECT_EQ(o.IncludeSubfolders[2] + o.IncludeReadOnly[2] + o.IncludeHidden[2] + o.IncludeSystem[2], 0);
+        EXPECT_EQ(o.IncludeSubfolders[Pane::Two] + o.IncludeReadOnly[Pane::Two] + o.IncludeHidden[Pane::Two] +
+                      o.IncludeSystem[Pane::Two],
+                  0);
         // the two comparison sections field by field
         Options a, b;
         CopyFileCompareOptions(a, o);

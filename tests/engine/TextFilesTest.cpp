@@ -86,10 +86,10 @@ TEST_F(TextFiles, LineSplitter) {
         EXPECT_EQ(n, static_cast<int64_t>(c.lines.size()));
         std::vector<std::string> got;
         for (int64_t i = 0; i < n; ++i)
-            got.emplace_back(Engine().FileData[0].Text(i));
+            got.emplace_back(Engine().FileData[Pane::One].Text(i));
         EXPECT_EQ(got, c.lines) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(Engine().FileLoaded[1], n > 0 ? 1 : 0);
-        EXPECT_EQ(Engine().LastLineIndex[1], n - 1);
+        EXPECT_EQ(Engine().FileLoaded[Pane::One], n > 0 ? 1 : 0);
+        EXPECT_EQ(Engine().LastLineIndex[Pane::One], n - 1);
     }
 }
 
@@ -259,8 +259,8 @@ TEST_F(TextFiles, TheReadDecidesTheEncodingAndTheLineEnd) {
         EXPECT_EQ(load.lines.Encoding(), c.enc);
         EXPECT_EQ(load.lines.CrLf(), c.crLf);
         EXPECT_EQ(TFunctionBox::StoreFileText(c.bytes, 1), load.count);
-        EXPECT_EQ(Engine().FileData[0].Encoding(), c.enc);
-        EXPECT_EQ(Engine().FileData[0].CrLf(), c.crLf);
+        EXPECT_EQ(Engine().FileData[Pane::One].Encoding(), c.enc);
+        EXPECT_EQ(Engine().FileData[Pane::One].CrLf(), c.crLf);
     }
 }
 
@@ -339,7 +339,7 @@ TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
         EXPECT_EQ(TFunctionBox::LoadFilePairBatch(c.path1, c.path2), c.failed) << c.what;
         EXPECT_EQ(Lines(1), c.pane1) << c.what;
         EXPECT_EQ(Lines(2), c.pane2) << c.what;
-        EXPECT_EQ(Engine().MaxLineLength[1], static_cast<int64_t>(c.pane1 == old ? 3 : 1)) << c.what;
+        EXPECT_EQ(Engine().MaxLineLength[Pane::One], static_cast<int64_t>(c.pane1 == old ? 3 : 1)) << c.what;
         ASSERT_EQ(window.boxes.size(), c.boxes) << c.what;
         if (c.boxes > 0) {
             EXPECT_EQ(window.boxes[0], missing + " ist zur Zeit nicht verf\xC3\xBC"
@@ -387,10 +387,10 @@ TEST_F(TextFiles, LoadKeepsEverythingAfterANulByte) {
     const std::string bytes(raw, sizeof raw - 1);
     const std::string f = t.Write("nul.txt", bytes);
     ASSERT_TRUE(TFunctionBox::LoadFileBatch(f, 1));
-    ASSERT_EQ(Engine().LastLineIndex[1], 2);
-    EXPECT_EQ(Engine().FileData[0].Text(1), std::string("two\0three", 9));
-    EXPECT_EQ(Engine().FileData[0].Text(2), "four");
-    EXPECT_EQ(Engine().MaxLineLength[1], 9);
+    ASSERT_EQ(Engine().LastLineIndex[Pane::One], 2);
+    EXPECT_EQ(Engine().FileData[Pane::One].Text(1), std::string("two\0three", 9));
+    EXPECT_EQ(Engine().FileData[Pane::One].Text(2), "four");
+    EXPECT_EQ(Engine().MaxLineLength[Pane::One], 9);
 }
 
 TEST_F(TextFiles, DetectFileKind) {

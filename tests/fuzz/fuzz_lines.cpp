@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every byte that is no line end comes back in some line.
     size_t total = 0;
     for (int64_t i = 0; i < n; ++i) {
-        total += Engine().FileData[0].Text(i).size();
+        total += Engine().FileData[Pane::One].Text(i).size();
         std::string shown;
-        TFunctionBox::ExpandTabs(Engine().FileData[0].Text(i), shown);
+        TFunctionBox::ExpandTabs(Engine().FileData[Pane::One].Text(i), shown);
     }
     size_t breaks = 0;
     for (char c : bytes)
@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (split.Count() != n) __builtin_trap();
     pieces.SetBuffer(memory::ByteBuffer(bytes));
     for (int64_t i = 0; i < n; ++i)
-        if (pieces.Text(i) != Engine().FileData[0].Text(i)) __builtin_trap();
+        if (pieces.Text(i) != Engine().FileData[Pane::One].Text(i)) __builtin_trap();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/FuncBox.h"
+#include "engine/Pane.h"
 #include "platform/core/NameOrder.h"
 #include "platform/core/Wildcard.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // One entry per NUL-separated piece: its first byte picks the pane, directory or file, and a size;
 // the rest is a relative path whose last part is the name.
-void AddPiece(std::string piece, ListingList lists[2], std::set<std::string> names[2],
+void AddPiece(std::string piece, PerPane<ListingList>& lists, PerPane<std::set<std::string>>& names,
               std::set<std::string>& seen) {
     if (piece.size() < 2) return;
     const auto control = static_cast<unsigned char>(piece[0]);
@@ -24,9 +25,9 @@ void AddPiece(std::string piece, ListingList lists[2], std::set<std::string> nam
     while (!piece.empty() && piece.front() == '/')
         piece.erase(0, 1);
     if (piece.empty() || piece.find("//") != std::string::npos) return;
-    const int pane = control & 1;
+    const Pane pane = (control & 1) != 0 ? Pane::Two : Pane::One;
     // A directory holds each name once.
-    if (!seen.insert(std::to_string(pane) + piece).second) return;
+    if (!seen.insert(std::to_string(Number(pane)) + piece).second) return;
     const size_t slash = piece.rfind('/');
     const std::string rel = slash == std::string::npos ? "" : piece.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? piece : piece.substr(slash + 1);
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFunctionBox::SetDirCompareDefaults();
     TFunctionBox::ResetDirState();
 
-    ListingList lists[2];
-    std::set<std::string> names[2];
+    PerPane<ListingList> lists;
+    PerPane<std::set<std::string>> names;
     std::set<std::string> seen;
     size_t start = 0;
     for (size_t i = 0; i <= input.size(); ++i) {
@@ -56,32 +57,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         AddPiece(input.substr(start, i - start), lists, names, seen);
         start = i + 1;
     }
-    for (int pane = 1; pane <= 2; ++pane) {
-        TFunctionBox::BuildDirData(lists[pane - 1], pane, "/nonexistent/t" + std::to_string(pane) + "/");
+    for (const Pane pane : kPanes) {
+        TFunctionBox::BuildDirData(lists[pane], pane, "/nonexistent/t" + std::to_string(Number(pane)) + "/");
         Engine().Dir.PropertiesFromListing[pane] = 1;
     }
 
     const DirState& d = Engine().Dir;
-    for (int pane = 1; pane <= 2; ++pane) {
+    for (const Pane pane : kPanes) {
         const int64_t last = d.LastDirRowIndex[pane];
-        if (last < 1 || last >= d.DirData.Rows() || d.DirData.Kind(pane - 1, last) != kDirRowTotal)
+        if (last < 1 || last >= d.DirData.Rows() || d.DirData.Kind(pane, last) != kDirRowTotal)
             __builtin_trap();
         std::string previous;
         bool first = true;
         for (int64_t r = 1; r < last; ++r) {
-            const std::string name(d.DirData.Name(pane - 1, r));
-            if (d.DirData.Kind(pane - 1, r) == kDirRowTotal) __builtin_trap();
-            if (d.DirData.Kind(pane - 1, r) == kDirRowDirectory) {
+            const std::string name(d.DirData.Name(pane, r));
+            if (d.DirData.Kind(pane, r) == kDirRowTotal) __builtin_trap();
+            if (d.DirData.Kind(pane, r) == kDirRowDirectory) {
                 if (name.empty() || name[0] != '/') __builtin_trap();
                 first = true;
                 continue;
             }
-            if (!names[pane - 1].count(name)) __builtin_trap();
+            if (!names[pane].count(name)) __builtin_trap();
             // Within a group the files follow the name order, which the merge relies on.
             if (!first && nameorder::CompareNames(previous, name) >= 0) {
                 std::string dir1, dir2;
-                TFunctionBox::GetEntryDirectory(pane - 1, r - 1, dir1);
-                TFunctionBox::GetEntryDirectory(pane - 1, r, dir2);
+                TFunctionBox::GetEntryDirectory(pane, r - 1, dir1);
+                TFunctionBox::GetEntryDirectory(pane, r, dir2);
                 if (dir1 == dir2) __builtin_trap();
             }
             previous = name;
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<std::string> messages;
         TFunctionBox::CompareDirectories(messages);
         if (Engine().Dir.DirOutOfStep) __builtin_trap();
-        if (d.DirEnd[1] != 1 || d.DirEnd[2] != 1) __builtin_trap();
+        if (d.DirEnd[Pane::One] != 1 || d.DirEnd[Pane::Two] != 1) __builtin_trap();
     }
 
     // The matcher takes any mask on any name.

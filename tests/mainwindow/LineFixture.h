@@ -23,9 +23,9 @@ inline std::string Numbered(const std::string& prefix, int n) {
 // The lines of a pane joined by ","; a placeholder line shows as "§".
 inline std::string PaneText(int pane) {
     const EngineState& e = Engine();
-    const FilePane& fp = e.FileData[static_cast<size_t>(pane - 1)];
+    const FilePane& fp = e.FileData[PaneOf(pane)];
     std::string s;
-    for (int64_t i = 0; i <= e.LastLineIndex[static_cast<size_t>(pane)] && i < fp.Count(); ++i) {
+    for (int64_t i = 0; i <= e.LastLineIndex[PaneOf(pane)] && i < fp.Count(); ++i) {
         if (i > 0) s += ",";
         s += fp.Placeholder(i) && fp.Text(i).empty() ? std::string("§") : std::string(fp.Text(i));
     }

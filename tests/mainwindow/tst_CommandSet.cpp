@@ -251,12 +251,12 @@ private slots:
             f.Write("T1/x.txt", "x");
             f.Write("T2/y.txt", "y");
             if (c.panes >= 1) {
-                e.DirPath[1] = f.Path("T1");
+                e.DirPath[Pane::One] = f.Path("T1");
                 w.Dirs().ListDirectory(Probe(w).grdDir1, Probe(w).lblDir1, 1, f.Path("T1"),
                                        w.Dirs().fcHandler1);
             }
             if (c.panes == 2) {
-                e.DirPath[2] = f.Path("T2");
+                e.DirPath[Pane::Two] = f.Path("T2");
                 w.Dirs().ListDirectory(Probe(w).grdDir2, Probe(w).lblDir2, 2, f.Path("T2"),
                                        w.Dirs().fcHandler2);
             }
@@ -338,7 +338,7 @@ private slots:
         QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
         QVERIFY(!g->IsEditing());
         QString shown;
-        const FilePane& p = Engine().FileData[0];
+        const FilePane& p = Engine().FileData[Pane::One];
         for (int64_t i = 0; i < p.Count(); ++i)
             shown += QString::fromStdString(std::string(p.Text(i))) + QLatin1Char('|');
         QCOMPARE(shown, lines);
@@ -387,7 +387,7 @@ private slots:
         QTest::keyClick(Probe(w).lstMsgF, Qt::Key_F9);
         QVERIFY(f.ui.Records().empty());
         QCOMPARE(Engine().FilesCompareCurrent, Flag{0});
-        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
         w.ShowStatus(StatusState::Ready, StatusCode::Ready);
     }
 
@@ -406,13 +406,13 @@ private slots:
         QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
 
         // an edited file: Tool11 asks, Cancel keeps both files
-        Engine().FileEdited[1] = 1;
+        Engine().FileEdited[Pane::One] = 1;
         f.ui.Answers({kvui::Answer::Cancel});
         Probe(w).Tool11->click();
         QCOMPARE(f.ui.Records().back().kind, R::Message);
         QCOMPARE(f.ui.Records().back().buttons, kvui::Buttons::YesNoCancel);
-        QCOMPARE(Engine().FileLoaded[1], Flag{1});
-        QCOMPARE(Engine().FileLoaded[2], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::Two], Flag{1});
 
         Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         f.ui.Clear();
@@ -453,9 +453,9 @@ private slots:
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         EngineState& e = Engine();
-        e.FileData[0].SetText(0, "edited");
-        e.FileData[1].SetText(0, "edited");
-        e.FileEdited[1] = e.FileEdited[2] = 1;
+        e.FileData[Pane::One].SetText(0, "edited");
+        e.FileData[Pane::Two].SetText(0, "edited");
+        e.FileEdited[Pane::One] = e.FileEdited[Pane::Two] = 1;
         e.FilesCompareCurrent = 0;
         w.AppendMessage(MessageList::Files, kMarker);
         Probe(w).lstMsgF->Model().Publish();
@@ -500,7 +500,7 @@ private slots:
             // the save question for file 1; Cancel keeps everything
             QCOMPARE(rec.back().kind, R::Message);
             QCOMPARE(rec.back().buttons, kvui::Buttons::YesNoCancel);
-            QCOMPARE(e.FileLoaded[1], Flag{1});
+            QCOMPARE(e.FileLoaded[Pane::One], Flag{1});
             QVERIFY(w.isVisible());
         }
     }
@@ -514,25 +514,25 @@ private slots:
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         EngineState& e = Engine();
-        QCOMPARE(e.FileData[0].Count(), int64_t{5});
-        QVERIFY(e.FileData[0].Placeholder(1));
+        QCOMPARE(e.FileData[Pane::One].Count(), int64_t{5});
+        QVERIFY(e.FileData[Pane::One].Placeholder(1));
         Probe(w).pcMain->setCurrentWidget(Probe(w).tsDir);
         Probe(w).m403->trigger();
-        QCOMPARE(e.FileData[0].Count(), int64_t{5}); // the file page is not shown: untouched
+        QCOMPARE(e.FileData[Pane::One].Count(), int64_t{5}); // the file page is not shown: untouched
         Probe(w).pcMain->setCurrentWidget(Probe(w).tsFile);
         Probe(w).m403->trigger();
-        QCOMPARE(e.FileData[0].Count(), int64_t{4});
+        QCOMPARE(e.FileData[Pane::One].Count(), int64_t{4});
         QVERIFY(Probe(w).grdFile1->State().RowStyle(2) == nullptr);
 
         // again, with text typed into the placeholder: it is a line of the file now
         Probe(w).m107->trigger();
         f.ui.Answers({kvui::Answer::No});
         w.OpenCommandLine({a, b});
-        QVERIFY(e.FileData[0].Placeholder(1));
-        e.FileData[0].SetText(1, "typed");
+        QVERIFY(e.FileData[Pane::One].Placeholder(1));
+        e.FileData[Pane::One].SetText(1, "typed");
         Probe(w).Tool9A->click();
-        QCOMPARE(e.FileData[0].Count(), int64_t{5});
-        QCOMPARE(std::string(e.FileData[0].Text(1)), std::string("typed"));
+        QCOMPARE(e.FileData[Pane::One].Count(), int64_t{5});
+        QCOMPARE(std::string(e.FileData[Pane::One].Text(1)), std::string("typed"));
     }
 };
 

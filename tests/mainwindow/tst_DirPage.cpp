@@ -66,7 +66,7 @@ struct DirFixture : WindowFixture {
     }
     // Lists d into pane as the file operations and the command line do, by its path.
     void ListPath(int pane, const std::string& d) {
-        Engine().DirPath[pane] = d;
+        Engine().DirPath[PaneOf(pane)] = d;
         if (pane == 1)
             w->Dirs().ListDirectory(Probe(*w).grdDir1, Probe(*w).lblDir1, 1, d, w->Dirs().fcHandler1);
         else
@@ -90,8 +90,8 @@ struct DirFixture : WindowFixture {
     }
     int64_t Row(int pane, const std::string& name) const {
         const DirState& d = Engine().Dir;
-        for (int64_t i = 0; i <= d.LastDirRowIndex[pane] && i < d.DirData.Rows(); ++i)
-            if (d.DirData.Name(pane - 1, i) == name) return i + 1;
+        for (int64_t i = 0; i <= d.LastDirRowIndex[PaneOf(pane)] && i < d.DirData.Rows(); ++i)
+            if (d.DirData.Name(PaneOf(pane), i) == name) return i + 1;
         return 0;
     }
     bool Listed(int pane, const std::string& name) const { return Row(pane, name) > 0; }
@@ -133,7 +133,7 @@ private slots:
         f.File("T2/sub/s.txt");
         f.ListVia(1, t1);
         QCOMPARE(Probe(*f.w).lblDir1->Caption(), t1 + "/*.*");
-        QCOMPARE(Engine().Dir.DirLoaded[1], Flag(1));
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::One], Flag(1));
         QCOMPARE(DirCommands(*f.w), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1}));
         QVERIFY(f.DirMessages().empty());
         QCOMPARE(Probe(*f.w).pcMain->currentWidget(), Probe(*f.w).tsDir);
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(f.Listed(1, "a.txt"));
         f.w->Dirs().m802Click(); // no step: cancelled as well
         QCOMPARE(Probe(*f.w).lblDir2->Caption(), usertext::NoDirs);
-        QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::Two], Flag(0));
     }
 
     void aListingWithoutEntriesEmptiesOnlyItsPaneAndSwitchesItsCommandsOff() {
@@ -205,8 +205,8 @@ private slots:
         f.ListVia(2, t2, "*.none");
         QCOMPARE(f.ui.MessageTexts().back(), std::string(kNoEntries));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
-        QCOMPARE(Engine().Dir.LastDirRowIndex[2], int64_t(-1));
-        QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+        QCOMPARE(Engine().Dir.LastDirRowIndex[Pane::Two], int64_t(-1));
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::Two], Flag(0));
         QCOMPARE(Probe(*f.w).lblDir2->Caption(), usertext::NoDirs);
         QVERIFY(f.Listed(1, "a.txt"));
         QCOMPARE(Probe(*f.w).lblDir1->Caption(), t1 + "/*.*");
@@ -257,8 +257,8 @@ private slots:
         f.File("T1/plain");
         f.File("T2/.hidden");
         f.File("T2/plain");
-        Engine().Opt.IncludeHidden[1] = 0;
-        Engine().Opt.IncludeHidden[2] = 1;
+        Engine().Opt.IncludeHidden[Pane::One] = 0;
+        Engine().Opt.IncludeHidden[Pane::Two] = 1;
         f.ListPath(1, t1);
         f.ListPath(2, t2);
         QVERIFY(!f.Listed(1, ".hidden"));
@@ -296,8 +296,8 @@ private slots:
         f.File("T2/b");
         f.Write("file.txt", kFileA);
         f.Start({f.Path(first.toStdString()), f.Path(second.toStdString())});
-        QCOMPARE(Engine().Dir.DirLoaded[1] == 1, listed1);
-        QCOMPARE(Engine().Dir.DirLoaded[2] == 1, listed2);
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::One] == 1, listed1);
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::Two] == 1, listed2);
         QCOMPARE(!f.DirMessages().empty(), compared);
         QCOMPARE(Main().AutoCompareDirsRequest, Flag(0));
         if (compared) {
@@ -518,17 +518,17 @@ private slots:
         f.File("B/b.txt");
         f.File("A/a.txt");
         f.File("A/in/i.txt");
-        Engine().Opt.IncludeSubfolders[1] = Engine().Opt.IncludeSubfolders[2] = 0;
+        Engine().Opt.IncludeSubfolders[Pane::One] = Engine().Opt.IncludeSubfolders[Pane::Two] = 0;
         f.ListPath(1, d1);
         const bool gone = pane2.isEmpty() || pane2 == "-";
         const std::string d2 = f.Path(gone ? "B" : pane2.toStdString());
         f.ListPath(2, d2);
         if (pane2.isEmpty()) {
             // pane 2 emptied by a listing that found nothing keeps its old path
-            Engine().Opt.DirMask[2] = "*.none";
+            Engine().Opt.DirMask[Pane::Two] = "*.none";
             f.ListPath(2, d2);
-            Engine().Opt.DirMask[2] = "*.*";
-            QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+            Engine().Opt.DirMask[Pane::Two] = "*.*";
+            QCOMPARE(Engine().Dir.DirLoaded[Pane::Two], Flag(0));
         } else if (pane2 == "-") {
             f.w->Dirs().CloseDirectories();
             f.ListPath(1, d1);
@@ -551,7 +551,7 @@ private slots:
         QCOMPARE(Engine().DirsCompareCurrent, Flag(0));
         QCOMPARE(f.Listed(1, "late1"), relist1);
         QCOMPARE(f.Listed(2, "late2"), relist2);
-        if (gone) QCOMPARE(Engine().Dir.DirLoaded[2], Flag(0));
+        if (gone) QCOMPARE(Engine().Dir.DirLoaded[Pane::Two], Flag(0));
         QVERIFY(!f.ui.AnyUnexpected());
     }
 
@@ -616,7 +616,7 @@ private slots:
         f.Start();
         f.File("A/f.txt");
         f.File("data/T2/t.txt");
-        Engine().Opt.IncludeSubfolders[1] = Engine().Opt.IncludeSubfolders[2] = 0;
+        Engine().Opt.IncludeSubfolders[Pane::One] = Engine().Opt.IncludeSubfolders[Pane::Two] = 0;
         f.ListPath(1, f.Path("A"));
         f.ListPath(2, f.Path("data/T2"));
         f.Pick(1, "f.txt");
@@ -672,7 +672,7 @@ private slots:
         QVERIFY(g->StartEdit(3, row));
         g->Editor()->setText(typed);
         emit g->Editor()->textEdited(typed);
-        QCOMPARE(QString::fromStdString(std::string(Engine().Dir.DirData.Name(0, row - 1))), typed);
+        QCOMPARE(QString::fromStdString(std::string(Engine().Dir.DirData.Name(Pane::One, row - 1))), typed);
         QTest::keyClick(g->Editor(), Qt::Key_Return);
         QVERIFY(!g->IsEditing());
         QCOMPARE(Main().RenameMode, Flag(0));
@@ -703,9 +703,9 @@ private slots:
         QVERIFY(g->StartEdit(3, row));
         g->Editor()->setCursorPosition(0);
         QTest::keyClick(g->Editor(), Qt::Key_Delete);
-        QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), std::string(".txt"));
+        QCOMPARE(std::string(Engine().Dir.DirData.Name(Pane::One, row - 1)), std::string(".txt"));
         QTest::keyClick(g->Editor(), Qt::Key_Escape);
-        QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), std::string("a.txt"));
+        QCOMPARE(std::string(Engine().Dir.DirData.Name(Pane::One, row - 1)), std::string("a.txt"));
         QCOMPARE(Main().RenameMode, Flag(0));
         QVERIFY(DirFixture::Exists(a));
         QCOMPARE(f.ui.Records().size(), size_t(1)); // the listing's dialog only
@@ -747,7 +747,7 @@ private slots:
         QCOMPARE(DirFixture::Read(t1 + "/" + raw), std::string("A"));
         for (const char* decoded : {"caf\xEF\xBF\xBD.txt", "caf\xEF\xBF\xBD.txtx"})
             QVERIFY2(!DirFixture::Exists(t1 + "/" + decoded), decoded);
-        QCOMPARE(std::string(Engine().Dir.DirData.Name(0, row - 1)), raw);
+        QCOMPARE(std::string(Engine().Dir.DirData.Name(Pane::One, row - 1)), raw);
         if (edited)
             QCOMPARE(f.ui.MessageTexts(),
                      std::vector<std::string>{"Umbenennung konnte nicht durchgeführt werden"});
@@ -820,7 +820,7 @@ private slots:
             QCOMPARE(items(), c.on ? all : none);
             Probe(*f.w).mnuPopup->hide();
         }
-        const int64_t total = Engine().Dir.LastDirRowIndex[2] + 1;
+        const int64_t total = Engine().Dir.LastDirRowIndex[Pane::Two] + 1;
         f.w->Dirs().DirPopupRequested(g2, g2->CellRect(3, total).center());
         QCOMPARE(items(), none);
         Probe(*f.w).mnuPopup->hide();
@@ -846,7 +846,7 @@ private slots:
         QCOMPARE(f.ui.Records().back().text, std::string("fmDirSel"));
         QCOMPARE(Engine().DirPageActive, Flag(1));
         f.w->Tool11Click();
-        QCOMPARE(Engine().Dir.DirLoaded[1], Flag(0));
+        QCOMPARE(Engine().Dir.DirLoaded[Pane::One], Flag(0));
         Probe(*f.w).pcMain->setCurrentWidget(Probe(*f.w).tsFile);
         f.w->Tool1Click();
         QCOMPARE(f.ui.Records().back().kind, R::OpenDialog);
@@ -973,14 +973,14 @@ private slots:
         const int64_t r = row == "file" || row == "size" ? fileRow
                           : row == "dir"                 ? f.Row(1, "/sub")
                           : row == "head"                ? 1
-                                                         : Engine().Dir.LastDirRowIndex[1] + 1;
+                                                         : Engine().Dir.LastDirRowIndex[Pane::One] + 1;
         f.ui.Answers({Answer::Yes});
         Probe(*f.w).grdDir1->onDblClickCell(row == "size" ? 2 : 3, r);
         using R = kvui::ScriptedUserInteraction::Record;
         const std::vector<R>& rec = f.ui.Records();
         if (expect == "load" || expect == "ask") {
             QCOMPARE(Probe(*f.w).lblFile1->Caption(), deep);
-            QCOMPARE(Engine().FileLoaded[1], Flag(1));
+            QCOMPARE(Engine().FileLoaded[Pane::One], Flag(1));
             if (expect == "ask") {
                 QCOMPARE(rec.back().text, std::string("deep.txt : Laden für Vergleich?"));
                 QCOMPARE(rec.back().buttons, kvui::Buttons::YesNo);
@@ -993,7 +993,7 @@ private slots:
             QCOMPARE(rec.back().text, deep); // from its own folder, not the listed one
         } else {
             QCOMPARE(rec.back().kind, R::Modal); // only the listing's dialog
-            QCOMPARE(Engine().FileLoaded[1], Flag(0));
+            QCOMPARE(Engine().FileLoaded[Pane::One], Flag(0));
         }
     }
 

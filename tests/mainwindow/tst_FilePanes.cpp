@@ -29,26 +29,26 @@ private slots:
         QTest::keyClick(g->Editor(), 'Z', Qt::ShiftModifier);
         QTest::sendKeyEvent(QTest::Click, g->Editor(), Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
         // an ASCII file is UTF-8: the typed letter goes in as UTF-8 and counts one character
-        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tbZ\xC3\xA4"));
-        QCOMPARE(e.FileData[0].LengthText(0), std::string("5"));
-        QCOMPARE(e.MaxLineLength[1], int64_t{6});
+        QCOMPARE(e.FileData[Pane::One].Text(0), std::string_view("a\tbZ\xC3\xA4"));
+        QCOMPARE(e.FileData[Pane::One].LengthText(0), std::string("5"));
+        QCOMPARE(e.MaxLineLength[Pane::One], int64_t{6});
         QString shown;
         Probe(*f.w).grdFile1->onCellLoaded(3, 1, shown);
         QCOMPARE(shown, QStringLiteral("a   bZä"));
-        QCOMPARE(e.FileEdited[1], Flag{1});
+        QCOMPARE(e.FileEdited[Pane::One], Flag{1});
         QCOMPARE(e.FilesCompareCurrent, Flag{0});
         QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
         // Esc restores the line; the edit's flags stay
         QTest::keyClick(g->Editor(), Qt::Key_Escape);
         QVERIFY(!g->IsEditing());
-        QCOMPARE(e.FileData[0].Text(0), std::string_view("a\tb"));
-        QCOMPARE(e.FileEdited[1], Flag{1});
+        QCOMPARE(e.FileData[Pane::One].Text(0), std::string_view("a\tb"));
+        QCOMPARE(e.FileEdited[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit - mit F9 den Vergleich aktualisieren"));
         // a line that shows as an empty cell is edited from what it holds, not from nothing
         QVERIFY(g->StartEdit(3, 2));
         QCOMPARE(g->EditValue(), QStringLiteral("x\x1by"));
         QTest::keyClick(g->Editor(), Qt::Key_Return);
-        QCOMPARE(e.FileData[0].Text(1), std::string_view("x\x1by"));
+        QCOMPARE(e.FileData[Pane::One].Text(1), std::string_view("x\x1by"));
     }
 
     void saveWritesEveryLineWithCrLf() {
@@ -80,7 +80,7 @@ private slots:
             WindowFixture f;
             const std::string a = f.Write("a.txt", "eins\r\n");
             f.Start({a});
-            Engine().FileEdited[1] = 1;
+            Engine().FileEdited[Pane::One] = 1;
             if (c.removed)
                 QVERIFY(QFile::remove(QString::fromStdString(a)));
             else
@@ -93,7 +93,7 @@ private slots:
                                          : c.removed                   ? ""
                                                                        : "eins\r\nvon draussen\r\n";
             QCOMPARE(WindowFixture::Read(a), expected);
-            QCOMPARE(Engine().FileEdited[1], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
+            QCOMPARE(Engine().FileEdited[Pane::One], Flag(c.answer == kvui::Answer::Yes ? 0 : 1));
             // once saved, the file is the program's again: the next save asks nothing
             if (saved) {
                 QVERIFY(f.w->Files().SaveFile(a, 1, false, false));
@@ -163,7 +163,7 @@ private slots:
         QDir(f.dir.path()).mkdir(QStringLiteral("weg"));
         const std::string a = f.Write("weg/a.txt", "eins\r\n");
         f.Start({a});
-        Engine().FileEdited[1] = 1;
+        Engine().FileEdited[Pane::One] = 1;
         // the file's directory is gone when the save comes; saving it anyway is asked for
         QVERIFY(QDir(f.dir.filePath(QStringLiteral("weg"))).removeRecursively());
         f.ui.Answers({kvui::Answer::Yes, kvui::Answer::Yes});
@@ -172,8 +172,8 @@ private slots:
                  (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a, mwtext::ChangedOnDisk,
                                            a + " ist zur Zeit nicht verfügbar"}));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Exclamation);
-        QCOMPARE(Engine().FileEdited[1], Flag{1});
-        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Engine().FileEdited[Pane::One], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
         QCOMPARE(Probe(*f.w).lblFile1->Caption(), a);
     }
 
@@ -191,7 +191,7 @@ private slots:
         const std::string a = f.Write("a.txt", "eins\r\n"), b = f.Write("b.txt", "zwei\r\n");
         f.Start({a, b});
         Probe(*f.w).grdFile2->setFocus();
-        Engine().FileEdited[2] = 1;
+        Engine().FileEdited[Pane::Two] = 1;
         f.ui.NextFile(f.Path("neu"), type);
         Probe(*f.w).m106->trigger();
         QCOMPARE(WindowFixture::Read(f.Path(written.toStdString())), std::string("zwei\r\n"));
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(f.ui.Records().back().text, b);
         QCOMPARE(f.ui.Records().back().typeIndex, 6);
         QCOMPARE(Probe(*f.w).lblFile2->Caption(), b);
-        QCOMPARE(Engine().FileEdited[2], Flag{0});
+        QCOMPARE(Engine().FileEdited[Pane::Two], Flag{0});
     }
 
     // Chosen from the menu, opened from the keyboard, while a cell of grid 2 is edited: the edit ends
@@ -292,15 +292,15 @@ private slots:
         WindowFixture f;
         const std::string a = f.Write("a.txt", "eins\r\n"), c = f.Write("c.txt", "drei\r\n");
         f.Start({a});
-        Engine().FileData[0].SetText(0, "EINS");
-        Engine().FileEdited[1] = 1;
+        Engine().FileData[Pane::One].SetText(0, "EINS");
+        Engine().FileEdited[Pane::One] = 1;
         f.ui.Answers({static_cast<kvui::Answer>(answer)});
         f.ui.NextFile(c);
         Probe(*f.w).m101->trigger();
         QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a}));
         QCOMPARE(Probe(*f.w).lblFile1->Caption(), loaded ? c : a);
-        QCOMPARE(Engine().FileData[0].Text(0), std::string_view(loaded ? "drei" : "EINS"));
-        QCOMPARE(Engine().FileEdited[1], Flag{loaded ? Flag{0} : Flag{1}});
+        QCOMPARE(Engine().FileData[Pane::One].Text(0), std::string_view(loaded ? "drei" : "EINS"));
+        QCOMPARE(Engine().FileEdited[Pane::One], Flag{loaded ? Flag{0} : Flag{1}});
         QCOMPARE(WindowFixture::Read(a), oldFile.toStdString());
         QCOMPARE(f.ui.PendingAnswers(), size_t{loaded ? 0u : 1u}); // Cancel never reaches the dialog
     }
@@ -311,11 +311,11 @@ private slots:
         const std::string a = f.Write("a.txt", "a\r\nc\r\nd\r\n"),
                           b = f.Write("b.txt", "a\r\nb\r\nc\r\nd\r\n");
         f.Start({a, b});
-        QCOMPARE(Engine().LastLineIndex[1], int64_t{3});
-        QVERIFY(Engine().FileData[0].Placeholder(1));
+        QCOMPARE(Engine().LastLineIndex[Pane::One], int64_t{3});
+        QVERIFY(Engine().FileData[Pane::One].Placeholder(1));
         f.ui.NextFile(f.Write("c.txt", "z\r\n"));
         Probe(*f.w).m102->trigger();
-        QCOMPARE(Engine().LastLineIndex[1], int64_t{2});
+        QCOMPARE(Engine().LastLineIndex[Pane::One], int64_t{2});
         QCOMPARE(Probe(*f.w).grdFile1->State().Rows(), int64_t{3});
         QCOMPARE(f.Messages().size(), size_t{3}); // the new comparison's
     }
@@ -333,14 +333,14 @@ private slots:
                      (std::vector<std::string>{
                          "Geladene Datei ist leer",
                          "Geladene Datei ist keine Text-Datei\n\rBinärer Vergleich durchführen?"}));
-            QCOMPARE(Engine().FileLoaded[1], Flag{0});
-            QCOMPARE(Engine().FileLoaded[2], Flag{0});
+            QCOMPARE(Engine().FileLoaded[Pane::One], Flag{0});
+            QCOMPARE(Engine().FileLoaded[Pane::Two], Flag{0});
         }
         WindowFixture g;
         const std::string a = g.Write("a.txt", kFileA), b = g.Write("b.txt", kFileB);
         g.Start({a, b});
-        QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
-        QCOMPARE(Engine().FileData[1].Text(1), std::string_view("x"));
+        QCOMPARE(Engine().FileData[Pane::One].Text(1), std::string_view("b"));
+        QCOMPARE(Engine().FileData[Pane::Two].Text(1), std::string_view("x"));
         QCOMPARE(Probe(*g.w).lblFile2->Caption(), b);
         QCOMPARE(g.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
     }

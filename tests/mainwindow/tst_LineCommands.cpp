@@ -311,13 +311,13 @@ private slots:
             const std::string what = c.name;
             QVERIFY2(PaneText(1) == c.pane1, (what + ": " + PaneText(1)).c_str());
             QVERIFY2(PaneText(2) == c.pane2, (what + ": " + PaneText(2)).c_str());
-            QVERIFY2(e.FileEdited[1] == c.edited1 && e.FileEdited[2] == c.edited2, c.name);
+            QVERIFY2(e.FileEdited[Pane::One] == c.edited1 && e.FileEdited[Pane::Two] == c.edited2, c.name);
             QVERIFY2(e.FilesCompareCurrent == c.current, c.name);
             QVERIFY2(f.Status() == c.status, (what + ": " + f.Status()).c_str());
             // the grids follow the tables
-            for (int p = 1; p <= 2; ++p) {
-                const kvgrid::GridView* g = p == 1 ? Probe(*f.w).grdFile1 : Probe(*f.w).grdFile2;
-                QVERIFY2(g->State().Rows() == e.LastLineIndex[static_cast<size_t>(p)] + 1, c.name);
+            for (const Pane p : kPanes) {
+                const kvgrid::GridView* g = p == Pane::One ? Probe(*f.w).grdFile1 : Probe(*f.w).grdFile2;
+                QVERIFY2(g->State().Rows() == e.LastLineIndex[p] + 1, c.name);
             }
         }
     }
@@ -384,7 +384,7 @@ private slots:
             m.MergeOverwrite = c.overwrite;
             f.w->Files().TransferLineBlock();
             QCOMPARE(PaneText(2), Seq("M", 1, 10));
-            QCOMPARE(Engine().FileEdited[2], Flag{0});
+            QCOMPARE(Engine().FileEdited[Pane::Two], Flag{0});
         }
     }
 };

@@ -66,7 +66,7 @@ private slots:
             // the window opens all the same, with what could be loaded
             QVERIFY(g.w->isVisible());
             if (c.params.size() == 2 && c.params[1] != good && c.params[0] == good)
-                QCOMPARE(Engine().FileLoaded[1], Flag{1});
+                QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
         }
     }
 
@@ -116,8 +116,8 @@ private slots:
         f.Start({a, b});
         TfmTrelitm& w = *f.w;
         const EngineState& e = Engine();
-        QCOMPARE(e.FileLoaded[1], Flag{1});
-        QCOMPARE(e.FileLoaded[2], Flag{1});
+        QCOMPARE(e.FileLoaded[Pane::One], Flag{1});
+        QCOMPARE(e.FileLoaded[Pane::Two], Flag{1});
         QCOMPARE(Probe(w).lblFile1->Caption(), a);
         QCOMPARE(Probe(w).lblFile2->Caption(), b);
         QCOMPARE(f.Messages(), (std::vector<std::string>{kUnequal2, kMissing6}));
@@ -151,8 +151,8 @@ private slots:
         if (missingFirst) params = {f.Path("gibt-es-nicht.txt"), a};
         f.Start(params);
         const int pane = missingFirst ? 2 : 1;
-        QCOMPARE(Engine().FileLoaded[pane], Flag{1});
-        QCOMPARE(Engine().FileLoaded[3 - pane], Flag{0});
+        QCOMPARE(Engine().FileLoaded[PaneOf(pane)], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Other(PaneOf(pane))], Flag{0});
         QVERIFY(f.Messages().empty());
         QVERIFY(!f.On(Probe(*f.w).m309) && !f.On(Probe(*f.w).Tool9));
         QCOMPARE(f.Status(), std::string("Bereit"));
@@ -208,14 +208,14 @@ private slots:
         QCOMPARE(Main().BinaryFileName, yes ? bin : std::string());
         // the pane keeps its file and its name, and the inline editor its pending line
         QCOMPARE(Probe(*f.w).lblFile1->Caption(), a);
-        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
         QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
         // a load that goes ahead drops the pending line
         f.ui.NextFile(f.Write("c.txt", "neu\r\n"));
         Probe(*f.w).m101->trigger();
         QCOMPARE(Main().InlEditLinePresent[Pane::One], Flag{0});
-        QCOMPARE(Engine().FileData[0].Text(0), std::string_view("neu"));
+        QCOMPARE(Engine().FileData[Pane::One].Text(0), std::string_view("neu"));
     }
 
     void emptyFileEmptiesThePaneAndItsCommands() {
@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Geladene Datei ist leer"}));
         QCOMPARE(f.ui.Records().back().icon, kvui::Icon::Stop);
         QCOMPARE(Probe(w).lblFile2->Caption(), std::string("Keine offene Datei"));
-        QCOMPARE(Engine().FileLoaded[2], Flag{0});
-        QCOMPARE(Engine().LastLineIndex[2], int64_t{-1});
+        QCOMPARE(Engine().FileLoaded[Pane::Two], Flag{0});
+        QCOMPARE(Engine().LastLineIndex[Pane::Two], int64_t{-1});
         // the emptied pane's commands and those that need both panes go; pane 1's stay
         for (QObject* off : std::initializer_list<QObject*>{
                  Probe(w).m105, Probe(w).Tool4, Probe(w).m112, Probe(w).m302, Probe(w).m309, Probe(w).Tool9,
@@ -304,7 +304,7 @@ private slots:
         const std::string a = f.Write("a.txt", kFileA);
         f.Start({a});
         TfmTrelitm& w = *f.w;
-        Engine().FileEdited[1] = 1; // the close that follows asks, and the user cancels it
+        Engine().FileEdited[Pane::One] = 1; // the close that follows asks, and the user cancels it
         w.ShowStatus(StatusState::Busy, StatusCode::ComparingFiles);
         int nested = 0;
         f.ui.onMessage = [&](const kvui::ScriptedUserInteraction::Record&) {
@@ -326,7 +326,7 @@ private slots:
         QTRY_COMPARE(f.ui.MessageTexts().size(), size_t{2});
         QCOMPARE(f.ui.MessageTexts().back(), "Änderungen in Datei absichern?\r\n" + a);
         QVERIFY(w.isVisible());
-        QCOMPARE(Engine().FileLoaded[1], Flag{1});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{1});
         QCOMPARE(f.Status(), std::string("Bereit"));
     }
 
@@ -355,7 +355,7 @@ private slots:
         const std::string big = f.Write("big.txt", lines);
         lines = std::string();
         f.Start({a});
-        Engine().FileEdited[1] = 1;
+        Engine().FileEdited[Pane::One] = 1;
         std::ifstream status("/proc/self/status");
         long long vmKb = 0;
         for (std::string line; std::getline(status, line);)
@@ -370,8 +370,8 @@ private slots:
             return t.find("nicht genügend Arbeitsspeicher") != std::string::npos;
         }));
         // the edit is still there
-        QCOMPARE(Engine().FileEdited[1], Flag{1});
-        QCOMPARE(Engine().FileData[0].Text(1), std::string_view("b"));
+        QCOMPARE(Engine().FileEdited[Pane::One], Flag{1});
+        QCOMPARE(Engine().FileData[Pane::One].Text(1), std::string_view("b"));
         // the pane that failed to load does not carry the name of the file it could not take, so
         // no save can write other content over it
         QVERIFY(Probe(*f.w).lblFile2->Caption() != big);
@@ -569,13 +569,13 @@ private slots:
         const RS styles[5] = {RS::Head, RS::File, RS::Directory, RS::File, RS::Total};
         const char* names[5] = {"/daten/", "a.txt", "/unter", "b.txt", "Summe"};
         for (int64_t r = 0; r < 5; ++r)
-            d.DirData.SetRow(1, r, DirTable::RowValues{styles[r], names[r], 3});
-        d.LastDirRowIndex[2] = 4;
+            d.DirData.SetRow(Pane::Two, r, DirTable::RowValues{styles[r], names[r], 3});
+        d.LastDirRowIndex[Pane::Two] = 4;
         kvgrid::GridView* g = Probe(w).grdDir2;
         g->State().SetRows(5);
         QString v;
         QVERIFY(!Probe(w).grdDir2->onCellLoaded(3, 2, v)); // not listed yet
-        d.DirLoaded[2] = 1;
+        d.DirLoaded[Pane::Two] = 1;
         w.SetGridColour(g, 3, 4, ColourMode::Row, kUnequal);
         const int expected[5] = {kDirectories, kTable2, kDirectories, kUnequal, kDirectories};
         for (int64_t row = 1; row <= 5; ++row) {
@@ -610,14 +610,14 @@ private slots:
         f.Start({f.Write("a.txt", kFileA), f.Write("b.txt", kFileB)});
         TfmTrelitm& w = *f.w;
         if (listed) {
-            Engine().Dir.DirLoaded[1] = 1;
+            Engine().Dir.DirLoaded[Pane::One] = 1;
             for (QObject* item : std::initializer_list<QObject*>{Probe(w).m807, Probe(w).m811})
                 TfmTrelitm::SetOn(item, true);
         }
         Probe(w).m107->trigger();
         QCOMPARE(Probe(w).lblFile1->Caption(), std::string("Keine offene Datei"));
         QVERIFY(f.Messages().empty());
-        QCOMPARE(Engine().FileData[0].Count(), int64_t{0});
+        QCOMPARE(Engine().FileData[Pane::One].Count(), int64_t{0});
         QCOMPARE(Probe(w).grdFile1->State().Mode(), kvgrid::GridMode::Browse);
         QVERIFY(Probe(w).grdFile1->State().StyledRowCount() == 0);
         for (QObject* off : std::initializer_list<QObject*>{
@@ -688,13 +688,13 @@ private slots:
         WindowFixture f;
         const std::string a = f.Write("a.txt", "a\r\nb\r\n");
         f.Start({a, f.Write("b.txt", "a\r\nc\r\n")});
-        Engine().FileData[0].SetText(1, "NEU");
-        Engine().FileEdited[1] = 1;
+        Engine().FileData[Pane::One].SetText(1, "NEU");
+        Engine().FileEdited[Pane::One] = 1;
         f.ui.Answers({static_cast<kvui::Answer>(answer)});
         QCOMPARE(f.w->close(), closed);
         QCOMPARE(f.ui.MessageTexts(), (std::vector<std::string>{"Änderungen in Datei absichern?\r\n" + a}));
         QCOMPARE(WindowFixture::Read(a), content.toStdString());
-        QCOMPARE(Engine().FileLoaded[1], static_cast<Flag>(closed ? 0 : 1));
+        QCOMPARE(Engine().FileLoaded[Pane::One], static_cast<Flag>(closed ? 0 : 1));
         // a cancelled close changes nothing: the differences are still there
         if (!closed) QCOMPARE(f.Messages().size(), size_t{1});
         QCOMPARE(QFileInfo::exists(QString::fromStdString(f.ProgramDir() + "KV.INI")), closed);

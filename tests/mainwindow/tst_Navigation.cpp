@@ -97,14 +97,14 @@ private slots:
             g->StateChanged();
         }
         DirState& d = Engine().Dir;
-        d.DirLoaded[1] = 1;
+        d.DirLoaded[Pane::One] = 1;
         Probe(w).grdDir1->SetTopRow(30);
         QCOMPARE(Top(Probe(w).grdDir2), int64_t{1}); // pane 2 holds no listing
-        d.DirLoaded[2] = 1;
+        d.DirLoaded[Pane::Two] = 1;
         Probe(w).grdDir2->SetTopRow(11);
         QCOMPARE(Top(Probe(w).grdDir1), int64_t{40});
         // the file flags say nothing about the directory grids
-        QCOMPARE(Engine().FileLoaded[1], Flag{0});
+        QCOMPARE(Engine().FileLoaded[Pane::One], Flag{0});
         QCOMPARE(Engine().ScrollSyncBusy, Flag{0});
     }
 

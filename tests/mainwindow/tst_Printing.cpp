@@ -59,9 +59,9 @@ struct PrintFixture : WindowFixture {
     std::string Transcript() { return ui.recorder.Transcript(); }
     // Lists a directory into a pane as the directory page does.
     void List(int pane, const std::string& dir) {
-        QVERIFY(TFunctionBox::ListDirectoryBatch(dir + "/", pane));
+        QVERIFY(TFunctionBox::ListDirectoryBatch(dir + "/", PaneOf(pane)));
         (pane == 1 ? Probe(*w).lblDir1 : Probe(*w).lblDir2)
-            ->SetCaption(dir + "/" + Engine().Opt.DirMask[pane]);
+            ->SetCaption(dir + "/" + Engine().Opt.DirMask[PaneOf(pane)]);
         TfmTrelitm::SetOn(pane == 1 ? Probe(*w).m811 : Probe(*w).m812, true);
         Probe(*w).pcMain->setCurrentWidget(Probe(*w).tsDir);
     }
@@ -178,7 +178,7 @@ private slots:
         // the re-alignment puts an empty placeholder line into file 1 before "c"
         const std::string a = f.Write("a.txt", "a\r\nc\r\n"), b = f.Write("b.txt", "a\r\nb\r\nc\r\n");
         f.Start({a, b});
-        QVERIFY(Engine().FileData[0].Placeholder(1));
+        QVERIFY(Engine().FileData[Pane::One].Placeholder(1));
         f.Printer().metrics = kLpp12;
         f.w->Printer().PrintDocument("T", PrintedDocument::File1);
         QCOMPARE(f.Transcript(), Title("T", 1) + "a\n\nc\n" + Fill(4) + Footer(1, true));
@@ -280,17 +280,17 @@ private slots:
             }
         };
         std::vector<std::string> names;
-        for (int64_t row = 1; row <= Engine().Dir.LastDirRowIndex[1]; ++row) {
-            const std::string name = d.Cell(0, 2, row);
+        for (int64_t row = 1; row <= Engine().Dir.LastDirRowIndex[Pane::One]; ++row) {
+            const std::string name = d.Cell(Pane::One, 2, row);
             names.push_back(name);
-            const bool file = d.Kind(0, row) == kDirRowFile;
+            const bool file = d.Kind(Pane::One, row) == kDirRowFile;
             if (!file) {
                 slot("\t\n<b>");
                 bold = true;
             }
-            const bool directory = d.Kind(0, row) == kDirRowDirectory;
-            std::string line =
-                f.DirLine(name, directory ? " " : d.Cell(0, 1, row), d.Cell(0, 4, row), d.Cell(0, 5, row));
+            const bool directory = d.Kind(Pane::One, row) == kDirRowDirectory;
+            std::string line = f.DirLine(name, directory ? " " : d.Cell(Pane::One, 1, row),
+                                         d.Cell(Pane::One, 4, row), d.Cell(Pane::One, 5, row));
             slot(line + "\n" + (bold ? "</b>" : ""));
             bold = false;
         }

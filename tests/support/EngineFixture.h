@@ -30,13 +30,13 @@ protected:
     // Interactive mode: the fake window is attached and its grids follow the panes.
     void Attach() {
         Engine().Window = &window;
-        window.grids[0].SetRows(Engine().LastLineIndex[1] + 1);
-        window.grids[1].SetRows(Engine().LastLineIndex[2] + 1);
+        window.grids[0].SetRows(Engine().LastLineIndex[Pane::One] + 1);
+        window.grids[1].SetRows(Engine().LastLineIndex[Pane::Two] + 1);
     }
     static std::vector<std::string> Lines(int pane) {
         std::vector<std::string> r;
-        const FilePane& fp = Engine().FileData[pane - 1];
-        for (int64_t i = 0; i <= Engine().LastLineIndex[pane]; ++i)
+        const FilePane& fp = Engine().FileData[PaneOf(pane)];
+        for (int64_t i = 0; i <= Engine().LastLineIndex[PaneOf(pane)]; ++i)
             r.push_back((fp.Placeholder(i) ? "\xA7" : "") + std::string(fp.Text(i)));
         return r;
     }
