@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "engine/EngineState.h"
+#include "engine/Pane.h"
 #include "platform/core/IntParse.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/Guard.h"
@@ -71,11 +72,11 @@ void TfmF5::FormActivate() {
     // once per showing: a second activation must not save the switched-off setting as the user's
     if (still_) return;
     still_.emplace();
-    QLineEdit* edits[3] = {nullptr, txtGoTo1, txtGoTo2};
+    const PerPane<QLineEdit*> edits{{txtGoTo1, txtGoTo2}};
     for (int pane = 1; pane <= 2; ++pane) {
         if (PaneHoldsData(pane) != 1) continue;
-        edits[pane]->setEnabled(true);
-        edits[pane]->setText(QString::number(gridOf_(pane)->State().TopRow()));
+        edits[PaneOf(pane)]->setEnabled(true);
+        edits[PaneOf(pane)]->setText(QString::number(gridOf_(pane)->State().TopRow()));
     }
 }
 
@@ -96,10 +97,10 @@ int64_t TfmF5::RowOfEntry(const QString& text, int64_t rows) {
 }
 
 void TfmF5::btnOKClick() {
-    QLineEdit* edits[3] = {nullptr, txtGoTo1, txtGoTo2};
+    const PerPane<QLineEdit*> edits{{txtGoTo1, txtGoTo2}};
     for (int pane = 1; pane <= 2; ++pane) {
         kvgrid::GridView* grid = gridOf_(pane);
-        grid->SetTopRow(RowOfEntry(edits[pane]->text(), grid->State().Rows()));
+        grid->SetTopRow(RowOfEntry(edits[PaneOf(pane)]->text(), grid->State().Rows()));
     }
     txtGoTo1->setEnabled(false);
     txtGoTo2->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/FuncBox.h"
+#include "engine/Pane.h"
 #include "platform/core/NameOrder.h"
 
 namespace {
@@ -247,7 +248,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
     int64_t count = 0;
     int lastPane = 0;
     int64_t lastRow = 0, lastPos = 0, lastLength = 0;
-    bool rewritten[3] = {false, false, false};
+    PerPane<bool> rewritten{};
     std::string out;
     for (;;) {
         const PaneTexts t = ForPane(page, pane, searchText, replaceText, e.SearchTextHeld == 1);
@@ -279,7 +280,7 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
             if (replacing) {
                 if (copied < line.size()) out.append(line.substr(copied));
                 StoreLine(pane, r, out);
-                rewritten[pane] = true;
+                rewritten[PaneOf(pane)] = true;
             }
             count += hits;
             lastPane = pane;
@@ -294,8 +295,8 @@ int64_t TFunctionBox::ReplaceAllText(const std::string& searchText, const std::s
     }
     // the buffer of a long line is not held while the grids repaint and the hit's editor opens
     std::string().swap(out);
-    for (int p = 1; p <= 2; ++p)
-        if (rewritten[p]) w.RepaintGrid(page.Grid(p));
+    for (const Pane p : kPanes)
+        if (rewritten[p]) w.RepaintGrid(page.Grid(Number(p)));
     if (count > 0) ShowHit(page, lastPane, lastRow, lastPos, lastLength);
     EndSearch(e);
     w.ShowStatus(StatusState::Ready, StatusCode::Ready);
