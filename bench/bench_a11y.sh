@@ -14,15 +14,9 @@ rounds=${ROUNDS:-40}
 mkdir -p "$data"
 export QT_QPA_PLATFORM=offscreen
 
-pair() { # lines name
-  if [ ! -s "$data/$2.a" ] || [ ! -s "$data/$2.b" ]; then
-    awk -v n="$1" -v changed=1 -v inserts=50 -v seed=7 -v a="$data/$2.a" -v b="$data/$2.b" -f "$here/gen_files.awk"
-  fi
-}
+source "$here/measure.sh"
 pair 1000000 p1m
 pair 100 p100
-
-source "$here/measure.sh"
 row() { # label values...
   local label=$1; shift
   read -r mn md mx < <(printf '%s\n' "$@" | stats3 %.7f)

@@ -10,7 +10,8 @@ harness="$build/bench/lines_harness"
 runs=${RUNS:-7}
 export QT_QPA_PLATFORM=offscreen
 
-stats() { sort -n | awk '{v[NR]=$1} END {printf "%.6f %.6f %.6f\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
+source "$(dirname "$0")/measure.sh"
+stats() { stats3 %.6f; }
 
 # compare LABEL TARGET "ARGS big" "ARGS small" [FIELD]
 compare() {

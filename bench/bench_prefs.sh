@@ -13,16 +13,12 @@ runs=${RUNS:-7}
 mkdir -p "$data"
 export QT_QPA_PLATFORM=offscreen
 
-pair() { # lines name
-  if [ ! -s "$data/$2.a" ] || [ ! -s "$data/$2.b" ]; then
-    awk -v n="$1" -v changed=1 -v inserts=50 -v seed=7 -v a="$data/$2.a" -v b="$data/$2.b" -f "$here/gen_files.awk"
-  fi
-}
+source "$here/measure.sh"
 pair 1000000 p1m
 pair 100000 p100k
 pair 100 p100
 
-stats() { sort -n | awk '{v[NR]=$1} END {printf "%s %s %s\n", v[1], v[int((NR+1)/2)], v[NR]}'; }
+stats() { stats3 %s; }
 row() { # label values...
   local label=$1; shift
   read -r mn md mx < <(printf '%s\n' "$@" | stats)

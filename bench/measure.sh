@@ -44,6 +44,14 @@ stats3() {
     printf f " " f " " f "\n", v[1], v[int((NR+1)/2)], v[NR] }'
 }
 
+# pair LINES NAME: a pair in the file benchmark's shape (LINES lines, 1 % changed, 50 inserted) as
+# "$data/NAME.a" and "$data/NAME.b", made once; the script sets $here and $data
+pair() { # lines name
+  if [ ! -s "$data/$2.a" ] || [ ! -s "$data/$2.b" ]; then
+    awk -v n="$1" -v changed=1 -v inserts=50 -v seed=7 -v a="$data/$2.a" -v b="$data/$2.b" -f "$here/gen_files.awk"
+  fi
+}
+
 # peak LABEL STATUS CHECK COMMAND: peak resident memory in KB of the shell string COMMAND (the
 # largest process it runs), checked like every timed run
 peak() {

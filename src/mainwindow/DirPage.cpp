@@ -215,11 +215,7 @@ void DirPage::CloseDirectories() {
     w_.lstMsgD->Model().Clear();
     w_.CloseFindWindow();
     DisableDirCommands(true, true);
-    for (GridId g : {GridId::Dir1, GridId::Dir2})
-        w_.ResetGridStyles(g);
-    w_.ResetGridRows(GridKind::Dir);
-    w_.ResetGrid(w_.grdDir1, GridKind::Dir);
-    w_.ResetGrid(w_.grdDir2, GridKind::Dir);
+    w_.ResetPageGrids(GridKind::Dir);
     w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
 }
 

@@ -298,11 +298,7 @@ bool FilePage::CloseFiles(bool quiet) {
     w_.CloseFindWindow();
     if (quiet) return true;
     DisableFileCommands(true, true);
-    for (GridId g : {GridId::File1, GridId::File2})
-        w_.ResetGridStyles(g);
-    w_.ResetGridRows(GridKind::File);
-    w_.ResetGrid(w_.grdFile1, GridKind::File);
-    w_.ResetGrid(w_.grdFile2, GridKind::File);
+    w_.ResetPageGrids(GridKind::File);
     w_.ShowStatus(StatusState::Ready, StatusCode::Ready);
     return true;
 }

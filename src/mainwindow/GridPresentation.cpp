@@ -280,6 +280,15 @@ void TfmTrelitm::ResetGridRows(GridKind kind) {
     }
 }
 
+void TfmTrelitm::ResetPageGrids(GridKind kind) {
+    const bool files = kind == GridKind::File;
+    for (const Pane p : kPanes)
+        ResetGridStyles(files ? FileGrid(p) : DirGrid(p));
+    ResetGridRows(kind);
+    for (const Pane p : kPanes)
+        ResetGrid(files ? FileGridView(p) : DirGridView(p), kind);
+}
+
 void TfmTrelitm::SizeGrid(kvgrid::GridView* grid, bool fitRows) {
     const Options& o = Engine().Opt;
     kvgrid::GridState& st = grid->State();

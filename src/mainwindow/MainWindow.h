@@ -102,6 +102,8 @@ public:
     void MarkCurrentRow(kvgrid::GridView* grid, int64_t oldRow, int64_t newRow, bool enabled);
     void ResetGrid(kvgrid::GridView* grid, GridKind kind);
     void ResetGridRows(GridKind kind);
+    // both grids of a page emptied after its panes were closed: styles, rows, columns
+    void ResetPageGrids(GridKind kind);
     void SizeGrid(kvgrid::GridView* grid, bool fitRows);
     void SetMessageListColours() override;
 
