@@ -48,29 +48,44 @@ bool MayWrite(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+constexpr off_t kWritebackStep = off_t{1} << 22;
+
 // Runs the writer into fd, gathering the bytes into large writes: one system call per line would
 // make big files slow.
+// The disk is set to work on what has been written while the rest is still being made, so that
+// the sync at the end waits for the last piece only.
 bool WriteThrough(int fd, const Writer& writer) {
     std::string buffer;
     buffer.reserve(1 << 20);
     bool ok = true;
+    off_t written = 0, started = 0;
+    const auto write = [&](std::string_view bytes) {
+        if (!WriteAll(fd, bytes)) return false;
+        written += static_cast<off_t>(bytes.size());
+        if (written - started >= kWritebackStep) {
+            // only a hint: where the file system cannot, the sync at the end does it all
+            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+        return true;
+    };
     const Sink sink = [&](std::string_view bytes) {
         if (!ok) return false;
         // a large piece goes out as it is, never copied: a file of one long line is not held twice
         if (bytes.size() >= (1u << 20)) {
-            ok = (buffer.empty() || WriteAll(fd, buffer)) && WriteAll(fd, bytes);
+            ok = (buffer.empty() || write(buffer)) && write(bytes);
             buffer.clear();
             return ok;
         }
         buffer.append(bytes);
         if (buffer.size() >= (1u << 20)) {
-            ok = WriteAll(fd, buffer);
+            ok = write(buffer);
             buffer.clear();
         }
         return ok;
     };
     ok = writer(sink) && ok;
-    if (ok && !buffer.empty()) ok = WriteAll(fd, buffer);
+    if (ok && !buffer.empty()) ok = write(buffer);
     return ok;
 }
 
