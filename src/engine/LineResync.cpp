@@ -38,6 +38,28 @@ bool Similar(std::string_view text, std::string_view s) {
     return SamePiece(text.data() + text.size() - m, s.data() + s.size() - m, m);
 }
 
+// What a search needs to know of a line before it compares the line itself: its length and its
+// first and last eight bytes (fewer in a shorter line, the rest zero). Two lines can be similar only
+// when both are long enough and their first or their last eight bytes agree, or when the two are
+// equal, so a search tests these keys first and compares the texts only where they pass.
+struct LineKey {
+    uint64_t first;
+    uint64_t last;
+    size_t length;
+};
+
+LineKey KeyOf(std::string_view s) {
+    LineKey k{0, 0, s.size()};
+    if (s.size() >= 8) {
+        std::memcpy(&k.first, s.data(), 8);
+        std::memcpy(&k.last, s.data() + s.size() - 8, 8);
+    } else if (!s.empty()) {
+        std::memcpy(&k.first, s.data(), s.size());
+        k.last = k.first;
+    }
+    return k;
+}
+
 } // namespace
 
 struct ShiftedPane {
@@ -45,6 +67,10 @@ struct ShiftedPane {
     int64_t lastIndex; // of the re-aligned file
     int64_t shift = 0; // placeholders inserted so far, all in front of the rows still to be read
     std::vector<FilePane::Run> runs;
+    // The keys of the original lines keyBase on; the searches move forward only, so this window
+    // moves forward with them and holds a few thousand lines at most.
+    std::vector<LineKey> keys = {};
+    int64_t keyBase = 0;
 
     std::string_view Text(int64_t entry) const {
         if (entry < 0 || entry > lastIndex) return {};
@@ -55,34 +81,60 @@ struct ShiftedPane {
         shift += count;
         lastIndex += count;
     }
+    // The keys of the rows entry .. entry + count - 1, which all lie within the file.
+    const LineKey* Keys(int64_t entry, int64_t count) {
+        constexpr int64_t kAhead = 4096;
+        const int64_t from = entry - shift;
+        const int64_t held = static_cast<int64_t>(keys.size());
+        if (from < keyBase || from + count > keyBase + held) {
+            if (from < keyBase || from > keyBase + held) {
+                keys.clear();
+            } else {
+                keys.erase(keys.begin(), keys.begin() + (from - keyBase));
+            }
+            keyBase = from;
+            const int64_t end = std::min(lastIndex - shift + 1, from + std::max(count, kAhead));
+            for (int64_t i = keyBase + static_cast<int64_t>(keys.size()); i < end; ++i)
+                keys.push_back(KeyOf(pane.Text(i)));
+        }
+        return keys.data() + (from - keyBase);
+    }
 };
 
 int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
-                            const ShiftedPane* searched) {
+                            ShiftedPane* searched) {
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
-    const ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
-    const ShiftedPane& file = searched != nullptr ? *searched : table;
+    ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
+    ShiftedPane& file = searched != nullptr ? *searched : table;
     const Options& o = e.Opt;
-    bool found = false;
-    int distance = 0;
-    int count = 0;
-    int64_t headSearched = index + 1;
-    int64_t headOther = otherIndex + 1;
-    while (file.lastIndex >= index && !found && count < kLookAheadRows) {
-        const int64_t h1 = pane == 1 ? headSearched : headOther;
-        const int64_t h2 = pane == 1 ? headOther : headSearched;
-        if (IsSkippedHeaderLine(h1, h2, o)) return 0;
-        found = Similar(text, file.Text(index));
-        if (!found) {
-            ++distance;
-            ++index;
-            ++headSearched;
-            ++headOther;
+    // The rows searched: at most 20, none past the end of the file and none from the first skipped
+    // header line on.
+    int64_t rows = std::min<int64_t>(kLookAheadRows, file.lastIndex - index + 1);
+    const int64_t head1 = (pane == 1 ? index : otherIndex) + 1;
+    const int64_t head2 = (pane == 1 ? otherIndex : index) + 1;
+    for (int64_t d = 0; d < rows; ++d)
+        if (IsSkippedHeaderLine(head1 + d, head2 + d, o)) rows = d;
+    if (rows <= 0) return 0;
+    const LineKey* keys = file.Keys(index, rows);
+    const LineKey probe = KeyOf(text);
+    const int n = static_cast<int>(rows);
+    if (probe.length >= kSimilarMinLength) {
+        for (int d = 0; d < n; ++d) {
+            const LineKey& k = keys[d];
+            if (k.length >= kSimilarMinLength && (k.first == probe.first || k.last == probe.last) &&
+                Similar(text, file.Text(index + d)))
+                return d;
         }
-        ++count;
+    } else {
+        for (int d = 0; d < n; ++d) {
+            const LineKey& k = keys[d];
+            if (k.length == probe.length && k.first == probe.first && k.last == probe.last &&
+                Similar(text, file.Text(index + d)))
+                return d;
+        }
     }
-    return found ? distance : 0;
+    return 0;
 }
 
 void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,
