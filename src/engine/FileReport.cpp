@@ -1,5 +1,7 @@
 // The file-difference report and the parser that reads line numbers back out of the messages.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "engine/FuncBox.h"
 #include "engine/ReportFile.h"
@@ -45,14 +47,52 @@ std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
     return e.FileData[PaneOf(pane)].Text(number - 1);
 }
 
+namespace {
+
+void AppendNumber(std::string& to, int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    to.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendDifferenceTitle(std::string& to, int64_t line1, int64_t line2) {
+    to += "Vergleiche Zeile ";
+    AppendNumber(to, line1);
+    if (line1 == line2) return;
+    to += " von Datei 1 mit Zeile ";
+    AppendNumber(to, line2);
+    to += " von Datei 2";
+}
+
+} // namespace
+
 std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
-    std::string title = "Vergleiche Zeile " + std::to_string(line1);
-    if (line1 != line2)
-        title += std::string(" von Datei 1") + " mit " + "Zeile " + std::to_string(line2) + " von Datei 2";
+    std::string title;
+    AppendDifferenceTitle(title, line1, line2);
     return title;
 }
 
 namespace {
+
+// The marks of n byte pairs of one-byte characters: a blank where the bytes agree, else a star;
+// eight at a time.
+void MarkBytes(const char* a, const char* b, size_t n, char* marks) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    constexpr uint64_t kStars = 0x2a2a2a2a2a2a2a2aULL; // '*' is ' ' + 10
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        const uint64_t d = x ^ y;
+        // the high bit of each byte that is zero in d, nothing else
+        const uint64_t zero = ~(((d & kLow7) + kLow7) | d | kLow7);
+        const uint64_t m = kStars - (zero >> 7) * 10;
+        std::memcpy(marks + i, &m, 8);
+    }
+    for (; i < n; ++i)
+        marks[i] = a[i] == b[i] ? ' ' : '*';
+}
 
 // Lines whose bytes are their characters, to be marked byte by byte: both of Windows-1252, or ASCII.
 bool OneByteCharacters(std::string_view s1, textenc::Encoding e1, std::string_view s2, textenc::Encoding e2) {
@@ -66,7 +106,7 @@ bool OneByteCharacters(std::string_view s1, textenc::Encoding e1, std::string_vi
 // a long line and its marks go straight through, never copied whole.
 class ReportStream {
 public:
-    static constexpr size_t kPiece = size_t{1} << 16;
+    static constexpr size_t kPiece = size_t{1} << 20;
 
     explicit ReportStream(const kvsave::Sink& sink) : sink_(sink) { out_.reserve(kPiece * 2); }
 
@@ -74,6 +114,11 @@ public:
 
     void Line(std::string_view s) {
         Put(s);
+        Put("\r\n");
+    }
+
+    void TitleLine(int64_t line1, int64_t line2) {
+        AppendDifferenceTitle(out_, line1, line2);
         Put("\r\n");
     }
 
@@ -92,9 +137,7 @@ public:
             const size_t end = std::min(n, at + kPiece);
             const size_t base = out_.size();
             out_.resize(base + (end - at), '*');
-            char* m = out_.data() + base - at;
-            for (size_t i = at, e = std::min(end, common); i < e; ++i)
-                if (s1[i] == s2[i]) m[i] = ' ';
+            if (at < common) MarkBytes(s1.data() + at, s2.data() + at, std::min(end, common) - at, &out_[base]);
             at = end;
             if (out_.size() >= kPiece) Flush();
         }
@@ -145,7 +188,7 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
             if (num1 > 0 && num2 > 0) {
                 const std::string_view t1 = TFunctionBox::DifferenceLineText(1, num1);
                 const std::string_view t2 = TFunctionBox::DifferenceLineText(2, num2);
-                out.Line(TFunctionBox::DifferenceTitle(num1, num2));
+                out.TitleLine(num1, num2);
                 out.Line(t1);
                 out.Line(t2);
                 out.MarksLine(t1, enc1, t2, enc2);
@@ -164,10 +207,11 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
 
 bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const MessageStore& messages) {
+    size_t run = 0;
     return WriteReport(header, fileName, messages.Size(),
                        [&](size_t i, std::string& text, int64_t& num1, int64_t& num2) {
-                           messages.LineNumbers(i, num1, num2);
-                           if (num1 <= 0 || num2 <= 0) text = messages.Text(i);
+                           messages.LineNumbers(i, num1, num2, run);
+                           if (num1 <= 0 || num2 <= 0) text = messages.Text(i, run);
                        });
 }
 
@@ -190,9 +234,7 @@ int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
 void TFunctionBox::MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker) {
     const size_t n = std::max(s1.size(), s2.size());
     marker.assign(n, '*');
-    const size_t common = std::min(s1.size(), s2.size());
-    for (size_t i = 0; i < common; ++i)
-        if (s1[i] == s2[i]) marker[i] = ' ';
+    MarkBytes(s1.data(), s2.data(), std::min(s1.size(), s2.size()), marker.data());
 }
 
 void TFunctionBox::MarkDifferences(std::string_view s1, textenc::Encoding e1, std::string_view s2,
