@@ -49,27 +49,29 @@ std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
 
 namespace {
 
-void AppendNumber(std::string& to, int64_t n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    to.append(digits, static_cast<size_t>(end - digits));
+// The most bytes a difference's title takes.
+constexpr size_t kTitleMost = 96;
+
+char* PutText(char* p, std::string_view s) {
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return p + s.size();
 }
 
-void AppendDifferenceTitle(std::string& to, int64_t line1, int64_t line2) {
-    to += "Vergleiche Zeile ";
-    AppendNumber(to, line1);
-    if (line1 == line2) return;
-    to += " von Datei 1 mit Zeile ";
-    AppendNumber(to, line2);
-    to += " von Datei 2";
+// The title at p; where it ends.
+char* PutDifferenceTitle(char* p, int64_t line1, int64_t line2) {
+    p = PutText(p, "Vergleiche Zeile ");
+    p = std::to_chars(p, p + 20, line1).ptr;
+    if (line1 == line2) return p;
+    p = PutText(p, " von Datei 1 mit Zeile ");
+    p = std::to_chars(p, p + 20, line2).ptr;
+    return PutText(p, " von Datei 2");
 }
 
 } // namespace
 
 std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
-    std::string title;
-    AppendDifferenceTitle(title, line1, line2);
-    return title;
+    char title[kTitleMost];
+    return std::string(title, PutDifferenceTitle(title, line1, line2));
 }
 
 namespace {
@@ -117,9 +119,34 @@ public:
         Put("\r\n");
     }
 
-    void TitleLine(int64_t line1, int64_t line2) {
-        AppendDifferenceTitle(out_, line1, line2);
-        Put("\r\n");
+    // The block of a difference between two lines: its title, the two lines, their marks and a
+    // blank line. Where the lines are short and of one-byte characters, the block is written into
+    // the piece in one go.
+    void Difference(int64_t line1, int64_t line2, std::string_view s1, textenc::Encoding e1,
+                    std::string_view s2, textenc::Encoding e2) {
+        const size_t n = std::max(s1.size(), s2.size());
+        const size_t most = kTitleMost + s1.size() + s2.size() + n + 11;
+        if (most >= kPiece || !OneByteCharacters(s1, e1, s2, e2)) {
+            char title[kTitleMost];
+            Line(std::string_view(title, static_cast<size_t>(PutDifferenceTitle(title, line1, line2) - title)));
+            Line(s1);
+            Line(s2);
+            MarksLine(s1, e1, s2, e2);
+            Line(" ");
+            return;
+        }
+        const size_t base = out_.size();
+        out_.resize(base + most);
+        char* const start = out_.data() + base;
+        char* p = PutText(PutDifferenceTitle(start, line1, line2), "\r\n");
+        p = PutText(PutText(p, s1), "\r\n");
+        p = PutText(PutText(p, s2), "\r\n");
+        const size_t common = std::min(s1.size(), s2.size());
+        MarkBytes(s1.data(), s2.data(), common, p);
+        std::memset(p + common, '*', n - common);
+        p = PutText(p + n, "\r\n \r\n");
+        out_.resize(base + static_cast<size_t>(p - start));
+        if (out_.size() >= kPiece) Flush();
     }
 
     // The marks under two lines: a blank where they agree, a star where they differ or one has ended.
@@ -188,11 +215,7 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
             if (num1 > 0 && num2 > 0) {
                 const std::string_view t1 = TFunctionBox::DifferenceLineText(1, num1);
                 const std::string_view t2 = TFunctionBox::DifferenceLineText(2, num2);
-                out.TitleLine(num1, num2);
-                out.Line(t1);
-                out.Line(t2);
-                out.MarksLine(t1, enc1, t2, enc2);
-                out.Line(" ");
+                out.Difference(num1, num2, t1, enc1, t2, enc2);
             } else {
                 out.Line(text);
                 out.Line(" ");
