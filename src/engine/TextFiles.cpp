@@ -1,10 +1,12 @@
 // Reading text files: classification, reading and splitting into lines, the display form of a line.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -42,18 +44,11 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
-// The line end the save of these lines writes: that of the first line; LF when it has none. A lone CR
-// is saved as CR LF, as before.
-bool FirstLineEndsCrLf(const FilePane& lines, std::string_view bytes) {
-    if (lines.Count() == 0) return false;
-    const std::string_view first = lines.Text(0);
-    const size_t end = static_cast<size_t>(first.data() - bytes.data()) + first.size();
-    return end < bytes.size() && bytes[end] == '\r';
-}
-
-void SetTextForm(FilePane& lines, bool utf8) {
-    lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
-    lines.SetCrLf(FirstLineEndsCrLf(lines, lines.Buffer()));
+// The line end the save of these bytes writes: that of the first line; LF when it has none. A lone
+// CR is saved as CR LF, as before.
+bool FirstLineEndsCrLf(std::string_view bytes) {
+    const size_t end = bytes.find_first_of("\r\n");
+    return end != std::string_view::npos && bytes[end] == '\r';
 }
 
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory. For
@@ -62,25 +57,45 @@ size_t ExpectedLines(size_t bytes) {
     return bytes / 32 + 16;
 }
 
-} // namespace
+// The first piece split tells the lines' usual length: the room for the records of the whole file is
+// made then and made resident in the same way, so that the table need not grow (and be copied) while
+// the rest is split. A first piece of lines far shorter than the rest must not make the table many
+// times the file: past lines of 8 bytes on average the table grows as usual.
+class RecordRoom {
+public:
+    RecordRoom(FilePane& lines, size_t bytes) : lines_(lines), bytes_(bytes) {}
+    // split bytes have been split into the lines so far
+    void After(size_t split) {
+        if (done_) return;
+        done_ = true;
+        const size_t found = static_cast<size_t>(lines_.Count());
+        if (found == 0 || split >= bytes_) return;
+        const size_t expected = static_cast<size_t>(static_cast<double>(found) * static_cast<double>(bytes_) /
+                                                    static_cast<double>(split));
+        lines_.PrefaultLines(std::min(expected, bytes_ / 8 + 16));
+    }
 
-FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
-                                        const std::function<void(size_t)>& afterPiece) {
-    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The size
-    // is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to its
-    // new end, and a file whose size says 0 (as those of /proc do) is read all the same.
-    memory::ByteBuffer bytes;
+private:
+    FilePane& lines_;
+    const size_t bytes_;
+    bool done_ = false;
+};
+
+// Reads fd to its real end into bytes and judges in the same pass whether all of it is valid UTF-8.
+// The size is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to
+// its new end, and a file whose size says 0 (as those of /proc do) is read all the same. After each
+// read, piece(base, used) looks at the bytes while they are still in the cache; false ends the read,
+// the file being no text.
+FileKind ReadAllBytes(int fd, size_t sizeHint, memory::ByteBuffer& bytes, bool& utf8,
+                      const std::function<bool(const char*, size_t)>& piece) {
+    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The read
+    // fills the whole room: its pages are made resident first, by several threads, rather than one
+    // fault at a time in the reader.
     bytes.Reserve(sizeHint + 1);
-    // The read fills the whole room: its pages are made resident first, by several threads, rather
-    // than one fault at a time in the reader.
     memory::Prefault(bytes.Data(), sizeHint);
-    load.lines.BeginLines(ExpectedLines(sizeHint));
-    textread::LineSplitter split(load.lines);
     size_t used = 0;
-    bool estimated = false;
-    // The encoding is judged in the same pass, on each piece while it is still in the cache: valid
-    // UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one.
-    bool utf8 = true;
+    // valid UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one
+    utf8 = true;
     size_t utf8Valid = 0;
     for (;;) {
         if (used == bytes.Capacity()) {
@@ -95,52 +110,72 @@ FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& l
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
-        if (afterPiece) afterPiece(used);
-        split.Scan(bytes.Data(), used, false);
         if (utf8) {
             utf8Valid += textenc::ValidUtf8Prefix(
                 reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
             if (used - utf8Valid >= 4) utf8 = false;
         }
-        if (split.NotText()) return FileKind::NotText; // nothing further can make it text
-        if (!estimated) {
-            // The first piece tells the lines' usual length: the room for the records of the whole
-            // file is made now and resident in the same way. A first piece of lines far shorter than
-            // the rest must not make the table many times the file: past lines of 8 bytes on average
-            // the table grows as usual.
-            estimated = true;
-            const size_t found = static_cast<size_t>(load.lines.Count());
-            if (found > 0 && used < sizeHint) {
-                const size_t expected = static_cast<size_t>(
-                    static_cast<double>(found) * static_cast<double>(sizeHint) / static_cast<double>(used));
-                load.lines.PrefaultLines(std::min(expected, sizeHint / 8 + 16));
-            }
-        }
+        if (!piece(bytes.Data(), used)) return FileKind::NotText;
     }
-    split.Scan(bytes.Data(), used, true);
-    if (!split.Text()) return FileKind::NotText;
     bytes.SetSize(used);
+    utf8 = utf8 && utf8Valid == used;
+    return FileKind::Text;
+}
+
+// The last step of a split: the end of the bytes, the verdict, and the pane's text form.
+FileKind FinishLines(textread::LineSplitter& split, memory::ByteBuffer bytes, bool utf8, TextFileLoad& load) {
+    split.Scan(bytes.Data(), bytes.Size(), true);
+    if (!split.Text()) return FileKind::NotText;
     load.count = split.Count();
+    load.unheld = split.Unheld();
     load.longest = split.Longest();
     if (load.count == 0) {
         load.lines.Clear();
         return FileKind::Text;
     }
+    load.lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    load.lines.SetCrLf(FirstLineEndsCrLf(bytes.View()));
     load.lines.SetBuffer(std::move(bytes));
-    SetTextForm(load.lines, utf8 && utf8Valid == used);
     return FileKind::Text;
 }
 
-FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        ReportUnavailable(fileName);
-        return FileKind::Unreadable;
-    }
-    // Only a regular file can be read as text: a FIFO or a device would block or never end.
-    struct stat st {};
+// Opens a file to be read as text: only a regular file can be, a FIFO or a device would block or
+// never end. -1 when it cannot be had; st then holds what fstat said.
+int OpenRegular(const std::string& fileName, struct stat& st) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                        const std::function<void(size_t)>& afterPiece) {
+    // Each piece is split into lines and judged while it is still in the cache.
+    memory::ByteBuffer bytes;
+    load.lines.BeginLines(ExpectedLines(sizeHint));
+    textread::LineSplitter split(load.lines);
+    RecordRoom room(load.lines, sizeHint);
+    bool utf8 = true;
+    const FileKind kind = ReadAllBytes(fd, sizeHint, bytes, utf8, [&](const char* base, size_t used) {
+        if (afterPiece) afterPiece(used);
+        split.Scan(base, used, false);
+        if (split.NotText()) return false; // nothing further can make it text
+        room.After(used);
+        return true;
+    });
+    if (kind != FileKind::Text) return kind;
+    return FinishLines(split, std::move(bytes), utf8, load);
+}
+
+FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
+    struct stat st {};
+    const int fd = OpenRegular(fileName, st);
+    if (fd < 0) {
         ReportUnavailable(fileName);
         return FileKind::Unreadable;
     }
@@ -202,14 +237,9 @@ int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, co
 
 FileKind TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load) {
     load = TextFileLoad{};
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return FileKind::Unreadable;
-    // Only a regular file can be read as text: a FIFO or a device would block or never end.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileKind::Unreadable;
-    }
+    const int fd = OpenRegular(fileName, st);
+    if (fd < 0) return FileKind::Unreadable;
     FileKind kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
     if (::close(fd) != 0) kind = FileKind::Unreadable;
     if (kind != FileKind::Text) load = TextFileLoad{};
@@ -233,7 +263,8 @@ int64_t TFunctionBox::StoreFileText(TextFileLoad load, int pane) {
         return 0;
     }
     fp = std::move(load.lines);
-    e.LastLineIndex[PaneOf(pane)] = load.count - 1;
+    e.LastLineIndex[PaneOf(pane)] = load.count - load.unheld - 1;
+    e.UnheldLeadLines = load.unheld;
     e.FileLoaded[PaneOf(pane)] = 1;
     e.MaxLineLength[PaneOf(pane)] = load.longest;
     return load.count;
@@ -246,8 +277,9 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
     split.Scan(bytes.data(), bytes.size(), true);
     load.count = split.Count();
     load.longest = split.Longest();
+    load.lines.SetEncoding(textenc::IsUtf8(bytes) ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    load.lines.SetCrLf(load.count > 0 && FirstLineEndsCrLf(bytes));
     load.lines.SetBuffer(memory::ByteBuffer(bytes));
-    SetTextForm(load.lines, textenc::IsUtf8(bytes));
     return StoreFileText(std::move(load), pane);
 }
 
@@ -258,18 +290,131 @@ bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
     return StoreFileText(std::move(load), pane) > 0;
 }
 
+namespace {
+
+// One file of a batch pair: read whole first, cut into lines once the other file's bytes are known.
+struct PairFile {
+    explicit PairFile(std::string name) : path(std::move(name)) {}
+    std::string path;
+    FileKind kind = FileKind::Unreadable;
+    memory::ByteBuffer bytes;
+    bool utf8 = true;
+    TextFileLoad load;
+};
+
+// Reads the file's bytes. Only a NUL pair can make the verdict final before the end, so the bytes
+// read so far are judged once a NUL is among them, and a file they show to be no text is read no
+// further.
+void ReadPairBytes(PairFile& f) {
+    struct stat st {};
+    const int fd = OpenRegular(f.path, st);
+    if (fd < 0) return;
+    FilePane none;
+    std::optional<textread::LineSplitter> probe;
+    size_t looked = 0;
+    f.kind = ReadAllBytes(fd, static_cast<size_t>(st.st_size), f.bytes, f.utf8, [&](const char* base, size_t used) {
+        const bool nul = std::memchr(base + looked, 0, used - looked) != nullptr;
+        looked = used;
+        if (!probe && !nul) return true;
+        if (!probe) probe.emplace(none, SIZE_MAX);
+        probe->Scan(base, used, false);
+        return !probe->NotText();
+    });
+    if (::close(fd) != 0) f.kind = FileKind::Unreadable;
+}
+
+// Cuts the file's bytes into lines; the lines that begin before unheldTo are only counted.
+void SplitPairBytes(PairFile& f, size_t unheldTo) {
+    const std::string_view bytes = f.bytes.View();
+    f.load.lines.BeginLines(ExpectedLines(bytes.size() - unheldTo));
+    textread::LineSplitter split(f.load.lines, unheldTo);
+    RecordRoom room(f.load.lines, bytes.size() - unheldTo);
+    split.Scan(bytes.data(), unheldTo, false);
+    for (size_t at = unheldTo; at < bytes.size();) {
+        at = std::min(bytes.size(), at + kReadPiece);
+        split.Scan(bytes.data(), at, false);
+        room.After(at - unheldTo);
+    }
+    f.kind = FinishLines(split, std::move(f.bytes), f.utf8, f.load);
+}
+
+// Where the lines that both files begin with byte for byte end: up to there the two files are cut into
+// the same lines, which are equal under every comparison option as long as the two files have one
+// encoding or the bytes are ASCII.
+size_t EqualLead(std::string_view a, std::string_view b, bool sameEncoding) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t equal = 0;
+    constexpr size_t kStep = size_t{1} << 16;
+    while (equal < n) {
+        const size_t step = std::min(kStep, n - equal);
+        if (std::memcmp(a.data() + equal, b.data() + equal, step) != 0) {
+            while (a[equal] == b[equal])
+                ++equal;
+            break;
+        }
+        equal += step;
+    }
+    if (!sameEncoding) {
+        const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+        equal = static_cast<size_t>(std::find_if(p, p + equal, [](unsigned char c) { return c >= 0x80; }) - p);
+    }
+    // two equal files are equal up to their ends; otherwise a line end in both bytes must close the
+    // last line (a CR may still become a CR LF in one of them)
+    if (equal == a.size() && equal == b.size()) return equal;
+    const void* lf = ::memrchr(a.data(), '\n', equal);
+    return lf == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(lf) - a.data()) + 1;
+}
+
+// Runs first in a thread of its own and second here, and waits for both; an exception of either is
+// thrown here. Without a thread to be had the two run one after the other.
+void BothAtOnce(const std::function<void()>& first, const std::function<void()>& second) {
+    std::exception_ptr failure;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                first();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+    }
+    try {
+        second();
+    } catch (...) {
+        if (thread.joinable()) thread.join();
+        throw;
+    }
+    if (thread.joinable()) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
+bool TFunctionBox::EqualLeadMayGoUnheld(const Options& o) {
+    // every line compared with its partner of the same number, none skipped as a header line
+    return o.AllLines == 1 && !(o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1);
+}
+
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {
-    // The second file is read in a thread of its own while this one reads the first; the table is
-    // written once both are read, in the order of loading file 1 and then file 2: a failed file 1
-    // leaves both panes alone and shows only its own message.
-    TextFileReadAhead second(path2);
-    TextFileLoad load1, load2;
-    const FileKind kind1 = ReadTextFileQuietly(path1, load1);
-    const FileKind kind2 = second.TakeQuietly(load2);
-    if (kind1 == FileKind::Unreadable) ReportUnavailable(path1);
-    if (kind1 != FileKind::Text || StoreFileText(std::move(load1), 1) <= 0) return 1;
-    if (kind2 == FileKind::Unreadable) ReportUnavailable(path2);
-    if (kind2 != FileKind::Text || StoreFileText(std::move(load2), 2) <= 0) return 2;
+    // Both files are read at once, then both cut into lines at once; the table is written once both
+    // are done, in the order of loading file 1 and then file 2: a failed file 1 leaves both panes
+    // alone and shows only its own message. The lines that both files begin with byte for byte are
+    // counted but not held: they are equal, and no message will name them.
+    EngineState& e = Engine();
+    PairFile f1(path1), f2(path2);
+    BothAtOnce([&] { ReadPairBytes(f2); }, [&] { ReadPairBytes(f1); });
+    size_t unheld = 0;
+    if (f1.kind == FileKind::Text && f2.kind == FileKind::Text && EqualLeadMayGoUnheld(e.Opt))
+        unheld = EqualLead(f1.bytes.View(), f2.bytes.View(), f1.utf8 == f2.utf8);
+    BothAtOnce([&] { if (f2.kind == FileKind::Text) SplitPairBytes(f2, unheld); },
+               [&] { if (f1.kind == FileKind::Text) SplitPairBytes(f1, unheld); });
+    if (f1.kind == FileKind::Unreadable) ReportUnavailable(path1);
+    if (f1.kind != FileKind::Text || StoreFileText(std::move(f1.load), 1) <= 0) return 1;
+    if (f2.kind == FileKind::Unreadable) ReportUnavailable(path2);
+    if (f2.kind != FileKind::Text || StoreFileText(std::move(f2.load), 2) <= 0) return 2;
     return 0;
 }
 
