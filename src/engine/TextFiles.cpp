@@ -67,9 +67,10 @@ public:
     // split bytes have been split into the lines so far
     void After(size_t split) {
         if (done_) return;
-        done_ = true;
         const size_t found = static_cast<size_t>(lines_.Count());
-        if (found == 0 || split >= bytes_) return;
+        if (found == 0) return; // nothing to judge by yet
+        done_ = true;
+        if (split >= bytes_) return;
         const size_t expected = static_cast<size_t>(static_cast<double>(found) * static_cast<double>(bytes_) /
                                                     static_cast<double>(split));
         lines_.PrefaultLines(std::min(expected, bytes_ / 8 + 16));
@@ -81,46 +82,59 @@ private:
     bool done_ = false;
 };
 
-// Reads fd to its real end into bytes and judges in the same pass whether all of it is valid UTF-8.
-// The size is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to
-// its new end, and a file whose size says 0 (as those of /proc do) is read all the same. After each
-// read, piece(base, used) looks at the bytes while they are still in the cache; false ends the read,
-// the file being no text.
-FileKind ReadAllBytes(int fd, size_t sizeHint, memory::ByteBuffer& bytes, bool& utf8,
-                      const std::function<bool(const char*, size_t)>& piece) {
-    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The read
-    // fills the whole room: its pages are made resident first, by several threads, rather than one
-    // fault at a time in the reader.
-    bytes.Reserve(sizeHint + 1);
-    memory::Prefault(bytes.Data(), sizeHint);
-    size_t used = 0;
-    // valid UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one
-    utf8 = true;
-    size_t utf8Valid = 0;
-    for (;;) {
-        if (used == bytes.Capacity()) {
-            // the bytes read so far are the buffer's valid ones: the larger room keeps them
-            bytes.SetSize(used);
-            bytes.Reserve(std::max(bytes.Capacity() * 2, kReadPiece));
-        }
-        const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return FileKind::Unreadable;
-        }
-        if (n == 0) break;
-        used += static_cast<size_t>(n);
-        if (utf8) {
-            utf8Valid += textenc::ValidUtf8Prefix(
-                reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
-            if (used - utf8Valid >= 4) utf8 = false;
-        }
-        if (!piece(bytes.Data(), used)) return FileKind::NotText;
+// Reads a file to its real end, piece by piece, and judges in the same pass whether all of it is valid
+// UTF-8. The size is only a hint: a file that grows meanwhile is read on to its new end, one that
+// shrinks to its new end, and a file whose size says 0 (as those of /proc do) is read all the same.
+// Between two pieces the caller looks at the bytes while they are still in the cache.
+class PieceReader {
+public:
+    PieceReader(int fd, size_t sizeHint) : fd_(fd) {
+        // One byte beyond the size, so that the read that finds the end needs no larger buffer. The
+        // read fills the whole room: its pages are made resident first, by several threads, rather
+        // than one fault at a time in the reader.
+        bytes_.Reserve(sizeHint + 1);
+        memory::Prefault(bytes_.Data(), sizeHint);
     }
-    bytes.SetSize(used);
-    utf8 = utf8 && utf8Valid == used;
-    return FileKind::Text;
-}
+
+    // Reads the next piece: 1 when bytes came, 0 at the end, -1 on a read error.
+    int Next() {
+        if (used_ == bytes_.Capacity()) {
+            // the bytes read so far are the buffer's valid ones: the larger room keeps them
+            bytes_.SetSize(used_);
+            bytes_.Reserve(std::max(bytes_.Capacity() * 2, kReadPiece));
+        }
+        ssize_t n;
+        do {
+            n = ::read(fd_, bytes_.Data() + used_, std::min(kReadPiece, bytes_.Capacity() - used_));
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return n == 0 ? 0 : -1;
+        used_ += static_cast<size_t>(n);
+        // a character cut by the end of a piece is judged with the next one
+        if (utf8_) {
+            utf8Valid_ += textenc::ValidUtf8Prefix(
+                reinterpret_cast<const unsigned char*>(bytes_.Data()) + utf8Valid_, used_ - utf8Valid_);
+            if (used_ - utf8Valid_ >= 4) utf8_ = false;
+        }
+        return 1;
+    }
+
+    const char* Data() const { return bytes_.Data(); }
+    size_t Used() const { return used_; }
+    std::string_view View() const { return {bytes_.Data(), used_}; }
+    // After the end: whether the whole file is valid UTF-8.
+    bool Utf8() const { return utf8_ && utf8Valid_ == used_; }
+    memory::ByteBuffer Take() {
+        bytes_.SetSize(used_);
+        return std::move(bytes_);
+    }
+
+private:
+    const int fd_;
+    memory::ByteBuffer bytes_;
+    size_t used_ = 0;
+    bool utf8_ = true;
+    size_t utf8Valid_ = 0; // valid UTF-8 up to here
+};
 
 // The last step of a split: the end of the bytes, the verdict, and the pane's text form.
 FileKind FinishLines(textread::LineSplitter& split, memory::ByteBuffer bytes, bool utf8, TextFileLoad& load) {
@@ -156,20 +170,20 @@ int OpenRegular(const std::string& fileName, struct stat& st) {
 FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
                                         const std::function<void(size_t)>& afterPiece) {
     // Each piece is split into lines and judged while it is still in the cache.
-    memory::ByteBuffer bytes;
+    PieceReader reader(fd, sizeHint);
     load.lines.BeginLines(ExpectedLines(sizeHint));
     textread::LineSplitter split(load.lines);
     RecordRoom room(load.lines, sizeHint);
-    bool utf8 = true;
-    const FileKind kind = ReadAllBytes(fd, sizeHint, bytes, utf8, [&](const char* base, size_t used) {
-        if (afterPiece) afterPiece(used);
-        split.Scan(base, used, false);
-        if (split.NotText()) return false; // nothing further can make it text
-        room.After(used);
-        return true;
-    });
-    if (kind != FileKind::Text) return kind;
-    return FinishLines(split, std::move(bytes), utf8, load);
+    int got;
+    while ((got = reader.Next()) > 0) {
+        if (afterPiece) afterPiece(reader.Used());
+        split.Scan(reader.Data(), reader.Used(), false);
+        if (split.NotText()) return FileKind::NotText; // nothing further can make it text
+        room.After(reader.Used());
+    }
+    if (got < 0) return FileKind::Unreadable;
+    const bool utf8 = reader.Utf8();
+    return FinishLines(split, reader.Take(), utf8, load);
 }
 
 FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
@@ -292,56 +306,108 @@ bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
 
 namespace {
 
-// One file of a batch pair: read whole first, cut into lines once the other file's bytes are known.
-struct PairFile {
-    explicit PairFile(std::string name) : path(std::move(name)) {}
-    std::string path;
-    FileKind kind = FileKind::Unreadable;
-    memory::ByteBuffer bytes;
-    bool utf8 = true;
-    TextFileLoad load;
+// One file of a batch pair. Its lines are split as its pieces are read, but only once it is known
+// where the two files begin to differ: the lines before that are only counted.
+class PairFile {
+public:
+    explicit PairFile(std::string path) : path_(std::move(path)) {}
+    ~PairFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PairFile(const PairFile&) = delete;
+    PairFile& operator=(const PairFile&) = delete;
+
+    // Opens the file and reads its first piece.
+    void Start() {
+        struct stat st {};
+        fd_ = OpenRegular(path_, st);
+        if (fd_ < 0) {
+            kind_ = FileKind::Unreadable;
+            return;
+        }
+        size_ = static_cast<size_t>(st.st_size);
+        reader_.emplace(fd_, size_);
+        ReadPiece();
+    }
+    // Whether the file is still text as far as it has been read.
+    bool Good() const { return kind_ == FileKind::Text; }
+    std::string_view Bytes() const { return reader_ ? reader_->View() : std::string_view{}; }
+    bool Utf8() const { return reader_->Utf8(); }
+
+    void ReadRest() {
+        while (Good() && !ended_)
+            ReadPiece();
+    }
+    // From here on the lines are split, those that begin before unheldTo only counted: the bytes read
+    // so far now, the rest as it is read.
+    void SplitFrom(size_t unheldTo) {
+        if (!Good()) return;
+        const std::string_view bytes = Bytes();
+        const size_t expected = std::max(size_, bytes.size()) - unheldTo;
+        load_.lines.BeginLines(ExpectedLines(expected));
+        split_.emplace(load_.lines, unheldTo);
+        room_.emplace(load_.lines, expected);
+        split_->Scan(bytes.data(), unheldTo, false);
+        for (size_t at = unheldTo; at < bytes.size() && Good();)
+            SplitTo(at = std::min(bytes.size(), at + kReadPiece));
+    }
+    // After the whole file is read and split: the lines for the table.
+    FileKind Finish(TextFileLoad& load) {
+        if (Good()) {
+            const bool utf8 = reader_->Utf8();
+            kind_ = FinishLines(*split_, reader_->Take(), utf8, load_);
+        }
+        load = std::move(load_);
+        return kind_;
+    }
+
+private:
+    void ReadPiece() {
+        const int got = reader_->Next();
+        if (got <= 0) {
+            ended_ = true;
+            const bool closed = ::close(fd_) == 0;
+            fd_ = -1;
+            if (got < 0 || !closed) kind_ = FileKind::Unreadable;
+            return;
+        }
+        if (split_) {
+            SplitTo(reader_->Used());
+            return;
+        }
+        // Not split yet: only a NUL pair can make the verdict final before the end, so the bytes read
+        // so far are judged once a NUL is among them, and a file they show to be no text is read no
+        // further.
+        const std::string_view bytes = Bytes();
+        const bool nul = std::memchr(bytes.data() + looked_, 0, bytes.size() - looked_) != nullptr;
+        looked_ = bytes.size();
+        if (!probe_ && !nul) return;
+        if (!probe_) probe_.emplace(none_, SIZE_MAX);
+        probe_->Scan(bytes.data(), bytes.size(), false);
+        if (probe_->NotText()) kind_ = FileKind::NotText;
+    }
+    void SplitTo(size_t at) {
+        split_->Scan(Bytes().data(), at, false);
+        if (split_->NotText()) kind_ = FileKind::NotText;
+        room_->After(at - split_->RecordFrom());
+    }
+
+    const std::string path_;
+    int fd_ = -1;
+    size_t size_ = 0;
+    FileKind kind_ = FileKind::Text;
+    bool ended_ = false;
+    std::optional<PieceReader> reader_;
+    TextFileLoad load_;
+    std::optional<textread::LineSplitter> split_;
+    std::optional<RecordRoom> room_;
+    FilePane none_; // what the probe splits into: nothing
+    std::optional<textread::LineSplitter> probe_;
+    size_t looked_ = 0;
 };
 
-// Reads the file's bytes. Only a NUL pair can make the verdict final before the end, so the bytes
-// read so far are judged once a NUL is among them, and a file they show to be no text is read no
-// further.
-void ReadPairBytes(PairFile& f) {
-    struct stat st {};
-    const int fd = OpenRegular(f.path, st);
-    if (fd < 0) return;
-    FilePane none;
-    std::optional<textread::LineSplitter> probe;
-    size_t looked = 0;
-    f.kind = ReadAllBytes(fd, static_cast<size_t>(st.st_size), f.bytes, f.utf8, [&](const char* base, size_t used) {
-        const bool nul = std::memchr(base + looked, 0, used - looked) != nullptr;
-        looked = used;
-        if (!probe && !nul) return true;
-        if (!probe) probe.emplace(none, SIZE_MAX);
-        probe->Scan(base, used, false);
-        return !probe->NotText();
-    });
-    if (::close(fd) != 0) f.kind = FileKind::Unreadable;
-}
-
-// Cuts the file's bytes into lines; the lines that begin before unheldTo are only counted.
-void SplitPairBytes(PairFile& f, size_t unheldTo) {
-    const std::string_view bytes = f.bytes.View();
-    f.load.lines.BeginLines(ExpectedLines(bytes.size() - unheldTo));
-    textread::LineSplitter split(f.load.lines, unheldTo);
-    RecordRoom room(f.load.lines, bytes.size() - unheldTo);
-    split.Scan(bytes.data(), unheldTo, false);
-    for (size_t at = unheldTo; at < bytes.size();) {
-        at = std::min(bytes.size(), at + kReadPiece);
-        split.Scan(bytes.data(), at, false);
-        room.After(at - unheldTo);
-    }
-    f.kind = FinishLines(split, std::move(f.bytes), f.utf8, f.load);
-}
-
-// Where the lines that both files begin with byte for byte end: up to there the two files are cut into
-// the same lines, which are equal under every comparison option as long as the two files have one
-// encoding or the bytes are ASCII.
-size_t EqualLead(std::string_view a, std::string_view b, bool sameEncoding) {
+// How many bytes two texts begin with alike.
+size_t EqualBytes(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     size_t equal = 0;
     constexpr size_t kStep = size_t{1} << 16;
@@ -354,13 +420,20 @@ size_t EqualLead(std::string_view a, std::string_view b, bool sameEncoding) {
         }
         equal += step;
     }
+    return equal;
+}
+
+// Where the lines that two files begin with byte for byte end, the first equal bytes of them: up to
+// there the two are cut into the same lines, which are equal under every comparison option as long
+// as the files have one encoding or the bytes are ASCII. Two equal files are equal up to their ends;
+// otherwise a line end in both must close the last line (a CR may still become a CR LF in one).
+size_t EqualLead(std::string_view a, size_t equal, bool sameEncoding, bool bothWhole) {
     if (!sameEncoding) {
         const auto* p = reinterpret_cast<const unsigned char*>(a.data());
         equal = static_cast<size_t>(std::find_if(p, p + equal, [](unsigned char c) { return c >= 0x80; }) - p);
+    } else if (bothWhole && equal == a.size()) {
+        return equal;
     }
-    // two equal files are equal up to their ends; otherwise a line end in both bytes must close the
-    // last line (a CR may still become a CR LF in one of them)
-    if (equal == a.size() && equal == b.size()) return equal;
     const void* lf = ::memrchr(a.data(), '\n', equal);
     return lf == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(lf) - a.data()) + 1;
 }
@@ -399,22 +472,40 @@ bool TFunctionBox::EqualLeadMayGoUnheld(const Options& o) {
 }
 
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {
-    // Both files are read at once, then both cut into lines at once; the table is written once both
-    // are done, in the order of loading file 1 and then file 2: a failed file 1 leaves both panes
-    // alone and shows only its own message. The lines that both files begin with byte for byte are
-    // counted but not held: they are equal, and no message will name them.
+    // The two files are read at once, each in pieces; the table is written once both are done, in the
+    // order of loading file 1 and then file 2: a failed file 1 leaves both panes alone and shows only
+    // its own message. The lines that both files begin with byte for byte are counted but not held:
+    // they are equal, and no message will name them.
     EngineState& e = Engine();
+    const bool leadUnheld = EqualLeadMayGoUnheld(e.Opt);
     PairFile f1(path1), f2(path2);
-    BothAtOnce([&] { ReadPairBytes(f2); }, [&] { ReadPairBytes(f1); });
-    size_t unheld = 0;
-    if (f1.kind == FileKind::Text && f2.kind == FileKind::Text && EqualLeadMayGoUnheld(e.Opt))
-        unheld = EqualLead(f1.bytes.View(), f2.bytes.View(), f1.utf8 == f2.utf8);
-    BothAtOnce([&] { if (f2.kind == FileKind::Text) SplitPairBytes(f2, unheld); },
-               [&] { if (f1.kind == FileKind::Text) SplitPairBytes(f1, unheld); });
-    if (f1.kind == FileKind::Unreadable) ReportUnavailable(path1);
-    if (f1.kind != FileKind::Text || StoreFileText(std::move(f1.load), 1) <= 0) return 1;
-    if (f2.kind == FileKind::Unreadable) ReportUnavailable(path2);
-    if (f2.kind != FileKind::Text || StoreFileText(std::move(f2.load), 2) <= 0) return 2;
+    BothAtOnce([&] { f2.Start(); }, [&] { f1.Start(); });
+    // Where the first pieces differ, the lines from there on are split while the rest is read. The
+    // encodings are not known yet, so only ASCII lines are left out then.
+    const bool good = f1.Good() && f2.Good();
+    const size_t equal = good && leadUnheld ? EqualBytes(f1.Bytes(), f2.Bytes()) : 0;
+    if (!good || !leadUnheld || equal < std::min(f1.Bytes().size(), f2.Bytes().size())) {
+        const size_t unheld = good && leadUnheld ? EqualLead(f1.Bytes(), equal, false, false) : 0;
+        const auto splitAndRead = [unheld](PairFile& f) {
+            f.SplitFrom(unheld);
+            f.ReadRest();
+        };
+        BothAtOnce([&] { splitAndRead(f2); }, [&] { splitAndRead(f1); });
+    } else {
+        // alike as far as read: both are read whole before the lines are split
+        BothAtOnce([&] { f2.ReadRest(); }, [&] { f1.ReadRest(); });
+        size_t unheld = 0;
+        if (f1.Good() && f2.Good())
+            unheld = EqualLead(f1.Bytes(), EqualBytes(f1.Bytes(), f2.Bytes()), f1.Utf8() == f2.Utf8(),
+                               f1.Bytes().size() == f2.Bytes().size());
+        BothAtOnce([&] { f2.SplitFrom(unheld); }, [&] { f1.SplitFrom(unheld); });
+    }
+    TextFileLoad load1, load2;
+    const FileKind kind1 = f1.Finish(load1), kind2 = f2.Finish(load2);
+    if (kind1 == FileKind::Unreadable) ReportUnavailable(path1);
+    if (kind1 != FileKind::Text || StoreFileText(std::move(load1), 1) <= 0) return 1;
+    if (kind2 == FileKind::Unreadable) ReportUnavailable(path2);
+    if (kind2 != FileKind::Text || StoreFileText(std::move(load2), 2) <= 0) return 2;
     return 0;
 }
 

@@ -48,6 +48,7 @@ public:
     // After the call with eof:
     bool Text() const { return text_; }
     int64_t Count() const { return tooLong_ ? 0 : count_; }
+    size_t RecordFrom() const { return recordFrom_; }
     // Of those, the lines counted but not handed to the pane.
     int64_t Unheld() const { return tooLong_ ? 0 : unheld_; }
     int64_t Longest() const { return longest_; }
