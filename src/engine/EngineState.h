@@ -23,6 +23,9 @@ struct EngineState {
     PerPane<Flag> FileEdited{};
     PerPane<int64_t> LastLineIndex{{-1, -1}};
     PerPane<int64_t> MaxLineLength{};
+    // The lines at the start of both files of a batch run that are equal byte for byte and not held:
+    // line n of either file is entry n - 1 - UnheldLeadLines of its table. 0 for every other load.
+    int64_t UnheldLeadLines = 0;
     PerPane<std::string> DirPath;
 
     // Page flags of the file and the directory page.

@@ -42,6 +42,7 @@ int64_t LineNumberAt(std::string_view message, int which) {
 
 std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
     const EngineState& e = Engine();
+    number -= e.UnheldLeadLines;
     if (number < 1 || number - 1 > e.LastLineIndex[PaneOf(pane)] || number > e.FileData[PaneOf(pane)].Count())
         return {};
     return e.FileData[PaneOf(pane)].Text(number - 1);

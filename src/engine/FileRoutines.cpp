@@ -20,6 +20,7 @@ void TFunctionBox::ResetFileState() {
         e.LastLineIndex[p] = -1;
         e.MaxLineLength[p] = 0;
     }
+    e.UnheldLeadLines = 0;
     e.FilesCompareCurrent = 1;
 }
 

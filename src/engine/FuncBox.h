@@ -19,6 +19,7 @@
 struct TextFileLoad {
     FilePane lines;    // the file's bytes and its lines
     int64_t count = 0; // number of lines; 0 also when a line is too long to be held
+    int64_t unheld = 0; // of those, the first lines counted but not held (a batch pair's equal start)
     int64_t longest = 0;
 };
 
@@ -120,6 +121,9 @@ public:
     // as LoadFileBatch(path1, 1) and then LoadFileBatch(path2, 2) would write it. 0 when both loaded,
     // else the pane whose load failed.
     static int LoadFilePairBatch(const std::string& path1, const std::string& path2);
+    // Whether under these options the lines both files begin with byte for byte can be left out of
+    // the table: they are compared only with each other and are then equal.
+    static bool EqualLeadMayGoUnheld(const Options& o);
     // Reads a file whole, splitting it into lines and classifying it in the same pass, with the
     // verdict of DetectFileKind: Text (load holds its lines), NotText or Unreadable (with its
     // message). The table is not touched; StoreFileText puts the lines in.

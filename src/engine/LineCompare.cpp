@@ -418,7 +418,9 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                     break;
                 }
                 if (batch) {
-                    e.FileMessages.AddDifference(kind, a, b);
+                    // the messages count the lines of the files, also those not held
+                    const int64_t unheld = e.UnheldLeadLines;
+                    e.FileMessages.AddDifference(kind, a + unheld, kind == Kind::Unequal ? b + unheld : b);
                 } else {
                     if ((code == 1 || code >= 20) && grid1.Rows() >= row1)
                         w.SetGridColour(GridId::File1, 3, row1, ColourMode::Row, kUnequal);

@@ -1,10 +1,12 @@
 // Reading text files: classification, reading and splitting into lines, the display form of a line.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -42,18 +44,11 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
     return static_cast<ssize_t>(got);
 }
 
-// The line end the save of these lines writes: that of the first line; LF when it has none. A lone CR
-// is saved as CR LF, as before.
-bool FirstLineEndsCrLf(const FilePane& lines, std::string_view bytes) {
-    if (lines.Count() == 0) return false;
-    const std::string_view first = lines.Text(0);
-    const size_t end = static_cast<size_t>(first.data() - bytes.data()) + first.size();
-    return end < bytes.size() && bytes[end] == '\r';
-}
-
-void SetTextForm(FilePane& lines, bool utf8) {
-    lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
-    lines.SetCrLf(FirstLineEndsCrLf(lines, lines.Buffer()));
+// The line end the save of these bytes writes: that of the first line; LF when it has none. A lone
+// CR is saved as CR LF, as before.
+bool FirstLineEndsCrLf(std::string_view bytes) {
+    const size_t end = bytes.find_first_of("\r\n");
+    return end != std::string_view::npos && bytes[end] == '\r';
 }
 
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory. For
@@ -62,85 +57,139 @@ size_t ExpectedLines(size_t bytes) {
     return bytes / 32 + 16;
 }
 
-} // namespace
-
-FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
-                                        const std::function<void(size_t)>& afterPiece) {
-    // One byte beyond the size, so that the read that finds the end needs no larger buffer. The size
-    // is only a hint: a file that grows meanwhile is read on to its new end, one that shrinks to its
-    // new end, and a file whose size says 0 (as those of /proc do) is read all the same.
-    memory::ByteBuffer bytes;
-    bytes.Reserve(sizeHint + 1);
-    // The read fills the whole room: its pages are made resident first, by several threads, rather
-    // than one fault at a time in the reader.
-    memory::Prefault(bytes.Data(), sizeHint);
-    load.lines.BeginLines(ExpectedLines(sizeHint));
-    textread::LineSplitter split(load.lines);
-    size_t used = 0;
-    bool estimated = false;
-    // The encoding is judged in the same pass, on each piece while it is still in the cache: valid
-    // UTF-8 up to utf8Valid; a character cut by the end of a piece is judged with the next one.
-    bool utf8 = true;
-    size_t utf8Valid = 0;
-    for (;;) {
-        if (used == bytes.Capacity()) {
-            // the bytes read so far are the buffer's valid ones: the larger room keeps them
-            bytes.SetSize(used);
-            bytes.Reserve(std::max(bytes.Capacity() * 2, kReadPiece));
-        }
-        const ssize_t n = ::read(fd, bytes.Data() + used, std::min(kReadPiece, bytes.Capacity() - used));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return FileKind::Unreadable;
-        }
-        if (n == 0) break;
-        used += static_cast<size_t>(n);
-        if (afterPiece) afterPiece(used);
-        split.Scan(bytes.Data(), used, false);
-        if (utf8) {
-            utf8Valid += textenc::ValidUtf8Prefix(
-                reinterpret_cast<const unsigned char*>(bytes.Data()) + utf8Valid, used - utf8Valid);
-            if (used - utf8Valid >= 4) utf8 = false;
-        }
-        if (split.NotText()) return FileKind::NotText; // nothing further can make it text
-        if (!estimated) {
-            // The first piece tells the lines' usual length: the room for the records of the whole
-            // file is made now and resident in the same way. A first piece of lines far shorter than
-            // the rest must not make the table many times the file: past lines of 8 bytes on average
-            // the table grows as usual.
-            estimated = true;
-            const size_t found = static_cast<size_t>(load.lines.Count());
-            if (found > 0 && used < sizeHint) {
-                const size_t expected = static_cast<size_t>(
-                    static_cast<double>(found) * static_cast<double>(sizeHint) / static_cast<double>(used));
-                load.lines.PrefaultLines(std::min(expected, sizeHint / 8 + 16));
-            }
-        }
+// The first piece split tells the lines' usual length: the room for the records of the whole file is
+// made then and made resident in the same way, so that the table need not grow (and be copied) while
+// the rest is split. A first piece of lines far shorter than the rest must not make the table many
+// times the file: past lines of 8 bytes on average the table grows as usual.
+class RecordRoom {
+public:
+    RecordRoom(FilePane& lines, size_t bytes) : lines_(lines), bytes_(bytes) {}
+    // split bytes have been split into the lines so far
+    void After(size_t split) {
+        if (done_) return;
+        const size_t found = static_cast<size_t>(lines_.Count());
+        if (found == 0) return; // nothing to judge by yet
+        done_ = true;
+        if (split >= bytes_) return;
+        const size_t expected = static_cast<size_t>(static_cast<double>(found) * static_cast<double>(bytes_) /
+                                                    static_cast<double>(split));
+        lines_.PrefaultLines(std::min(expected, bytes_ / 8 + 16));
     }
-    split.Scan(bytes.Data(), used, true);
+
+private:
+    FilePane& lines_;
+    const size_t bytes_;
+    bool done_ = false;
+};
+
+// Reads a file to its real end, piece by piece, and judges in the same pass whether all of it is valid
+// UTF-8. The size is only a hint: a file that grows meanwhile is read on to its new end, one that
+// shrinks to its new end, and a file whose size says 0 (as those of /proc do) is read all the same.
+// Between two pieces the caller looks at the bytes while they are still in the cache.
+class PieceReader {
+public:
+    PieceReader(int fd, size_t sizeHint) : fd_(fd) {
+        // One byte beyond the size, so that the read that finds the end needs no larger buffer. The
+        // read fills the whole room: its pages are made resident first, by several threads, rather
+        // than one fault at a time in the reader.
+        bytes_.Reserve(sizeHint + 1);
+        memory::Prefault(bytes_.Data(), sizeHint);
+    }
+
+    // Reads the next piece: 1 when bytes came, 0 at the end, -1 on a read error.
+    int Next() {
+        if (used_ == bytes_.Capacity()) {
+            // the bytes read so far are the buffer's valid ones: the larger room keeps them
+            bytes_.SetSize(used_);
+            bytes_.Reserve(std::max(bytes_.Capacity() * 2, kReadPiece));
+        }
+        ssize_t n;
+        do {
+            n = ::read(fd_, bytes_.Data() + used_, std::min(kReadPiece, bytes_.Capacity() - used_));
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) return n == 0 ? 0 : -1;
+        used_ += static_cast<size_t>(n);
+        // a character cut by the end of a piece is judged with the next one
+        if (utf8_) {
+            utf8Valid_ += textenc::ValidUtf8Prefix(
+                reinterpret_cast<const unsigned char*>(bytes_.Data()) + utf8Valid_, used_ - utf8Valid_);
+            if (used_ - utf8Valid_ >= 4) utf8_ = false;
+        }
+        return 1;
+    }
+
+    const char* Data() const { return bytes_.Data(); }
+    size_t Used() const { return used_; }
+    std::string_view View() const { return {bytes_.Data(), used_}; }
+    // After the end: whether the whole file is valid UTF-8.
+    bool Utf8() const { return utf8_ && utf8Valid_ == used_; }
+    memory::ByteBuffer Take() {
+        bytes_.SetSize(used_);
+        return std::move(bytes_);
+    }
+
+private:
+    const int fd_;
+    memory::ByteBuffer bytes_;
+    size_t used_ = 0;
+    bool utf8_ = true;
+    size_t utf8Valid_ = 0; // valid UTF-8 up to here
+};
+
+// The last step of a split: the end of the bytes, the verdict, and the pane's text form.
+FileKind FinishLines(textread::LineSplitter& split, memory::ByteBuffer bytes, bool utf8, TextFileLoad& load) {
+    split.Scan(bytes.Data(), bytes.Size(), true);
     if (!split.Text()) return FileKind::NotText;
-    bytes.SetSize(used);
     load.count = split.Count();
+    load.unheld = split.Unheld();
     load.longest = split.Longest();
     if (load.count == 0) {
         load.lines.Clear();
         return FileKind::Text;
     }
+    load.lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    load.lines.SetCrLf(FirstLineEndsCrLf(bytes.View()));
     load.lines.SetBuffer(std::move(bytes));
-    SetTextForm(load.lines, utf8 && utf8Valid == used);
     return FileKind::Text;
 }
 
-FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        ReportUnavailable(fileName);
-        return FileKind::Unreadable;
-    }
-    // Only a regular file can be read as text: a FIFO or a device would block or never end.
-    struct stat st {};
+// Opens a file to be read as text: only a regular file can be, a FIFO or a device would block or
+// never end. -1 when it cannot be had; st then holds what fstat said.
+int OpenRegular(const std::string& fileName, struct stat& st) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileKind TFunctionBox::ReadOpenTextFile(int fd, size_t sizeHint, TextFileLoad& load,
+                                        const std::function<void(size_t)>& afterPiece) {
+    // Each piece is split into lines and judged while it is still in the cache.
+    PieceReader reader(fd, sizeHint);
+    load.lines.BeginLines(ExpectedLines(sizeHint));
+    textread::LineSplitter split(load.lines);
+    RecordRoom room(load.lines, sizeHint);
+    int got;
+    while ((got = reader.Next()) > 0) {
+        if (afterPiece) afterPiece(reader.Used());
+        split.Scan(reader.Data(), reader.Used(), false);
+        if (split.NotText()) return FileKind::NotText; // nothing further can make it text
+        room.After(reader.Used());
+    }
+    if (got < 0) return FileKind::Unreadable;
+    const bool utf8 = reader.Utf8();
+    return FinishLines(split, reader.Take(), utf8, load);
+}
+
+FileKind TFunctionBox::DetectFileKind(const std::string& fileName) {
+    struct stat st {};
+    const int fd = OpenRegular(fileName, st);
+    if (fd < 0) {
         ReportUnavailable(fileName);
         return FileKind::Unreadable;
     }
@@ -202,14 +251,9 @@ int64_t TFunctionBox::FindBytes(const unsigned char* pattern, int64_t patLen, co
 
 FileKind TFunctionBox::ReadTextFileQuietly(const std::string& fileName, TextFileLoad& load) {
     load = TextFileLoad{};
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return FileKind::Unreadable;
-    // Only a regular file can be read as text: a FIFO or a device would block or never end.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileKind::Unreadable;
-    }
+    const int fd = OpenRegular(fileName, st);
+    if (fd < 0) return FileKind::Unreadable;
     FileKind kind = ReadOpenTextFile(fd, static_cast<size_t>(st.st_size), load);
     if (::close(fd) != 0) kind = FileKind::Unreadable;
     if (kind != FileKind::Text) load = TextFileLoad{};
@@ -233,7 +277,8 @@ int64_t TFunctionBox::StoreFileText(TextFileLoad load, int pane) {
         return 0;
     }
     fp = std::move(load.lines);
-    e.LastLineIndex[PaneOf(pane)] = load.count - 1;
+    e.LastLineIndex[PaneOf(pane)] = load.count - load.unheld - 1;
+    e.UnheldLeadLines = load.unheld;
     e.FileLoaded[PaneOf(pane)] = 1;
     e.MaxLineLength[PaneOf(pane)] = load.longest;
     return load.count;
@@ -246,8 +291,9 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
     split.Scan(bytes.data(), bytes.size(), true);
     load.count = split.Count();
     load.longest = split.Longest();
+    load.lines.SetEncoding(textenc::IsUtf8(bytes) ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    load.lines.SetCrLf(load.count > 0 && FirstLineEndsCrLf(bytes));
     load.lines.SetBuffer(memory::ByteBuffer(bytes));
-    SetTextForm(load.lines, textenc::IsUtf8(bytes));
     return StoreFileText(std::move(load), pane);
 }
 
@@ -258,14 +304,204 @@ bool TFunctionBox::LoadFileBatch(const std::string& fileName, int pane) {
     return StoreFileText(std::move(load), pane) > 0;
 }
 
+namespace {
+
+// One file of a batch pair. Its lines are split as its pieces are read, but only once it is known
+// where the two files begin to differ: the lines before that are only counted.
+class PairFile {
+public:
+    explicit PairFile(std::string path) : path_(std::move(path)) {}
+    ~PairFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PairFile(const PairFile&) = delete;
+    PairFile& operator=(const PairFile&) = delete;
+
+    // Opens the file and reads its first piece.
+    void Start() {
+        struct stat st {};
+        fd_ = OpenRegular(path_, st);
+        if (fd_ < 0) {
+            kind_ = FileKind::Unreadable;
+            return;
+        }
+        size_ = static_cast<size_t>(st.st_size);
+        reader_.emplace(fd_, size_);
+        ReadPiece();
+    }
+    // Whether the file is still text as far as it has been read.
+    bool Good() const { return kind_ == FileKind::Text; }
+    std::string_view Bytes() const { return reader_ ? reader_->View() : std::string_view{}; }
+    bool Utf8() const { return reader_->Utf8(); }
+
+    void ReadRest() {
+        while (Good() && !ended_)
+            ReadPiece();
+    }
+    // From here on the lines are split, those that begin before unheldTo only counted: the bytes read
+    // so far now, the rest as it is read.
+    void SplitFrom(size_t unheldTo) {
+        if (!Good()) return;
+        const std::string_view bytes = Bytes();
+        const size_t expected = std::max(size_, bytes.size()) - unheldTo;
+        load_.lines.BeginLines(ExpectedLines(expected));
+        split_.emplace(load_.lines, unheldTo);
+        room_.emplace(load_.lines, expected);
+        split_->Scan(bytes.data(), unheldTo, false);
+        for (size_t at = unheldTo; at < bytes.size() && Good();)
+            SplitTo(at = std::min(bytes.size(), at + kReadPiece));
+    }
+    // After the whole file is read and split: the lines for the table.
+    FileKind Finish(TextFileLoad& load) {
+        if (Good()) {
+            const bool utf8 = reader_->Utf8();
+            kind_ = FinishLines(*split_, reader_->Take(), utf8, load_);
+        }
+        load = std::move(load_);
+        return kind_;
+    }
+
+private:
+    void ReadPiece() {
+        const int got = reader_->Next();
+        if (got <= 0) {
+            ended_ = true;
+            const bool closed = ::close(fd_) == 0;
+            fd_ = -1;
+            if (got < 0 || !closed) kind_ = FileKind::Unreadable;
+            return;
+        }
+        if (split_) {
+            SplitTo(reader_->Used());
+            return;
+        }
+        // Not split yet: only a NUL pair can make the verdict final before the end, so the bytes read
+        // so far are judged once a NUL is among them, and a file they show to be no text is read no
+        // further.
+        const std::string_view bytes = Bytes();
+        const bool nul = std::memchr(bytes.data() + looked_, 0, bytes.size() - looked_) != nullptr;
+        looked_ = bytes.size();
+        if (!probe_ && !nul) return;
+        if (!probe_) probe_.emplace(none_, SIZE_MAX);
+        probe_->Scan(bytes.data(), bytes.size(), false);
+        if (probe_->NotText()) kind_ = FileKind::NotText;
+    }
+    void SplitTo(size_t at) {
+        split_->Scan(Bytes().data(), at, false);
+        if (split_->NotText()) kind_ = FileKind::NotText;
+        room_->After(at - split_->RecordFrom());
+    }
+
+    const std::string path_;
+    int fd_ = -1;
+    size_t size_ = 0;
+    FileKind kind_ = FileKind::Text;
+    bool ended_ = false;
+    std::optional<PieceReader> reader_;
+    TextFileLoad load_;
+    std::optional<textread::LineSplitter> split_;
+    std::optional<RecordRoom> room_;
+    FilePane none_; // what the probe splits into: nothing
+    std::optional<textread::LineSplitter> probe_;
+    size_t looked_ = 0;
+};
+
+// How many bytes two texts begin with alike.
+size_t EqualBytes(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t equal = 0;
+    constexpr size_t kStep = size_t{1} << 16;
+    while (equal < n) {
+        const size_t step = std::min(kStep, n - equal);
+        if (std::memcmp(a.data() + equal, b.data() + equal, step) != 0) {
+            while (a[equal] == b[equal])
+                ++equal;
+            break;
+        }
+        equal += step;
+    }
+    return equal;
+}
+
+// Where the lines that two files begin with byte for byte end, the first equal bytes of them: up to
+// there the two are cut into the same lines, which are equal under every comparison option as long
+// as the files have one encoding or the bytes are ASCII. Two equal files are equal up to their ends;
+// otherwise a line end in both must close the last line (a CR may still become a CR LF in one).
+size_t EqualLead(std::string_view a, size_t equal, bool sameEncoding, bool bothWhole) {
+    if (!sameEncoding) {
+        const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+        equal = static_cast<size_t>(std::find_if(p, p + equal, [](unsigned char c) { return c >= 0x80; }) - p);
+    } else if (bothWhole && equal == a.size()) {
+        return equal;
+    }
+    const void* lf = ::memrchr(a.data(), '\n', equal);
+    return lf == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(lf) - a.data()) + 1;
+}
+
+// Runs first in a thread of its own and second here, and waits for both; an exception of either is
+// thrown here. Without a thread to be had the two run one after the other.
+void BothAtOnce(const std::function<void()>& first, const std::function<void()>& second) {
+    std::exception_ptr failure;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                first();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+    }
+    try {
+        second();
+    } catch (...) {
+        if (thread.joinable()) thread.join();
+        throw;
+    }
+    if (thread.joinable()) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
+bool TFunctionBox::EqualLeadMayGoUnheld(const Options& o) {
+    // every line compared with its partner of the same number, none skipped as a header line
+    return o.AllLines == 1 && !(o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1);
+}
+
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {
-    // The second file is read in a thread of its own while this one reads the first; the table is
-    // written once both are read, in the order of loading file 1 and then file 2: a failed file 1
-    // leaves both panes alone and shows only its own message.
-    TextFileReadAhead second(path2);
+    // The two files are read at once, each in pieces; the table is written once both are done, in the
+    // order of loading file 1 and then file 2: a failed file 1 leaves both panes alone and shows only
+    // its own message. The lines that both files begin with byte for byte are counted but not held:
+    // they are equal, and no message will name them.
+    EngineState& e = Engine();
+    const bool leadUnheld = EqualLeadMayGoUnheld(e.Opt);
+    PairFile f1(path1), f2(path2);
+    BothAtOnce([&] { f2.Start(); }, [&] { f1.Start(); });
+    // Where the first pieces differ, the lines from there on are split while the rest is read. The
+    // encodings are not known yet, so only ASCII lines are left out then.
+    const bool good = f1.Good() && f2.Good();
+    const size_t equal = good && leadUnheld ? EqualBytes(f1.Bytes(), f2.Bytes()) : 0;
+    if (!good || !leadUnheld || equal < std::min(f1.Bytes().size(), f2.Bytes().size())) {
+        const size_t unheld = good && leadUnheld ? EqualLead(f1.Bytes(), equal, false, false) : 0;
+        const auto splitAndRead = [unheld](PairFile& f) {
+            f.SplitFrom(unheld);
+            f.ReadRest();
+        };
+        BothAtOnce([&] { splitAndRead(f2); }, [&] { splitAndRead(f1); });
+    } else {
+        // alike as far as read: both are read whole before the lines are split
+        BothAtOnce([&] { f2.ReadRest(); }, [&] { f1.ReadRest(); });
+        size_t unheld = 0;
+        if (f1.Good() && f2.Good())
+            unheld = EqualLead(f1.Bytes(), EqualBytes(f1.Bytes(), f2.Bytes()), f1.Utf8() == f2.Utf8(),
+                               f1.Bytes().size() == f2.Bytes().size());
+        BothAtOnce([&] { f2.SplitFrom(unheld); }, [&] { f1.SplitFrom(unheld); });
+    }
     TextFileLoad load1, load2;
-    const FileKind kind1 = ReadTextFileQuietly(path1, load1);
-    const FileKind kind2 = second.TakeQuietly(load2);
+    const FileKind kind1 = f1.Finish(load1), kind2 = f2.Finish(load2);
     if (kind1 == FileKind::Unreadable) ReportUnavailable(path1);
     if (kind1 != FileKind::Text || StoreFileText(std::move(load1), 1) <= 0) return 1;
     if (kind2 == FileKind::Unreadable) ReportUnavailable(path2);

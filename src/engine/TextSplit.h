@@ -32,9 +32,12 @@ private:
 // line ends; a line end at the very end adds no empty line; a NUL is a byte of its line. The lines go
 // to the pane as byte ranges of the buffer being filled. The verdict of BlockVerdict comes out of the
 // same pass, since the bytes that can decide it (NUL and CR) are among those the line search stops at.
+//
+// Lines that begin before recordFrom are only counted (and measured): a caller that knows the bytes
+// up to there to be another file's as well need not hold their lines.
 class LineSplitter {
 public:
-    explicit LineSplitter(FilePane& lines) : lines_(lines) {}
+    explicit LineSplitter(FilePane& lines, size_t recordFrom = 0) : lines_(lines), recordFrom_(recordFrom) {}
 
     // The bytes [0, filled) of base have arrived; eof: no more follow. Between calls base may move
     // (the buffer grows) but keeps its bytes, and filled never shrinks.
@@ -45,6 +48,9 @@ public:
     // After the call with eof:
     bool Text() const { return text_; }
     int64_t Count() const { return tooLong_ ? 0 : count_; }
+    size_t RecordFrom() const { return recordFrom_; }
+    // Of those, the lines counted but not handed to the pane.
+    int64_t Unheld() const { return tooLong_ ? 0 : unheld_; }
     int64_t Longest() const { return longest_; }
     // A line of 4 GiB or more: it cannot be shown or compared, so the file yields no line.
     bool TooLong() const { return tooLong_; }
@@ -55,13 +61,17 @@ private:
         const size_t len = end - lineStart_;
         if (len > kLongestLine) tooLong_ = true;
         if (tooLong_) return;
-        lines_.AppendLine(lineStart_, static_cast<uint32_t>(len));
+        if (lineStart_ >= recordFrom_)
+            lines_.AppendLine(lineStart_, static_cast<uint32_t>(len));
+        else
+            ++unheld_;
         ++count_;
         if (static_cast<int64_t>(len) > longest_) longest_ = static_cast<int64_t>(len);
     }
     void Decide(const unsigned char* base, size_t filled, bool eof);
 
     FilePane& lines_;
+    const size_t recordFrom_;
     size_t pos_ = 0;       // the next byte to look at
     size_t lineStart_ = 0; // where the line being read began
     static constexpr size_t kNone = ~size_t{0};
@@ -71,6 +81,7 @@ private:
     bool text_ = true;
     bool tooLong_ = false;
     int64_t count_ = 0;
+    int64_t unheld_ = 0;
     int64_t longest_ = 0;
 };
 

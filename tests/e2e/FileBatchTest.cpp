@@ -131,6 +131,16 @@ TEST_F(Batch, Reports) {
          "AllPositions=0\nFromPos1=-2147483648\nToPos1=2147483647\nFromPos2=0\nToPos2=-1\n",
          "a\r\nb\r\n", "a\r\nc\r\nd\r\n",
          "Vergleiche Zeile 2\r\nb\r\nc\r\n*\r\n \r\nZeile 3 in Datei 1  existiert nicht\r\n \r\n"},
+        // lines both files begin with byte for byte
+        {"an equal start counts in the line numbers", "", "a\r\nb\r\nc\r\nd\r\n", "a\r\nb\r\nc\r\nX\r\n",
+         "Vergleiche Zeile 4\r\nd\r\nX\r\n*\r\n \r\n"},
+        {"a line missing after an equal start", "", "a\nb\n", "a\nb\nc\n",
+         "Zeile 3 in Datei 1  existiert nicht\r\n \r\n"},
+        {"equal bytes in UTF-8 and in Windows-1252 are different text",
+         "[FileCompareSettings]\nAutoInsert Lines=0\n", "x\r\n\xC3\xA4\r\nz\r\n", "x\r\n\xC3\xA4\r\n\xE4\r\n",
+         "Vergleiche Zeile 2\r\n\xC3\xA4\r\n\xC3\xA4\r\n**\r\n \r\nVergleiche Zeile 3\r\nz\r\n\xE4\r\n*\r\n \r\n"},
+        {"a lone CR where the equal bytes end", "", "x\na\rb\n", "x\na\r\nb\n", kNoDiff},
+        {"equal files without a final line end", "", "x\r\ny", "x\r\ny", kNoDiff},
         {"a bad colour ends the reading of KV.INI",
          "[Colors]\nColor0=red\n[FileCompareSettings]\nMatchCase=1\n", "abc\r\n", "ABC\r\n", kNoDiff},
     };

@@ -273,6 +273,71 @@ TEST_F(TextFiles, AProcFileIsReadWhollyThoughItsSizeSaysZero) {
     EXPECT_TRUE(PaneLines(load.lines, load.count) == ReferenceLines(version));
 }
 
+std::vector<std::string> WithLine(std::vector<std::string> lines, const std::string& last) {
+    lines.push_back(last);
+    return lines;
+}
+
+std::string Repeated(const std::string& s, size_t times) {
+    std::string r;
+    for (size_t i = 0; i < times; ++i)
+        r += s;
+    return r;
+}
+
+// The lines a batch pair begins with byte for byte are counted but not held, where they can only be
+// equal: same encoding or ASCII, every line compared with its partner, no header lines.
+TEST_F(TextFiles, APairHoldsTheLinesFromWhereItsFilesDiffer) {
+    TempDir t;
+    struct Case {
+        const char* what;
+        std::string bytes1, bytes2;
+        void (*options)(Options&);
+        int64_t unheld;
+        std::vector<std::string> pane1, pane2;
+    };
+    const auto none = [](Options&) {};
+    const std::vector<std::string> umlauts(200000, "\xC3\xA4");
+    const Case cases[] = {
+        {"a change in line 3", "p\nq\nr\ns\n", "p\nq\nX\ns\n", none, 2, {"r", "s"}, {"X", "s"}},
+        {"one file longer", "p\nq\n", "p\nq\nr\n", none, 2, {}, {"r"}},
+        {"a CR that ends one file and is a CR LF in the other", "p\nq\r", "p\nq\r\n", none, 1, {"q"}, {"q"}},
+        {"equal files without a final line end", "p\nq", "p\nq", none, 2, {}, {}},
+        {"UTF-8 against Windows-1252: only ASCII lines go", "k\n\xC3\xA4\nm\n", "k\n\xC3\xA4\nm\n\xE4\n", none, 1,
+         {"\xC3\xA4", "m"}, {"\xC3\xA4", "m", "\xE4"}},
+        // a difference near the start is found before the encodings are known: ASCII lines go
+        {"both UTF-8, a difference near the start", "k\n\xC3\xA4\nm\n", "k\n\xC3\xA4\nn\n", none, 1,
+         {"\xC3\xA4", "m"}, {"\xC3\xA4", "n"}},
+        {"both UTF-8, alike over more than the first piece read", Repeated("\xC3\xA4\n", 200000) + "m\n",
+         Repeated("\xC3\xA4\n", 200000) + "n\n", none, 200000, {"m"}, {"n"}},
+        {"alike over more than the first piece read, then UTF-8 against Windows-1252",
+         "k\n" + Repeated("\xC3\xA4\n", 200000), "k\n" + Repeated("\xC3\xA4\n", 200000) + "\xE4\n", none, 1,
+         umlauts, WithLine(umlauts, "\xE4")},
+        {"different from the first byte", "p\n", "q\n", none, 0, {"p"}, {"q"}},
+        {"header lines", "p\nq\n", "p\nr\n",
+         [](Options& o) {
+             o.RepHeadLines = 5;
+             o.HeadStart = 1;
+             o.HeadEnd = 1;
+         },
+         0, {"p", "q"}, {"p", "r"}},
+        {"a range of lines", "p\nq\n", "p\nr\n", [](Options& o) { o.AllLines = 0; }, 0, {"p", "q"}, {"p", "r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Options saved = Engine().Opt;
+        c.options(Engine().Opt);
+        ASSERT_EQ(TFunctionBox::LoadFilePairBatch(t.Write("1.txt", c.bytes1), t.Write("2.txt", c.bytes2)), 0);
+        Engine().Opt = saved;
+        EXPECT_EQ(Engine().UnheldLeadLines, c.unheld);
+        EXPECT_EQ(Lines(1), c.pane1);
+        EXPECT_EQ(Lines(2), c.pane2);
+    }
+    // any other load holds all its lines
+    Load(1, {"a"});
+    EXPECT_EQ(Engine().UnheldLeadLines, 0);
+}
+
 TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
     TempDir t;
     const std::string one = t.Write("one.txt", "a\r\nb\r\n");
@@ -323,12 +388,12 @@ TEST_F(TextFiles, PairLoadWritesThePanesAsTwoLoadsInTurn) {
          .pane1 = {"x", "y", "z"},
          .pane2 = old,
          .boxes = 1},
-        {.what = "the same file twice",
+        {.what = "the same file twice: its lines are counted, not held",
          .path1 = two,
          .path2 = two,
          .failed = 0,
-         .pane1 = {"x", "y", "z"},
-         .pane2 = {"x", "y", "z"},
+         .pane1 = {},
+         .pane2 = {},
          .boxes = 0},
     };
     for (const Case& c : cases) {
