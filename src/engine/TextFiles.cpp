@@ -1,11 +1,13 @@
 // Reading text files: classification, reading and splitting into lines, the display form of a line.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -85,29 +87,61 @@ private:
 // Reads a file to its real end, piece by piece, and judges in the same pass whether all of it is valid
 // UTF-8. The size is only a hint: a file that grows meanwhile is read on to its new end, one that
 // shrinks to its new end, and a file whose size says 0 (as those of /proc do) is read all the same.
-// Between two pieces the caller looks at the bytes while they are still in the cache.
+// Between two pieces the caller looks at the bytes while they are still in the cache. The pieces the
+// size foretells are copied by a few helper threads ahead of the caller, so that the copying runs
+// beside the caller's work on the pieces before; a piece no helper has taken yet the caller reads
+// itself rather than wait.
 class PieceReader {
 public:
-    PieceReader(int fd, size_t sizeHint) : fd_(fd) {
+    PieceReader(int fd, size_t sizeHint) : fd_(fd), hint_(sizeHint) {
         // One byte beyond the size, so that the read that finds the end needs no larger buffer. The
         // read fills the whole room: its pages are made resident first, by several threads, rather
         // than one fault at a time in the reader.
         bytes_.Reserve(sizeHint + 1);
         memory::Prefault(bytes_.Data(), sizeHint);
+        pieces_ = (sizeHint + kReadPiece - 1) / kReadPiece;
+        if (pieces_ == 0) return;
+        ahead_ = std::make_unique<Ahead>(pieces_);
+        const size_t helpers = std::min(kMostHelpers, pieces_ / kPiecesPerHelper);
+        try {
+            for (size_t i = 0; i < helpers; ++i)
+                helpers_.emplace_back([this] {
+                    for (size_t k; !ahead_->stop.load(std::memory_order_relaxed) &&
+                                   (k = ahead_->next.fetch_add(1)) < pieces_;)
+                        ReadForetold(k);
+                });
+        } catch (const std::system_error&) {
+            // fewer helpers: the reader takes their pieces
+        }
     }
+    ~PieceReader() { StopHelpers(); }
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
 
     // Reads the next piece: 1 when bytes came, 0 at the end, -1 on a read error.
     int Next() {
-        if (used_ == bytes_.Capacity()) {
-            // the bytes read so far are the buffer's valid ones: the larger room keeps them
-            bytes_.SetSize(used_);
-            bytes_.Reserve(std::max(bytes_.Capacity() * 2, kReadPiece));
+        ssize_t n = 0;
+        if (piece_ < pieces_) {
+            n = Foretold(piece_++);
+            // After the last piece foretold, or one that came short (the end of the file as it is
+            // now), the file is read on from there.
+            if (n < 0 || static_cast<size_t>(n) < kReadPiece || piece_ == pieces_) {
+                StopHelpers();
+                if (n >= 0 && ::lseek(fd_, static_cast<off_t>(used_ + static_cast<size_t>(n)), SEEK_SET) < 0) n = -1;
+            }
+            if (n < 0) return -1;
         }
-        ssize_t n;
-        do {
-            n = ::read(fd_, bytes_.Data() + used_, std::min(kReadPiece, bytes_.Capacity() - used_));
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) return n == 0 ? 0 : -1;
+        if (n == 0) {
+            if (used_ == bytes_.Capacity()) {
+                // the bytes read so far are the buffer's valid ones: the larger room keeps them
+                bytes_.SetSize(used_);
+                bytes_.Reserve(std::max(bytes_.Capacity() * 2, kReadPiece));
+            }
+            do {
+                n = ::read(fd_, bytes_.Data() + used_, std::min(kReadPiece, bytes_.Capacity() - used_));
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) return n == 0 ? 0 : -1;
+        }
         used_ += static_cast<size_t>(n);
         // a character cut by the end of a piece is judged with the next one
         if (utf8_) {
@@ -124,16 +158,73 @@ public:
     // After the end: whether the whole file is valid UTF-8.
     bool Utf8() const { return utf8_ && utf8Valid_ == used_; }
     memory::ByteBuffer Take() {
+        StopHelpers();
         bytes_.SetSize(used_);
         return std::move(bytes_);
     }
 
 private:
+    static constexpr size_t kMostHelpers = 3;
+    static constexpr size_t kPiecesPerHelper = 16;
+    // What the helpers share with the reader: the next piece to take, and for each piece 0 while it
+    // is not read, else its byte count + 2 (-1: a read error).
+    struct Ahead {
+        explicit Ahead(size_t pieces) : got(pieces) {}
+        std::vector<std::atomic<int64_t>> got;
+        std::atomic<size_t> next{0};
+        std::atomic<bool> stop{false};
+    };
+
+    // Reads foretold piece k into its place, up to its share of the size.
+    void ReadForetold(size_t k) {
+        const size_t at = k * kReadPiece, want = std::min(kReadPiece, hint_ - at);
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd_, bytes_.Data() + at + got, want - got, static_cast<off_t>(at + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                got = SIZE_MAX;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        std::atomic<int64_t>& slot = ahead_->got[k];
+        slot.store(got == SIZE_MAX ? 1 : static_cast<int64_t>(got) + 2, std::memory_order_release);
+        slot.notify_all();
+    }
+    // Foretold piece k once it is read: its byte count, -1 on a read error.
+    ssize_t Foretold(size_t k) {
+        std::atomic<int64_t>& slot = ahead_->got[k];
+        for (;;) {
+            const int64_t v = slot.load(std::memory_order_acquire);
+            if (v != 0) return static_cast<ssize_t>(v - 2);
+            const size_t other = ahead_->next.fetch_add(1);
+            if (other < pieces_)
+                ReadForetold(other);
+            else
+                slot.wait(0, std::memory_order_acquire);
+        }
+    }
+    void StopHelpers() {
+        if (!ahead_) return;
+        ahead_->stop = true;
+        for (std::thread& h : helpers_)
+            h.join();
+        helpers_.clear();
+        pieces_ = piece_;
+    }
+
     const int fd_;
+    const size_t hint_;
     memory::ByteBuffer bytes_;
     size_t used_ = 0;
     bool utf8_ = true;
     size_t utf8Valid_ = 0; // valid UTF-8 up to here
+    size_t pieces_ = 0;    // of the size foretold
+    size_t piece_ = 0;     // the next foretold piece to hand out
+    std::unique_ptr<Ahead> ahead_;
+    std::vector<std::thread> helpers_;
 };
 
 // The last step of a split: the end of the bytes, the verdict, and the pane's text form.

@@ -177,7 +177,8 @@ TEST_F(TextFiles, FilesThatGrowOrShrinkWhileReadAreReadToTheirRealEnd) {
     // are those of the bytes the file has at the end, none lost to the growing buffer.
     const std::string lines = [] {
         std::string s;
-        for (int i = 0; s.size() < (size_t{3} << 20); ++i)
+        // large enough to be read by several threads
+        for (int i = 0; s.size() < (size_t{9} << 20); ++i)
             s += "Zeile " + std::to_string(i) + "\n";
         return s;
     }();
