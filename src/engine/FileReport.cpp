@@ -109,7 +109,7 @@ bool OneByteCharacters(std::string_view s1, textenc::Encoding e1, std::string_vi
 // a long line and its marks go straight through, never copied whole.
 class ReportStream {
 public:
-    static constexpr size_t kPiece = size_t{1} << 20;
+    static constexpr size_t kPiece = size_t{1} << 16;
 
     explicit ReportStream(const kvsave::Sink& sink) : sink_(sink) { out_.reserve(kPiece * 2); }
 
