@@ -134,8 +134,8 @@ public:
         if (!keepNorms_ && line1 == line2 && (enc1 == enc2 || textenc::IsAscii(line1))) return 0;
         const std::string_view n1 = Normalise(line1, enc1, squeezed_[0]);
         const std::string_view n2 = Normalise(line2, enc2, squeezed_[1]);
-        if (index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
-        if (index2 >= 0 && index2 < f2.Count()) f2.SetNorm(index2, n2);
+        if (keepNorms_ && index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
+        if (keepNorms_ && index2 >= 0 && index2 < f2.Count()) f2.SetNorm(index2, n2);
         return equality_.Equal(n1, enc1, n2, enc2) ? 0 : 1;
     }
 
