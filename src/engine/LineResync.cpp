@@ -85,6 +85,7 @@ struct ShiftedPane {
     // move forward only, so this window moves forward with them and holds a few thousand lines.
     std::vector<uint32_t> firsts = {}, lasts = {}, lengths = {};
     int64_t keyBase = 0;
+    int64_t keysAhead = 4096; // keys made at once
 
     std::string_view Text(int64_t entry) const {
         if (entry < 0 || entry > lastIndex) return {};
@@ -98,7 +99,6 @@ struct ShiftedPane {
     // Makes the keys of the rows entry .. entry + count - 1, which all lie within the file, held;
     // the place of the first in the arrays.
     size_t HoldKeys(int64_t entry, int64_t count) {
-        constexpr int64_t kAhead = 4096;
         const int64_t from = entry - shift;
         const int64_t held = static_cast<int64_t>(firsts.size());
         if (from < keyBase || from + count > keyBase + held) {
@@ -106,7 +106,7 @@ struct ShiftedPane {
             for (std::vector<uint32_t>* v : {&firsts, &lasts, &lengths})
                 v->erase(v->begin(), v->end() - keep);
             keyBase = from;
-            const int64_t end = std::min(lastIndex - shift + 1, from + std::max(count, kAhead));
+            const int64_t end = std::min(lastIndex - shift + 1, from + std::max(count, keysAhead));
             for (int64_t i = keyBase + keep; i < end; ++i) {
                 const LineKey k = KeyOf(pane.Text(i));
                 firsts.push_back(k.first);
@@ -170,7 +170,9 @@ int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex,
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
     if (searched != nullptr) return SearchAhead(*searched, pane, text, otherIndex, index, e.Opt);
+    // one search: only the keys of its rows are made
     ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
+    table.keysAhead = 0;
     return SearchAhead(table, pane, text, otherIndex, index, e.Opt);
 }
 

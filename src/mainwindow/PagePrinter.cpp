@@ -242,6 +242,7 @@ void PagePrinter::PrintFileDifferences(const std::string& title, PrintedDocument
     pageNo = 1;
     bool started = false;
     int64_t w = 4;
+    size_t run = 0; // the messages are read in order
     for (size_t i = 0; i < messages.Size(); ++i) {
         if (!started) {
             PrintFileTitle(title);
@@ -258,7 +259,7 @@ void PagePrinter::PrintFileDifferences(const std::string& title, PrintedDocument
             w = 4;
         }
         int64_t a = 0, b = 0;
-        messages.LineNumbers(i, a, b);
+        messages.LineNumbers(i, a, b, run);
         if (a > 0 && b > 0) {
             const std::string_view t1 = TFunctionBox::DifferenceLineText(1, a);
             const std::string_view t2 = TFunctionBox::DifferenceLineText(2, b);
@@ -281,7 +282,7 @@ void PagePrinter::PrintFileDifferences(const std::string& title, PrintedDocument
             PrintCutLine("", pageOpen);
         } else {
             PrintBold(true);
-            PrintCutLine(messages.Text(i), pageOpen);
+            PrintCutLine(messages.Text(i, run), pageOpen);
             PrintCutLine("", pageOpen);
             PrintCutLine("", pageOpen);
             PrintCutLine("", pageOpen);
