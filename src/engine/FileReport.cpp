@@ -1,5 +1,7 @@
 // The file-difference report and the parser that reads line numbers back out of the messages.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "engine/FuncBox.h"
 #include "engine/ReportFile.h"
@@ -46,14 +48,54 @@ std::string_view TFunctionBox::DifferenceLineText(int pane, int64_t number) {
     return e.FileData[PaneOf(pane)].Text(number - 1);
 }
 
+namespace {
+
+// The most bytes a difference's title takes.
+constexpr size_t kTitleMost = 96;
+
+char* PutText(char* p, std::string_view s) {
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+// The title at p; where it ends.
+char* PutDifferenceTitle(char* p, int64_t line1, int64_t line2) {
+    p = PutText(p, "Vergleiche Zeile ");
+    p = std::to_chars(p, p + 20, line1).ptr;
+    if (line1 == line2) return p;
+    p = PutText(p, " von Datei 1 mit Zeile ");
+    p = std::to_chars(p, p + 20, line2).ptr;
+    return PutText(p, " von Datei 2");
+}
+
+} // namespace
+
 std::string TFunctionBox::DifferenceTitle(int64_t line1, int64_t line2) {
-    std::string title = "Vergleiche Zeile " + std::to_string(line1);
-    if (line1 != line2)
-        title += std::string(" von Datei 1") + " mit " + "Zeile " + std::to_string(line2) + " von Datei 2";
-    return title;
+    char title[kTitleMost];
+    return std::string(title, PutDifferenceTitle(title, line1, line2));
 }
 
 namespace {
+
+// The marks of n byte pairs of one-byte characters: a blank where the bytes agree, else a star;
+// eight at a time.
+void MarkBytes(const char* a, const char* b, size_t n, char* marks) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    constexpr uint64_t kStars = 0x2a2a2a2a2a2a2a2aULL; // '*' is ' ' + 10
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        const uint64_t d = x ^ y;
+        // the high bit of each byte that is zero in d, nothing else
+        const uint64_t zero = ~(((d & kLow7) + kLow7) | d | kLow7);
+        const uint64_t m = kStars - (zero >> 7) * 10;
+        std::memcpy(marks + i, &m, 8);
+    }
+    for (; i < n; ++i)
+        marks[i] = a[i] == b[i] ? ' ' : '*';
+}
 
 // Lines whose bytes are their characters, to be marked byte by byte: both of Windows-1252, or ASCII.
 bool OneByteCharacters(std::string_view s1, textenc::Encoding e1, std::string_view s2, textenc::Encoding e2) {
@@ -78,6 +120,36 @@ public:
         Put("\r\n");
     }
 
+    // The block of a difference between two lines: its title, the two lines, their marks and a
+    // blank line. Where the lines are short and of one-byte characters, the block is written into
+    // the piece in one go.
+    void Difference(int64_t line1, int64_t line2, std::string_view s1, textenc::Encoding e1,
+                    std::string_view s2, textenc::Encoding e2) {
+        const size_t n = std::max(s1.size(), s2.size());
+        const size_t most = kTitleMost + s1.size() + s2.size() + n + 11;
+        if (most >= kPiece || !OneByteCharacters(s1, e1, s2, e2)) {
+            char title[kTitleMost];
+            Line(std::string_view(title, static_cast<size_t>(PutDifferenceTitle(title, line1, line2) - title)));
+            Line(s1);
+            Line(s2);
+            MarksLine(s1, e1, s2, e2);
+            Line(" ");
+            return;
+        }
+        const size_t base = out_.size();
+        out_.resize(base + most);
+        char* const start = out_.data() + base;
+        char* p = PutText(PutDifferenceTitle(start, line1, line2), "\r\n");
+        p = PutText(PutText(p, s1), "\r\n");
+        p = PutText(PutText(p, s2), "\r\n");
+        const size_t common = std::min(s1.size(), s2.size());
+        MarkBytes(s1.data(), s2.data(), common, p);
+        std::memset(p + common, '*', n - common);
+        p = PutText(p + n, "\r\n \r\n");
+        out_.resize(base + static_cast<size_t>(p - start));
+        if (out_.size() >= kPiece) Flush();
+    }
+
     // The marks under two lines: a blank where they agree, a star where they differ or one has ended.
     // Lines of one-byte characters go straight through; others are marked by their characters.
     void MarksLine(std::string_view s1, textenc::Encoding e1, std::string_view s2, textenc::Encoding e2) {
@@ -93,9 +165,7 @@ public:
             const size_t end = std::min(n, at + kPiece);
             const size_t base = out_.size();
             out_.resize(base + (end - at), '*');
-            char* m = out_.data() + base - at;
-            for (size_t i = at, e = std::min(end, common); i < e; ++i)
-                if (s1[i] == s2[i]) m[i] = ' ';
+            if (at < common) MarkBytes(s1.data() + at, s2.data() + at, std::min(end, common) - at, &out_[base]);
             at = end;
             if (out_.size() >= kPiece) Flush();
         }
@@ -146,11 +216,7 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
             if (num1 > 0 && num2 > 0) {
                 const std::string_view t1 = TFunctionBox::DifferenceLineText(1, num1);
                 const std::string_view t2 = TFunctionBox::DifferenceLineText(2, num2);
-                out.Line(TFunctionBox::DifferenceTitle(num1, num2));
-                out.Line(t1);
-                out.Line(t2);
-                out.MarksLine(t1, enc1, t2, enc2);
-                out.Line(" ");
+                out.Difference(num1, num2, t1, enc1, t2, enc2);
             } else {
                 out.Line(text);
                 out.Line(" ");
@@ -165,10 +231,11 @@ bool WriteReport(const std::string& header, const std::string& fileName, size_t 
 
 bool TFunctionBox::WriteFileReport(const std::string& header, const std::string& fileName,
                                    const MessageStore& messages) {
+    size_t run = 0;
     return WriteReport(header, fileName, messages.Size(),
                        [&](size_t i, std::string& text, int64_t& num1, int64_t& num2) {
-                           messages.LineNumbers(i, num1, num2);
-                           if (num1 <= 0 || num2 <= 0) text = messages.Text(i);
+                           messages.LineNumbers(i, num1, num2, run);
+                           if (num1 <= 0 || num2 <= 0) text = messages.Text(i, run);
                        });
 }
 
@@ -191,9 +258,7 @@ int64_t TFunctionBox::ExtractLineNumber(std::string_view message, int which) {
 void TFunctionBox::MarkDifferences(std::string_view s1, std::string_view s2, std::string& marker) {
     const size_t n = std::max(s1.size(), s2.size());
     marker.assign(n, '*');
-    const size_t common = std::min(s1.size(), s2.size());
-    for (size_t i = 0; i < common; ++i)
-        if (s1[i] == s2[i]) marker[i] = ' ';
+    MarkBytes(s1.data(), s2.data(), std::min(s1.size(), s2.size()), marker.data());
 }
 
 void TFunctionBox::MarkDifferences(std::string_view s1, textenc::Encoding e1, std::string_view s2,

@@ -106,7 +106,7 @@ public:
     // the start row itself matches, or when a skipped header line comes first. The re-alignment
     // searches the file as it has re-aligned it so far (searched); without it, the table is searched.
     static int LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
-                         const ShiftedPane* searched = nullptr);
+                         ShiftedPane* searched = nullptr);
 
     // ---- batch run, reading of text files, file-difference report -------------------------------------
     // True when a report was written; false when the run left the report alone or empty.

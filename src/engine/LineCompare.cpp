@@ -355,8 +355,27 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
     const FilePane& f2 = e.FileData[Pane::Two];
     const int refer = o.ReferFile == 1 ? 1 : 2;
     LineNormaliser normaliser(o, !batch);
+    const Encoding enc1 = f1.Encoding(), enc2 = f2.Encoding();
+    const int64_t last1 = e.LastLineIndex[Pane::One], last2 = e.LastLineIndex[Pane::Two];
+    const bool wholeLines = fromPos1 == 1 && fromPos2 == 1;
 
     while (row1 <= to1 || row2 <= to2) {
+        // A batch run keeps nothing of an equal row: rows whose texts are byte-equal and compared
+        // whole are passed here at once, just as the step below passes them.
+        if (batch && wholeLines) {
+            while (row1 <= to1 && row2 <= to2 && row1 - 1 <= last1 && row2 - 1 <= last2 &&
+                   !IsSkippedHeaderLine(head1, head2, o)) {
+                const std::string_view t1 = f1.Text(row1 - 1), t2 = f2.Text(row2 - 1);
+                const int64_t len = static_cast<int64_t>(t1.size());
+                if (t1 != t2 || len > toPos1 || len > toPos2 || (enc1 != enc2 && !textenc::IsAscii(t1)))
+                    break;
+                if (!f1.Placeholder(row1 - 1)) ++head1;
+                if (!f2.Placeholder(row2 - 1)) ++head2;
+                ++row1;
+                ++row2;
+            }
+            if (row1 > to1 && row2 > to2) break;
+        }
         const bool has1 = row1 - 1 <= e.LastLineIndex[Pane::One];
         const bool has2 = row2 - 1 <= e.LastLineIndex[Pane::Two];
         // Past the end of both files and both grids no step can report or colour anything any more,
@@ -366,8 +385,8 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
         // A row that does not exist is no placeholder, so the header counter moves on past the end.
         mark1 = has1 && f1.Placeholder(row1 - 1);
         mark2 = has2 && f2.Placeholder(row2 - 1);
-        if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), f1.Encoding(), fromPos1, toPos1);
-        if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), f2.Encoding(), fromPos2, toPos2);
+        if (has1) text1 = ColumnWindow(f1.Text(row1 - 1), enc1, fromPos1, toPos1);
+        if (has2) text2 = ColumnWindow(f2.Text(row2 - 1), enc2, fromPos2, toPos2);
 
         const bool skip = IsSkippedHeaderLine(head1, head2, o);
         if (!skip) {

@@ -38,6 +38,42 @@ bool Similar(std::string_view text, std::string_view s) {
     return SamePiece(text.data() + text.size() - m, s.data() + s.size() - m, m);
 }
 
+// What a search needs to know of a line before it compares the line itself: its length and a
+// hash of its first and one of its last eight bytes (fewer in a shorter line, the rest zero). Two
+// lines can be similar only when both are long enough and their first or their last eight bytes
+// agree, or when the two are equal; so a search tests these keys first, four rows at a time, and
+// compares the texts only where they pass.
+struct LineKey {
+    uint32_t first;
+    uint32_t last;
+    int32_t length; // at most INT32_MAX
+};
+
+uint32_t Hash8(uint64_t x) {
+    return static_cast<uint32_t>((x * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
+LineKey KeyOf(std::string_view s) {
+    uint64_t first = 0, last = 0;
+    if (s.size() >= 8) {
+        std::memcpy(&first, s.data(), 8);
+        std::memcpy(&last, s.data() + s.size() - 8, 8);
+    } else if (!s.empty()) {
+        std::memcpy(&first, s.data(), s.size());
+        last = first;
+    }
+    return {Hash8(first), Hash8(last), static_cast<int32_t>(std::min<size_t>(s.size(), INT32_MAX))};
+}
+
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using SignedLanes = int32_t __attribute__((vector_size(16)));
+
+Lanes Load4(const uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 } // namespace
 
 struct ShiftedPane {
@@ -45,6 +81,10 @@ struct ShiftedPane {
     int64_t lastIndex; // of the re-aligned file
     int64_t shift = 0; // placeholders inserted so far, all in front of the rows still to be read
     std::vector<FilePane::Run> runs;
+    // The keys of the original lines keyBase on, one array for each part of the key; the searches
+    // move forward only, so this window moves forward with them and holds a few thousand lines.
+    std::vector<uint32_t> firsts = {}, lasts = {}, lengths = {};
+    int64_t keyBase = 0;
 
     std::string_view Text(int64_t entry) const {
         if (entry < 0 || entry > lastIndex) return {};
@@ -55,34 +95,83 @@ struct ShiftedPane {
         shift += count;
         lastIndex += count;
     }
+    // Makes the keys of the rows entry .. entry + count - 1, which all lie within the file, held;
+    // the place of the first in the arrays.
+    size_t HoldKeys(int64_t entry, int64_t count) {
+        constexpr int64_t kAhead = 4096;
+        const int64_t from = entry - shift;
+        const int64_t held = static_cast<int64_t>(firsts.size());
+        if (from < keyBase || from + count > keyBase + held) {
+            const int64_t keep = from < keyBase || from > keyBase + held ? 0 : keyBase + held - from;
+            for (std::vector<uint32_t>* v : {&firsts, &lasts, &lengths})
+                v->erase(v->begin(), v->end() - keep);
+            keyBase = from;
+            const int64_t end = std::min(lastIndex - shift + 1, from + std::max(count, kAhead));
+            for (int64_t i = keyBase + keep; i < end; ++i) {
+                const LineKey k = KeyOf(pane.Text(i));
+                firsts.push_back(k.first);
+                lasts.push_back(k.last);
+                lengths.push_back(static_cast<uint32_t>(k.length));
+            }
+        }
+        return static_cast<size_t>(from - keyBase);
+    }
 };
 
+namespace {
+
+int SearchAhead(ShiftedPane& file, int pane, std::string_view text, int64_t otherIndex, int64_t index,
+                const Options& o) {
+    // The rows searched: at most 20, none past the end of the file and none from the first skipped
+    // header line on.
+    int64_t rows = std::min<int64_t>(kLookAheadRows, file.lastIndex - index + 1);
+    const int64_t head1 = (pane == 1 ? index : otherIndex) + 1;
+    const int64_t head2 = (pane == 1 ? otherIndex : index) + 1;
+    for (int64_t d = 0; d < rows; ++d)
+        if (TFunctionBox::IsSkippedHeaderLine(head1 + d, head2 + d, o)) rows = d;
+    if (rows <= 0) return 0;
+    const size_t at = file.HoldKeys(index, rows);
+    const uint32_t* firsts = file.firsts.data() + at;
+    const uint32_t* lasts = file.lasts.data() + at;
+    const uint32_t* lengths = file.lengths.data() + at;
+    const LineKey probe = KeyOf(text);
+    const bool longProbe = probe.length >= kSimilarMinLength;
+    // whether the key of row d lets it be similar
+    const auto passes = [&](int d) {
+        if (longProbe)
+            return static_cast<int32_t>(lengths[d]) >= kSimilarMinLength &&
+                   (firsts[d] == probe.first || lasts[d] == probe.last);
+        return static_cast<int32_t>(lengths[d]) == probe.length && firsts[d] == probe.first &&
+               lasts[d] == probe.last;
+    };
+    const int n = static_cast<int>(rows);
+    int d = 0;
+    for (; d + 4 <= n; d += 4) {
+        const Lanes f = Load4(firsts + d), l = Load4(lasts + d);
+        const SignedLanes len = reinterpret_cast<SignedLanes>(Load4(lengths + d));
+        const SignedLanes pass =
+            longProbe ? (len >= kSimilarMinLength) & ((f == probe.first) | (l == probe.last))
+                      : (len == probe.length) & (f == probe.first) & (l == probe.last);
+        uint64_t halves[2];
+        std::memcpy(halves, &pass, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (int j = d; j < d + 4; ++j)
+            if (passes(j) && Similar(text, file.Text(index + j))) return j;
+    }
+    for (; d < n; ++d)
+        if (passes(d) && Similar(text, file.Text(index + d))) return d;
+    return 0;
+}
+
+} // namespace
+
 int TFunctionBox::LookAhead(int pane, std::string_view text, int64_t otherIndex, int64_t index,
-                            const ShiftedPane* searched) {
+                            ShiftedPane* searched) {
     EngineState& e = Engine();
     if (pane != 1 && pane != 2) return 0;
-    const ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
-    const ShiftedPane& file = searched != nullptr ? *searched : table;
-    const Options& o = e.Opt;
-    bool found = false;
-    int distance = 0;
-    int count = 0;
-    int64_t headSearched = index + 1;
-    int64_t headOther = otherIndex + 1;
-    while (file.lastIndex >= index && !found && count < kLookAheadRows) {
-        const int64_t h1 = pane == 1 ? headSearched : headOther;
-        const int64_t h2 = pane == 1 ? headOther : headSearched;
-        if (IsSkippedHeaderLine(h1, h2, o)) return 0;
-        found = Similar(text, file.Text(index));
-        if (!found) {
-            ++distance;
-            ++index;
-            ++headSearched;
-            ++headOther;
-        }
-        ++count;
-    }
-    return found ? distance : 0;
+    if (searched != nullptr) return SearchAhead(*searched, pane, text, otherIndex, index, e.Opt);
+    ShiftedPane table{e.FileData[PaneOf(pane)], e.LastLineIndex[PaneOf(pane)], 0, {}};
+    return SearchAhead(table, pane, text, otherIndex, index, e.Opt);
 }
 
 void TFunctionBox::ResyncLines(RowContainer& grid1, RowContainer& grid2, int64_t from1, int64_t from2,

@@ -42,24 +42,34 @@ void MessageStore::Clear() {
     size_ = 0;
 }
 
-const MessageStore::Run& MessageStore::RunOf(size_t i, int64_t& k) const {
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                        [](size_t index, const Run& r) { return index < r.first; });
-    const Run& r = *(after - 1);
+const MessageStore::Run& MessageStore::RunOf(size_t i, int64_t& k, size_t& run) const {
+    const auto holds = [&](size_t r) {
+        return r < runs_.size() && runs_[r].first <= i && i - runs_[r].first < runs_[r].count;
+    };
+    if (!holds(run)) {
+        if (holds(run + 1)) {
+            ++run;
+        } else {
+            const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                                [](size_t index, const Run& r) { return index < r.first; });
+            run = static_cast<size_t>(after - 1 - runs_.begin());
+        }
+    }
+    const Run& r = runs_[run];
     k = static_cast<int64_t>(i - r.first);
     return r;
 }
 
-std::string MessageStore::Text(size_t i) const {
+std::string MessageStore::Text(size_t i, size_t& run) const {
     int64_t k = 0;
-    const Run& r = RunOf(i, k);
+    const Run& r = RunOf(i, k, run);
     if (r.kind == Kind::Text) return texts_[static_cast<size_t>(r.row1)];
     return DifferenceText(r.kind, r.row1 + k, r.kind == Kind::Unequal ? r.row2 + k : r.row2);
 }
 
-void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
+void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2, size_t& run) const {
     int64_t k = 0;
-    const Run& r = RunOf(i, k);
+    const Run& r = RunOf(i, k, run);
     if (r.kind == Kind::Missing || r.kind == Kind::Outside) {
         line1 = line2 = 0;
         return;
@@ -70,7 +80,7 @@ void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
         line2 = r.row2 + k;
         return;
     }
-    const std::string text = Text(i);
+    const std::string text = Text(i, run);
     line1 = TFunctionBox::ExtractLineNumber(text, 1);
     line2 = TFunctionBox::ExtractLineNumber(text, 2);
 }
@@ -78,8 +88,9 @@ void MessageStore::LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
 std::vector<std::string> MessageStore::Texts() const {
     std::vector<std::string> texts;
     texts.reserve(size_);
+    size_t run = 0;
     for (size_t i = 0; i < size_; ++i)
-        texts.push_back(Text(i));
+        texts.push_back(Text(i, run));
     return texts;
 }
 

@@ -20,9 +20,19 @@ public:
     size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
 
-    std::string Text(size_t i) const;
+    // A reader that goes through the messages in order passes the same run for each call: it holds
+    // the place of the last message read, so that the next is found without a search.
+    std::string Text(size_t i) const {
+        size_t run = 0;
+        return Text(i, run);
+    }
+    std::string Text(size_t i, size_t& run) const;
     // The line numbers the message names, as ExtractLineNumber reads them from its text.
-    void LineNumbers(size_t i, int64_t& line1, int64_t& line2) const;
+    void LineNumbers(size_t i, int64_t& line1, int64_t& line2) const {
+        size_t run = 0;
+        LineNumbers(i, line1, line2, run);
+    }
+    void LineNumbers(size_t i, int64_t& line1, int64_t& line2, size_t& run) const;
     std::vector<std::string> Texts() const;
 
     // The text of a difference message.
@@ -38,8 +48,9 @@ private:
         uint32_t count;
         Kind kind;
     };
-    // The run that holds message i and the message's place in it.
-    const Run& RunOf(size_t i, int64_t& k) const;
+    // The run that holds message i and the message's place in it; run is where the search begins, at
+    // the run or the one after it, and becomes the run found.
+    const Run& RunOf(size_t i, int64_t& k, size_t& run) const;
 
     std::vector<Run> runs_;
     std::vector<std::string> texts_;

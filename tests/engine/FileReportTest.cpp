@@ -193,6 +193,12 @@ TEST_F(FileReport, AReportThatFailsHalfWayLeavesNoHalfReport) {
         EXPECT_FALSE(TFunctionBox::WriteFileReport("h", report, messages));
         EXPECT_FALSE(TFunctionBox::WriteDirReport("/a/", "/b/", report, messages));
     }
+    {
+        // a long report whose write fails after its first pieces went out
+        const std::vector<std::string> many(100000, messages.front());
+        FileSizeLimit limit(1 << 20);
+        EXPECT_FALSE(TFunctionBox::WriteFileReport("h", report, many));
+    }
     EXPECT_EQ(Names(t.Path()), std::vector<std::string>{});
     EXPECT_TRUE(TFunctionBox::WriteFileReport("h", report, messages));
 

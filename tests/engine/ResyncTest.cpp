@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 #include "support/EngineFixture.h"
@@ -206,14 +207,32 @@ std::vector<std::string> ReferenceResync(std::vector<std::string> f1, std::vecto
 
 TEST_F(Resync, OnePassEqualsInsertingOneRunAtATime) {
     std::mt19937 rng(42);
-    const char* words[] = {"alpha", "beta", "gamma", "delta", "", "alpha", "0123456789012345678901234"};
-    for (int round = 0; round < 300; ++round) {
+    // Besides short words: long lines that share their start or their end, or both, or only their
+    // first or last eight characters, and short ones that begin alike.
+    const char* words[] = {"alpha",
+                           "beta",
+                           "gamma",
+                           "delta",
+                           "",
+                           "alpha",
+                           "0123456789012345678901234",
+                           "01234567890123456789012ZZ",
+                           "ZZ23456789012345678901234",
+                           "01234567ZZZZZZZZZZZZZ1234",
+                           "01234567ZZZZZZZZZZZZ01234",
+                           "0123456",
+                           "01234567",
+                           "0123"};
+    const size_t kinds = std::size(words);
+    for (int round = 0; round < 340; ++round) {
         std::vector<std::string> f1, f2;
-        int n1 = rng() % 40, n2 = rng() % 40;
+        // the last rounds with long files, whose searches move far
+        const int most = round < 300 ? 40 : 9000;
+        int n1 = rng() % most, n2 = rng() % most;
         for (int i = 0; i < n1; ++i)
-            f1.push_back(words[rng() % 7]);
+            f1.push_back(words[rng() % kinds]);
         for (int i = 0; i < n2; ++i)
-            f2.push_back(words[rng() % 7]);
+            f2.push_back(words[rng() % kinds]);
         SetUp();
         Load(1, f1);
         Load(2, f2);

@@ -2,8 +2,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -50,43 +55,158 @@ bool MayWrite(const std::string& path) {
 
 constexpr off_t kWritebackStep = off_t{1} << 22;
 
-// Runs the writer into fd, gathering the bytes into large writes: one system call per line would
-// make big files slow.
-// The disk is set to work on what has been written while the rest is still being made, so that
-// the sync at the end waits for the last piece only.
-bool WriteThrough(int fd, const Writer& writer) {
-    std::string buffer;
-    buffer.reserve(1 << 20);
-    bool ok = true;
-    off_t written = 0, started = 0;
-    const auto write = [&](std::string_view bytes) {
-        if (!WriteAll(fd, bytes)) return false;
-        written += static_cast<off_t>(bytes.size());
-        if (written - started >= kWritebackStep) {
+// Writes pieces into fd in order in a thread of its own, so that the system's copying of one piece
+// into the file runs while the next is being made. The disk is set to work on what has been written
+// while the rest is still being made, so that the sync at the end waits for the last piece only.
+// Without a thread to be had, each piece is written at once.
+class PieceWriter {
+public:
+    static constexpr size_t kPiece = size_t{1} << 18;  // handed over once this full
+    static constexpr size_t kDirect = size_t{1} << 20; // bytes written from where they are
+    static constexpr size_t kPending = 2;              // pieces handed over and not yet written, at most
+
+    explicit PieceWriter(int fd) : fd_(fd) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~PieceWriter() { Finish(); }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // An empty piece to fill.
+    std::string Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spare_.empty()) {
+            std::string piece;
+            piece.reserve(2 * kPiece);
+            return piece;
+        }
+        std::string piece = std::move(spare_.back());
+        spare_.pop_back();
+        return piece;
+    }
+
+    // The piece goes to the file after those handed over before. False once a write failed.
+    bool Hand(std::string&& piece) {
+        if (!thread_.joinable()) {
+            failed_ = failed_ || !Write(piece);
+            piece.clear();
+            spare_.push_back(std::move(piece));
+            return !failed_;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return queue_.size() < kPending || failed_; });
+        if (failed_) return false;
+        queue_.push_back(std::move(piece));
+        work_.notify_one();
+        return true;
+    }
+
+    // Bytes written straight from where they are, after everything handed over.
+    bool Direct(std::string_view bytes) {
+        if (!Idle()) return false;
+        failed_ = failed_ || !Write(bytes);
+        return !failed_;
+    }
+
+    // Waits for every piece; true when all were written.
+    bool Finish() {
+        const bool ok = Idle();
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                done_ = true;
+            }
+            work_.notify_one();
+            thread_.join();
+        }
+        return ok && !failed_;
+    }
+
+private:
+    // Waits until every piece handed over is written; false when a write failed.
+    bool Idle() {
+        if (!thread_.joinable()) return !failed_;
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return (queue_.empty() && !busy_) || failed_; });
+        return !failed_;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return !queue_.empty() || done_; });
+            if (queue_.empty()) return;
+            std::string piece = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            const bool ok = Write(piece);
+            piece.clear();
+            lock.lock();
+            busy_ = false;
+            if (!ok) {
+                failed_ = true;
+                queue_.clear();
+            }
+            spare_.push_back(std::move(piece));
+            room_.notify_all();
+        }
+    }
+
+    // Only one thread writes at a time: the writer thread, or the caller while the thread is idle.
+    bool Write(std::string_view bytes) {
+        if (!WriteAll(fd_, bytes)) return false;
+        written_ += static_cast<off_t>(bytes.size());
+        if (written_ - started_ >= kWritebackStep) {
             // only a hint: where the file system cannot, the sync at the end does it all
-            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-            started = written;
+            ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+            started_ = written_;
         }
         return true;
-    };
+    }
+
+    const int fd_;
+    off_t written_ = 0, started_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    std::deque<std::string> queue_;
+    std::vector<std::string> spare_;
+    bool busy_ = false;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+// Runs the writer into fd, gathering the bytes into large writes: one system call per line would
+// make big files slow.
+bool WriteThrough(int fd, const Writer& writer) {
+    PieceWriter out(fd);
+    std::string piece = out.Take();
+    bool ok = true;
     const Sink sink = [&](std::string_view bytes) {
         if (!ok) return false;
         // a large piece goes out as it is, never copied: a file of one long line is not held twice
-        if (bytes.size() >= (1u << 20)) {
-            ok = (buffer.empty() || write(buffer)) && write(bytes);
-            buffer.clear();
+        if (bytes.size() >= PieceWriter::kDirect) {
+            if (!piece.empty()) {
+                ok = out.Hand(std::move(piece));
+                piece = out.Take();
+            }
+            ok = ok && out.Direct(bytes);
             return ok;
         }
-        buffer.append(bytes);
-        if (buffer.size() >= (1u << 20)) {
-            ok = write(buffer);
-            buffer.clear();
+        piece.append(bytes);
+        if (piece.size() >= PieceWriter::kPiece) {
+            ok = out.Hand(std::move(piece));
+            piece = out.Take();
         }
         return ok;
     };
     ok = writer(sink) && ok;
-    if (ok && !buffer.empty()) ok = write(buffer);
-    return ok;
+    if (ok && !piece.empty()) ok = out.Hand(std::move(piece));
+    return out.Finish() && ok;
 }
 
 // Writes the new content into the new file and syncs it. The mode is set before the file gets its

@@ -356,10 +356,13 @@ namespace {
 TEST(AtomicSave, LargePiecesBetweenSmallOnesComeOutInOrder) {
     TempDir t;
     const std::string big1(3 << 20, 'a'), big2((1 << 20) + 7, 'b');
+    // pieces that fill the buffer several times over before a large one comes
+    const std::string mid1(200000, 'c'), mid2(300001, 'd'), mid3(99999, 'e');
     const std::vector<std::string_view> pieces[] = {
         {"head\r\n", big1, "\r\n", big2, "tail"},
         {big1, big2},
         {big2, "x", big1, ""},
+        {mid1, mid2, mid3, mid1, mid2, mid3, big2, mid3, mid1, mid2, big1, "end"},
     };
     int k = 0;
     for (const auto& list : pieces) {
