@@ -122,7 +122,7 @@ public:
     // else the pane whose load failed.
     static int LoadFilePairBatch(const std::string& path1, const std::string& path2);
     // Whether under these options the lines both files begin with byte for byte can be left out of
-    // the table: they are compared only with each other and are then equal.
+    // the table: each is compared only with its twin, through the same columns, and so is equal.
     static bool EqualLeadMayGoUnheld(const Options& o);
     // Reads a file whole, splitting it into lines and classifying it in the same pass, with the
     // verdict of DetectFileKind: Text (load holds its lines), NotText or Unreadable (with its

@@ -558,8 +558,10 @@ void BothAtOnce(const std::function<void()>& first, const std::function<void()>&
 } // namespace
 
 bool TFunctionBox::EqualLeadMayGoUnheld(const Options& o) {
-    // every line compared with its partner of the same number, none skipped as a header line
-    return o.AllLines == 1 && !(o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1);
+    // every line compared with its partner of the same number, none skipped as a header line, and
+    // through the same columns in both files
+    const bool sameColumns = o.AllPositions == 1 || (o.FromPos1 == o.FromPos2 && o.ToPos1 == o.ToPos2);
+    return o.AllLines == 1 && !(o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1) && sameColumns;
 }
 
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {

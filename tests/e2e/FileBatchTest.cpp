@@ -141,6 +141,10 @@ TEST_F(Batch, Reports) {
          "Vergleiche Zeile 2\r\n\xC3\xA4\r\n\xC3\xA4\r\n**\r\n \r\nVergleiche Zeile 3\r\nz\r\n\xE4\r\n*\r\n \r\n"},
         {"a lone CR where the equal bytes end", "", "x\na\rb\n", "x\na\r\nb\n", kNoDiff},
         {"equal files without a final line end", "", "x\r\ny", "x\r\ny", kNoDiff},
+        {"equal lines through other columns in each file",
+         "[FileCompareSettings]\nAllPositions=0\nFromPos1=1\nToPos1=2\nFromPos2=2\nToPos2=3\nAutoInsert "
+         "Lines=0\n",
+         "abc\r\n", "abc\r\n", "Vergleiche Zeile 1\r\nabc\r\nabc\r\n   \r\n \r\n"},
         {"a bad colour ends the reading of KV.INI",
          "[Colors]\nColor0=red\n[FileCompareSettings]\nMatchCase=1\n", "abc\r\n", "ABC\r\n", kNoDiff},
     };

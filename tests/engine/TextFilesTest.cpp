@@ -323,6 +323,22 @@ TEST_F(TextFiles, APairHoldsTheLinesFromWhereItsFilesDiffer) {
          },
          0, {"p", "q"}, {"p", "r"}},
         {"a range of lines", "p\nq\n", "p\nr\n", [](Options& o) { o.AllLines = 0; }, 0, {"p", "q"}, {"p", "r"}},
+        {"other columns in each file", "pq\nr\n", "pq\ns\n",
+         [](Options& o) {
+             o.AllPositions = 0;
+             o.FromPos1 = 1;
+             o.ToPos1 = 1;
+             o.FromPos2 = 2;
+             o.ToPos2 = 2;
+         },
+         0, {"pq", "r"}, {"pq", "s"}},
+        {"the same columns in both", "pq\nr\n", "pq\ns\n",
+         [](Options& o) {
+             o.AllPositions = 0;
+             o.FromPos1 = o.FromPos2 = 2;
+             o.ToPos1 = o.ToPos2 = 5;
+         },
+         1, {"r"}, {"s"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
