@@ -51,6 +51,7 @@ generate() {
 report="$data/report.txt"
 # shellcheck source=measure.sh
 source "$here/measure.sh"
+ref_out="$data/diff.out"
 
 entries=$(find "$t1" "$t2" -mindepth 1 | wc -l)
 grown=$(wc -l <"$data/grown")

@@ -22,6 +22,7 @@ gen() { # name lines changed% inserts [encoding]
 
 report="$data/report.txt"
 source "$here/measure.sh"
+ref_out="$data/diff.out"
 # a run did its work when kv41's report names a differing line, and when diff (exit status 1) wrote
 # its hunks
 kv_done="grep -q '^Vergleiche Zeile ' '$report'"

@@ -16,6 +16,7 @@ runs=${RUNS:-7}
 mkdir -p "$data"
 report="$data/shapes-report.txt"
 source "$here/measure.sh"
+ref_out="$data/shapes-diff.out"
 
 gen() { # name: writes $data/name.a and .b once
   local n=$1

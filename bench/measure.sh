@@ -1,5 +1,8 @@
 # Measuring helpers for the benchmark scripts (sourced, not run): set `report` first (the file a kv41
-# batch run writes; removed before every run so that kv41 never refuses an existing one).
+# batch run writes; removed before every run so that kv41 never refuses an existing one), and
+# `ref_out` where the reference command writes its output to a file: that file is removed before
+# every run too, so that no run has its predecessor's output to write back (a kv41 run syncs its
+# report, and the sync would write the other program's output left in the cache as well).
 #
 # Every run is checked: a command that ends with another exit status than the one it is expected to
 # end with, or whose check says the work was not done, stops the benchmark with a message and exit
@@ -24,7 +27,7 @@ fail() {
 # STATUS and CHECK succeeds afterwards
 checked_run() {
   local label=$1 status=$2 check=$3 cmd=$4 s e rc=0
-  rm -f "${report:-/nonexistent}"
+  rm -f "${report:-/nonexistent}" "${ref_out:-/nonexistent}"
   s=$(date +%s%N)
   bash -c "$cmd" >"$run_out" 2>"$run_err" || rc=$?
   e=$(date +%s%N)

@@ -49,8 +49,10 @@ ssize_t ReadBlock(int fd, unsigned char* buf, size_t n) {
 // The line end the save of these bytes writes: that of the first line; LF when it has none. A lone
 // CR is saved as CR LF, as before.
 bool FirstLineEndsCrLf(std::string_view bytes) {
-    const size_t end = bytes.find_first_of("\r\n");
-    return end != std::string_view::npos && bytes[end] == '\r';
+    // the first line ends at its first CR or LF: a CR before the first LF ends it
+    const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+    const size_t end = lf == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(lf) - bytes.data());
+    return std::memchr(bytes.data(), '\r', end) != nullptr;
 }
 
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory. For
