@@ -516,15 +516,16 @@ size_t EqualBytes(std::string_view a, std::string_view b) {
     return equal;
 }
 
-// Where the lines that two files begin with byte for byte end, the first equal bytes of them: up to
-// there the two are cut into the same lines, which are equal under every comparison option as long
-// as the files have one encoding or the bytes are ASCII. Two equal files are equal up to their ends;
-// otherwise a line end in both must close the last line (a CR may still become a CR LF in one).
-size_t EqualLead(std::string_view a, size_t equal, bool sameEncoding, bool bothWhole) {
+// Where the lines that two files begin with byte for byte end, given the bytes of one (a) and how many
+// of them the other begins with (equal): up to there the two are cut into the same lines, which are
+// equal under every comparison option as long as the files have one encoding or the bytes are ASCII.
+// Two whole files of one length that are equal are equal up to their ends (sameLength); otherwise a
+// line end in both must close the last line (a CR may still become a CR LF in one).
+size_t EqualLead(std::string_view a, size_t equal, bool sameEncoding, bool sameLength) {
     if (!sameEncoding) {
         const auto* p = reinterpret_cast<const unsigned char*>(a.data());
         equal = static_cast<size_t>(std::find_if(p, p + equal, [](unsigned char c) { return c >= 0x80; }) - p);
-    } else if (bothWhole && equal == a.size()) {
+    } else if (sameLength && equal == a.size()) {
         return equal;
     }
     const void* lf = ::memrchr(a.data(), '\n', equal);
