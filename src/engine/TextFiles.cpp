@@ -97,10 +97,10 @@ class PieceReader {
 public:
     PieceReader(int fd, size_t sizeHint) : fd_(fd), hint_(sizeHint) {
         // One byte beyond the size, so that the read that finds the end needs no larger buffer. The
-        // read fills the whole room: its pages are made resident first, by several threads, rather
-        // than one fault at a time in the reader.
+        // reads fault its pages in as they fill them, in large pages, the helpers theirs beside the
+        // reader's.
         bytes_.Reserve(sizeHint + 1);
-        memory::Prefault(bytes_.Data(), sizeHint);
+        memory::PreferLargePages(bytes_.Data(), sizeHint);
         pieces_ = (sizeHint + kReadPiece - 1) / kReadPiece;
         if (pieces_ == 0) return;
         ahead_ = std::make_unique<Ahead>(pieces_);

@@ -22,20 +22,25 @@ constexpr size_t kMostThreads = 4;
 
 } // namespace
 
+void PreferLargePages(void* p, size_t n) {
+    if (p == nullptr || n < kPrefaultFrom) return;
+    // Large pages where the system gives them on request: a fault then clears 2 MB at once instead
+    // of 4 KB, which makes filling a large buffer several times cheaper for the kernel. Only whole
+    // large pages inside the range are asked for, so nothing outside it becomes resident.
+    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+    const uintptr_t largeBegin = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t largeEnd = (reinterpret_cast<uintptr_t>(p) + n) & ~(kLarge - 1);
+    if (largeEnd > largeBegin)
+        ::madvise(reinterpret_cast<void*>(largeBegin), largeEnd - largeBegin, MADV_HUGEPAGE);
+}
+
 void Prefault(void* p, size_t n) {
     if (p == nullptr || n < kPrefaultFrom) return;
     static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
     if (end <= begin) return;
-    // Large pages where the system gives them on request: a fault then clears 2 MB at once instead
-    // of 4 KB, which makes filling a large buffer several times cheaper for the kernel. Only whole
-    // large pages inside the range are asked for, so nothing outside it becomes resident.
-    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-    const uintptr_t largeBegin = (begin + kLarge - 1) & ~(kLarge - 1);
-    const uintptr_t largeEnd = end & ~(kLarge - 1);
-    if (largeEnd > largeBegin)
-        ::madvise(reinterpret_cast<void*>(largeBegin), largeEnd - largeBegin, MADV_HUGEPAGE);
+    PreferLargePages(p, n);
     // Plain writes rather than a call that makes a range resident: a page fault holds only the lock
     // of its own mapping, so another thread that maps memory meanwhile (the other file's buffer)
     // never waits for this.

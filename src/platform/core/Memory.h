@@ -10,6 +10,10 @@ namespace memory {
 // kernel's work of clearing fresh pages is spread over several processors instead of falling on the
 // reader one fault at a time. The bytes of the range are not kept. Small ranges are left alone.
 void Prefault(void* p, size_t n);
+// Asks for large pages inside [p, p + n), where the system gives them on request, without making any
+// page resident: the reads that fill the range fault them in, 2 MB at a time. Small ranges are left
+// alone.
+void PreferLargePages(void* p, size_t n);
 
 // A byte buffer whose room is not cleared when it is allocated, for bytes that a read fills at once:
 // clearing 50 MB only to overwrite it costs a pass over memory that is not yet in the cache. The
