@@ -85,11 +85,13 @@ public:
     // the normaliser it keeps for all its rows.
     static int CompareLines(std::string_view line1, std::string_view line2, int64_t index1, int64_t index2,
                             LineNormaliser* normaliser = nullptr);
+    // Whether the options set a repeating block of header lines to be skipped.
+    static bool HasHeaderBlock(const Options& o) { return o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1; }
     // Whether line1 of file 1 and line2 of file 2 lie in a repeating header block: the reference
     // file's line, counted modulo the block length, falls within the header lines. The loops of the
     // comparison walk and the re-alignment pass the options they hold, sparing a look-up per row.
     static bool IsSkippedHeaderLine(int64_t line1, int64_t line2, const Options& o = Engine().Opt) {
-        if (o.HeadStart < 1 || o.HeadEnd < 1 || o.RepHeadLines < 1) return false;
+        if (!HasHeaderBlock(o)) return false;
         const int64_t l = o.ReferFile == 1 ? line1 : line2;
         const int64_t r = l % o.RepHeadLines;
         return o.HeadStart <= r && r <= o.HeadEnd && r != 0;

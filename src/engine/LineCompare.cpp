@@ -62,6 +62,11 @@ int EqualFoldedUtf8Quick(std::string_view a, std::string_view b) {
     return 1;
 }
 
+// Two byte-equal texts of one encoding, or of ASCII, are equal under every option.
+bool SameBytesSameText(std::string_view a, Encoding ea, std::string_view b, Encoding eb) {
+    return a == b && (ea == eb || textenc::IsAscii(a));
+}
+
 // Lines are compared as text: the same text in UTF-8 and in Windows-1252 is equal. Lines of one
 // encoding compare by their bytes; the UTF-8 forms are made only where the bytes cannot tell.
 class TextEquality {
@@ -69,7 +74,7 @@ public:
     explicit TextEquality(bool fold) : fold_(fold) {}
 
     bool Equal(std::string_view a, Encoding ea, std::string_view b, Encoding eb) {
-        if (a.size() == b.size() && a == b && (ea == eb || textenc::IsAscii(a))) return true;
+        if (SameBytesSameText(a, ea, b, eb)) return true;
         if (ea == eb) {
             if (!fold_) return false;
             if (ea == Encoding::Cp1252) return EqualFolded(a, b);
@@ -131,7 +136,7 @@ public:
         const Encoding enc1 = f1.Encoding(), enc2 = f2.Encoding();
         // Two byte-equal texts of one encoding (or of ASCII) are equal under every option. Only the
         // window shows the normalised texts; a batch run needs no more than the verdict.
-        if (!keepNorms_ && line1 == line2 && (enc1 == enc2 || textenc::IsAscii(line1))) return 0;
+        if (!keepNorms_ && SameBytesSameText(line1, enc1, line2, enc2)) return 0;
         const std::string_view n1 = Normalise(line1, enc1, squeezed_[0]);
         const std::string_view n2 = Normalise(line2, enc2, squeezed_[1]);
         if (keepNorms_ && index1 >= 0 && index1 < f1.Count()) f1.SetNorm(index1, n1);
@@ -367,8 +372,7 @@ void TFunctionBox::CompareRange(int64_t from1, int64_t from2, int64_t to1, int64
                    !IsSkippedHeaderLine(head1, head2, o)) {
                 const std::string_view t1 = f1.Text(row1 - 1), t2 = f2.Text(row2 - 1);
                 const int64_t len = static_cast<int64_t>(t1.size());
-                if (t1 != t2 || len > toPos1 || len > toPos2 || (enc1 != enc2 && !textenc::IsAscii(t1)))
-                    break;
+                if (!SameBytesSameText(t1, enc1, t2, enc2) || len > toPos1 || len > toPos2) break;
                 if (!f1.Placeholder(row1 - 1)) ++head1;
                 if (!f2.Placeholder(row2 - 1)) ++head2;
                 ++row1;

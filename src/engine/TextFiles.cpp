@@ -55,6 +55,13 @@ bool FirstLineEndsCrLf(std::string_view bytes) {
     return std::memchr(bytes.data(), '\r', end) != nullptr;
 }
 
+// The pane takes the bytes its lines lie in, with their encoding and the line end its save writes.
+void GiveBytes(FilePane& lines, memory::ByteBuffer bytes, bool utf8) {
+    lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
+    lines.SetCrLf(FirstLineEndsCrLf(bytes.View()));
+    lines.SetBuffer(std::move(bytes));
+}
+
 // Room for lines of 32 bytes on average; what stays unused is never touched and costs no memory. For
 // a file of shorter lines the first piece read makes more room.
 size_t ExpectedLines(size_t bytes) {
@@ -240,9 +247,7 @@ FileKind FinishLines(textread::LineSplitter& split, memory::ByteBuffer bytes, bo
         load.lines.Clear();
         return FileKind::Text;
     }
-    load.lines.SetEncoding(utf8 ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
-    load.lines.SetCrLf(FirstLineEndsCrLf(bytes.View()));
-    load.lines.SetBuffer(std::move(bytes));
+    GiveBytes(load.lines, std::move(bytes), utf8);
     return FileKind::Text;
 }
 
@@ -384,9 +389,7 @@ int64_t TFunctionBox::StoreFileText(std::string_view bytes, int pane) {
     split.Scan(bytes.data(), bytes.size(), true);
     load.count = split.Count();
     load.longest = split.Longest();
-    load.lines.SetEncoding(textenc::IsUtf8(bytes) ? textenc::Encoding::Utf8 : textenc::Encoding::Cp1252);
-    load.lines.SetCrLf(load.count > 0 && FirstLineEndsCrLf(bytes));
-    load.lines.SetBuffer(memory::ByteBuffer(bytes));
+    GiveBytes(load.lines, memory::ByteBuffer(bytes), textenc::IsUtf8(bytes));
     return StoreFileText(std::move(load), pane);
 }
 
@@ -564,7 +567,7 @@ bool TFunctionBox::EqualLeadMayGoUnheld(const Options& o) {
     // every line compared with its partner of the same number, none skipped as a header line, and
     // through the same columns in both files
     const bool sameColumns = o.AllPositions == 1 || (o.FromPos1 == o.FromPos2 && o.ToPos1 == o.ToPos2);
-    return o.AllLines == 1 && !(o.HeadStart >= 1 && o.HeadEnd >= 1 && o.RepHeadLines >= 1) && sameColumns;
+    return o.AllLines == 1 && !HasHeaderBlock(o) && sameColumns;
 }
 
 int TFunctionBox::LoadFilePairBatch(const std::string& path1, const std::string& path2) {

@@ -7,13 +7,6 @@
 
 #include "mainwindow/MainWindow.h"
 
-class QAction;
-class QLabel;
-class QMenu;
-class QStatusBar;
-class QTabWidget;
-class QTimer;
-class QToolButton;
 class TfmPref;
 class TfmF5;
 class TFndRpl;
